@@ -1,0 +1,37 @@
+#include "platform/debug.h"
+
+#include "platform/protocol.h"
+
+namespace {
+
+Status Report(efi::StatusCodeType type, uint32_t value, const efi::StatusCodeData* data) {
+  static efi::StatusCodeProtocol* service = nullptr;
+  if (!service && HasFirmware()) service = LocateProtocol<efi::StatusCodeProtocol>();
+  if (!service) return Status::NotFound;
+  return service->ReportStatusCode(type, value, 0, nullptr, data);
+}
+
+void ReportText(DebugLevel level, const char* text) {
+  using enum efi::StatusCodeType;
+  const efi::StatusCodeStringData data{.ascii = text};
+  Report(level == DebugLevel::Error ? Debug | MinorError : Debug, efi::kSoftwareBootServiceDriver,
+         &data.header);
+}
+
+}  // namespace
+
+Status ReportStatusCodeValue(efi::StatusCodeType type, uint32_t value) {
+  return Report(type, value, nullptr);
+}
+
+void DebugLine(DebugLevel level, std::string_view format, FormatArguments arguments) {
+  std::string line = FormatList(format, arguments);
+  if (!line.ends_with('\n')) line += '\n';
+  ReportText(level, line.c_str());
+}
+
+void Panic(const char* reason) {
+  // Nothing is formatted: memory may be what has run out.
+  for (const char* text : {"Panic: ", reason, "\n"}) ReportText(DebugLevel::Error, text);
+  __builtin_trap();
+}

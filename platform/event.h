@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/efi/system.h"
+
+// Timer periods, in the firmware's unit of 100 ns.
+constexpr uint64_t Milliseconds(uint64_t count) { return count * 10'000; }
+constexpr uint64_t Seconds(uint64_t count) { return Milliseconds(count * 1000); }
+
+// A UEFI event that is closed with its owner. It may be closed from its own notify function.
+class Event {
+ public:
+  Event() = default;
+  Event(Event&& other) noexcept : event_(std::exchange(other.event_, nullptr)) {}
+  Event& operator=(Event&& other) noexcept;
+  ~Event() { Close(); }
+
+  static Result<Event> Create(efi::EventType type, efi::Tpl tpl = efi::Tpl::Callback,
+                              efi::EventNotify notify = nullptr, void* context = nullptr);
+
+  // A running timer. Without a notify function, poll it with Check.
+  static Result<Event> Timer(efi::TimerDelay kind, uint64_t period,
+                             efi::EventNotify notify = nullptr, void* context = nullptr,
+                             efi::Tpl tpl = efi::Tpl::Callback);
+
+  // Notifies at TPL_CALLBACK whenever the group is signalled, or the protocol installed.
+  static Result<Event> OnGroup(const Guid& group, efi::EventNotify notify, void* context = nullptr);
+  static Result<Event> OnProtocol(const Guid& protocol, efi::EventNotify notify,
+                                  void* context = nullptr, void** registration = nullptr);
+
+  Status SetTimer(efi::TimerDelay kind, uint64_t period);
+  Status Signal();
+
+  // Whether the event has been signalled since the last check.
+  bool Check();
+  void Close();
+
+  efi::EventHandle Get() const { return event_; }
+  explicit operator bool() const { return event_ != nullptr; }
+
+ private:
+  efi::EventHandle event_ = nullptr;
+};
+
+Status SignalEventGroup(const Guid& group);

@@ -1,0 +1,30 @@
+// The seam to the hardware. The firmware image runs the instructions; on Linux the fake firmware
+// defines these functions.
+#pragma once
+
+#include <cstdint>
+
+namespace hardware {
+
+uint8_t InPort8(uint16_t port);
+void OutPort8(uint16_t port, uint8_t value);
+
+uint8_t ReadMmio8(uint64_t address);
+uint32_t ReadMmio32(uint64_t address);
+void WriteMmio8(uint64_t address, uint8_t value);
+void WriteMmio32(uint64_t address, uint32_t value);
+
+uint64_t ReadMsr(uint32_t index);
+void WriteMsr(uint32_t index, uint64_t value);
+
+struct CpuidResult {
+  uint32_t eax, ebx, ecx, edx;
+};
+CpuidResult Cpuid(uint32_t leaf);
+
+uint64_t ReadTsc();
+
+// Stops the processor for good.
+[[noreturn]] void Halt();
+
+}  // namespace hardware

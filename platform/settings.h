@@ -1,0 +1,22 @@
+// Build settings: what differs from one board or release to the next. The values are CMake cache
+// variables, put in by driver/settings.cpp.in.
+#pragma once
+
+#include "platform/base.h"
+
+namespace settings {
+
+extern const std::string_view kModel;
+
+// The BIOS version is shown as its two halves side by side.
+extern const std::string_view kVersionMajor;
+extern const std::string_view kVersionMinor;
+
+// MM/DD/YYYY.
+extern const std::string_view kBuildDate;
+
+// Of the one-way encoding of setup passwords. Changing either invalidates stored passwords.
+extern const std::string_view kPasswordSalt;
+extern const uint32_t kPasswordRounds;
+
+}  // namespace settings
