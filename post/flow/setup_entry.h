@@ -1,0 +1,26 @@
+// The checks and signals around power-on and the entry into setup.
+#pragma once
+
+#include "platform/base.h"
+
+namespace post {
+
+// Asks for the user password when one is set, and halts after three wrong entries.
+// True when a prompt changed the screen.
+bool CheckPasswordAtBoot();
+
+// CheckPasswordAtBoot, unless the platform's password policy waives the prompt.
+bool RunCheckUserPassword();
+
+// Asks for the administrator password when one is set, and halts after three wrong entries.
+void CheckPasswordAtSetupEntry();
+
+// Publishes "OsIndicationsSupported" and turns a request for setup into a boot flow.
+Status HandleOsIndications();
+
+void PrepareEngineStart();
+
+// Announces setup to the platform and raises the setup-entry hook, once per power-on.
+void SignalSetupEntered();
+
+}  // namespace post
