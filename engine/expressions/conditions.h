@@ -1,0 +1,31 @@
+// Whether a control is shown, grey or hidden, and the checks that hold up leaving or saving.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/base.h"
+
+namespace engine {
+
+struct ControlRecord;
+struct PageRecord;
+
+enum class ConditionState : uint8_t {
+  Shown = 0,
+  Hidden = 1,
+  Grayed = 3,
+  Inconsistent = 4,
+  NoSubmit = 5,
+};
+
+ConditionState EvaluateControlCondition(const ControlRecord& control);
+// The state of one option of a question. `scope` runs from the option's outermost condition to
+// at least the end of `option`.
+ConditionState EvaluateOptionCondition(const ControlRecord& control, Bytes scope,
+                                       const uint8_t* option);
+
+// True when a check holds; the user has then seen its message.
+bool CheckInconsistentIf(const PageRecord& page);
+bool CheckNoSubmitIf();
+
+}  // namespace engine

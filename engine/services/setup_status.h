@@ -1,0 +1,13 @@
+// Lets other drivers ask what the user chose during power-on.
+#pragma once
+
+#include "platform/protocols/password_policy.h"
+
+namespace engine {
+
+// Hook function. Also looks for the platform's password policy.
+void InstallSetupStatusProtocol();
+// Null when the platform has none.
+const PasswordPolicyProtocol* PasswordPolicy();
+
+}  // namespace engine
