@@ -1,0 +1,8 @@
+# Build settings; platform/settings.h says what each means. Override with -D<NAME>=<value>.
+set(BOARD_MODEL "VELK R1-REFERENCE" CACHE STRING "The board's model name")
+set(BIOS_VERSION_MAJOR "40" CACHE STRING "First half of the BIOS version")
+set(BIOS_VERSION_MINOR "08" CACHE STRING "Second half of the BIOS version")
+set(BIOS_BUILD_DATE "12/26/2026" CACHE STRING "The BIOS date, MM/DD/YYYY")
+set(PASSWORD_SALT "velk-reference-board" CACHE STRING "Salt of the setup password hash")
+set(PASSWORD_ROUNDS 4096 CACHE STRING "PBKDF2 rounds of the setup password hash")
+option(ALLOW_UNSIGNED_DOWNLOADS "Run a downloaded BIOS image while Secure Boot is off" OFF)
