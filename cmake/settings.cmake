@@ -1,5 +1,5 @@
 # Build settings; platform/settings.h says what each means. Override with -D<NAME>=<value>.
-set(BOARD_MODEL "VELK R1-REFERENCE" CACHE STRING "The board's model name")
+set(BOARD_MODEL "TALON X100-MAXI" CACHE STRING "The board's model name")
 set(BIOS_VERSION_MAJOR "40" CACHE STRING "First half of the BIOS version")
 set(BIOS_VERSION_MINOR "08" CACHE STRING "Second half of the BIOS version")
 set(BIOS_BUILD_DATE "12/26/2026" CACHE STRING "The BIOS date, MM/DD/YYYY")
