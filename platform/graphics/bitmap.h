@@ -13,8 +13,8 @@ namespace gfx {
 // A picture of premultiplied pixels, top row first, with no gap between rows.
 class Bitmap {
  public:
-  // The longest side a bitmap may have; it keeps 16.16 pixel coordinates within 32 bits.
-  static constexpr int kMaxSide = 32767;
+  // A bitmap has fewer pixels than this, so its size in bytes fits 32 bits.
+  static constexpr uint64_t kPixelLimit = 1 << 30;
 
   // A transparent bitmap. Fails with InvalidParameter for an impossible size and with
   // OutOfResources when memory is short. A side of 0 gives an empty bitmap.

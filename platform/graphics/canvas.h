@@ -12,6 +12,9 @@
 
 namespace gfx {
 
+class Brush;
+class Outline;
+
 // Draws into a bitmap through a transform and a clip. The clip only selects pixels, it never
 // changes their values: a picture drawn in pieces equals the picture drawn at once.
 //
@@ -23,9 +26,7 @@ class Canvas {
     // Spares the common case all floating-point work: set while the matrix only moves by `origin`.
     bool whole_pixel_translation = true;
     IntPoint origin;
-    IntRect clip;
-    // Set when the clip is not a rectangle; it then spans at least `clip`.
-    const Mask* clip_mask = nullptr;
+    Clip clip;
   };
 
  public:
@@ -45,12 +46,12 @@ class Canvas {
   };
 
   // The bitmap must outlive the canvas and keep its size.
-  explicit Canvas(Bitmap& target) : target_(target) { state_.clip = target.bounds(); }
+  explicit Canvas(Bitmap& target) : target_(target) { state_.clip.bounds = target.bounds(); }
 
   Bitmap& bitmap() { return target_; }
   const Matrix& matrix() const { return state_.matrix; }
   // In the bitmap's pixels.
-  const IntRect& clip_bounds() const { return state_.clip; }
+  const IntRect& clip_bounds() const { return state_.clip.bounds; }
 
   //   const auto saved = canvas.Save();
   SavedState Save() { return SavedState{*this}; }
@@ -65,7 +66,9 @@ class Canvas {
   void ClipRect(const IntRect& rect);
   void ClipPath(const Path& path);
   // To a rectangle of the bitmap's own pixels, whatever the transform.
-  void ClipDeviceRect(const IntRect& rect) { state_.clip = state_.clip.Intersection(rect); }
+  void ClipDeviceRect(const IntRect& rect) {
+    state_.clip.bounds = clip_bounds().Intersection(rect);
+  }
 
   // Blends the colour over everything inside the clip.
   void DrawColor(Color color);
@@ -91,7 +94,10 @@ class Canvas {
   void DrawText(StringView text, int x, int y, const Paint& paint);
 
  private:
-  class Painter;
+  Brush BrushFor(const Paint& paint);
+  void DrawOutline(const Outline& outline, const Paint& paint);
+  void DrawAround(const IntRect& hollow, const Outline& outline, const Paint& paint);
+  void DrawTransformedText(StringView text, int x, int y, const Paint& paint);
 
   Bitmap& target_;
   State state_;

@@ -26,12 +26,20 @@ class Mask {
   Mask Blurred(const Blur& blur) const;
 
  private:
+  void ApplyBlurStyle(const Mask& shape, BlurStyle style);
   size_t IndexOf(int x, int y) const {
     return static_cast<size_t>(y - bounds_.top) * bounds_.width() + (x - bounds_.left);
   }
 
   IntRect bounds_;
   std::vector<uint8_t> coverage_;
+};
+
+// The pixels that drawing may touch.
+struct Clip {
+  IntRect bounds;
+  // Set when they are not a rectangle; it then spans at least `bounds`.
+  const Mask* mask = nullptr;
 };
 
 }  // namespace gfx

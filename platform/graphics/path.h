@@ -24,6 +24,7 @@ class Path {
   static Path RoundRectangle(const Rect& rect, float radius);
 
   void MoveTo(Point point);
+  // Outside a contour it begins one.
   void LineTo(Point point);
   void CubicTo(Point control1, Point control2, Point end);
   void Close();
@@ -31,6 +32,8 @@ class Path {
   std::span<const Step> steps() const { return steps_; }
 
  private:
+  bool InContour() const { return !steps_.empty() && steps_.back().verb != Verb::Close; }
+
   std::vector<Step> steps_;
 };
 

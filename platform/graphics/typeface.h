@@ -5,11 +5,12 @@
 
 #include "platform/base.h"
 #include "platform/graphics/font.h"
-#include "platform/graphics/path.h"
 
 struct FT_FaceRec_;
 
 namespace gfx {
+
+class Outline;
 
 // A TrueType font file, opened. It must outlive the paints that point to it.
 class Typeface {
@@ -35,7 +36,7 @@ class Typeface {
   // The uncached sources of a Font, and of transformed text.
   FontMetrics LoadMetrics(int size) const;
   Glyph LoadGlyph(char32_t character, int size);
-  void AppendOutline(char32_t character, int size, Point pen, Path& path);
+  void AppendOutline(char32_t character, int size, IntPoint pen, Outline& outline);
 
  private:
   explicit Typeface(FT_FaceRec_* face) : face_(face) {}

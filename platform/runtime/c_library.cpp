@@ -9,7 +9,8 @@ extern "C" {
 
 [[clang::no_builtin]] int strncmp(const char* left, const char* right, size_t limit) {
   for (; limit > 0; --limit, ++left, ++right) {
-    if (*left != *right || *left == 0) return static_cast<uint8_t>(*left) - static_cast<uint8_t>(*right);
+    if (*left != *right || *left == 0)
+      return static_cast<uint8_t>(*left) - static_cast<uint8_t>(*right);
   }
   return 0;
 }

@@ -1,0 +1,64 @@
+#include "platform/graphics/typeface.h"
+
+#include <filesystem>
+#include <random>
+
+#include "resources/built_in_font.h"
+#include "tests/support/gtest.h"
+#include "tests/support/paths.h"
+
+namespace gfx {
+namespace {
+
+std::u32string AllTexts() {
+  std::u32string texts;
+  for (const auto& entry :
+       std::filesystem::directory_iterator{test::SourcePath("resources/strings")}) {
+    const ByteVector file = test::ReadFile(entry.path());
+    texts += std::filesystem::path{std::u8string{file.begin(), file.end()}}.u32string();
+  }
+  return texts;
+}
+
+TEST(Fonts, EachDrawsEveryCharacterOfEveryLanguage) {
+  const std::u32string texts = AllTexts() + U"ÿŁЁя°℃";
+  for (const char* name : {"fonts/regular.ttf", "fonts/bold.ttf", "fonts/light.ttf"}) {
+    auto typeface = Typeface::FromOwnedMemory(test::ReadFile(test::GeneratedPath(name)));
+    ASSERT_TRUE(typeface) << name;
+    for (const char32_t character : texts) {
+      if (character <= U' ' || character == U'\u00A0' || character == U'\u3000') continue;
+      ASSERT_TRUE((*typeface)->HasGlyph(character)) << name << " " << uint32_t{character};
+      ASSERT_FALSE((*typeface)->AtSize(14).GlyphFor(character).mask.bounds().empty())
+          << name << " " << uint32_t{character};
+    }
+  }
+}
+
+TEST(Font, AdvancesByWholePixelsAndTakesASurrogatePairAsOneCharacter) {
+  auto typeface = Typeface::FromMemory(BuiltInFontFile());
+  Font& font = (*typeface)->AtSize(18);
+  EXPECT_EQ(font.metrics().ascent, -17);
+  EXPECT_EQ(font.metrics().descent, 4);
+  EXPECT_EQ(font.Measure(u"Wi\r\nW"), 2 * font.Measure(u"W") + font.Measure(u"i"));
+  const int missing = font.Measure(u"\u0E01");
+  EXPECT_GT(missing, 0);
+  EXPECT_EQ(font.Measure(u"\U0001F600"), missing);
+  EXPECT_EQ(font.Measure(String{0xD83D, u'W'}), missing + font.Measure(u"W"));
+}
+
+TEST(Typeface, ADamagedFileIsRefusedOrDrawnWithoutReadingOutsideIt) {
+  const Bytes file = BuiltInFontFile();
+  EXPECT_EQ(Typeface::FromMemory({}).error(), Status::Unsupported);
+  EXPECT_EQ(Typeface::FromOwnedMemory(ToVector(file.first(300))).error(), Status::Unsupported);
+
+  std::mt19937 random{1};
+  for (int round = 0; round < 100; ++round) {
+    ByteVector damaged = ToVector(file);
+    for (int i = 0; i < 300; ++i) damaged[random() % damaged.size()] = random();
+    auto typeface = Typeface::FromOwnedMemory(std::move(damaged));
+    if (typeface) EXPECT_GE((*typeface)->AtSize(16).Measure(u"The quick brown fox ÀЖ"), 0);
+  }
+}
+
+}  // namespace
+}  // namespace gfx
