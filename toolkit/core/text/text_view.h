@@ -1,0 +1,76 @@
+// The component through which every control shows its text.
+#pragma once
+
+#include <optional>
+
+#include "platform/base.h"
+#include "toolkit/core/text/text_block.h"
+#include "toolkit/core/view/view_delegate.h"
+
+namespace toolkit {
+
+struct TextStyle {
+  int size = 18;  // 0 or less stands for 12.
+  // The file of a GUI font; without one, or with one that is not loaded, the first font.
+  std::optional<Guid> font_key{};
+
+  // Center puts the lines at the bottom of the text area, as End does.
+  Alignment vertical_alignment = Alignment::Center;
+  // Center and End place the text by its width as one line, and ignore the margins.
+  Alignment horizontal_alignment = Alignment::Start;
+  int horizontal_margin = 0;
+  int vertical_margin = 0;
+  int left_offset = 0;
+  int right_inset = 0;
+
+  bool multi_line = true;
+  bool word_wrap = true;
+  float spacing_multiplier = 1;
+  float spacing_extra = 4;
+
+  // Blurs the text itself, in the view's GlowStyle.
+  int blur_radius = 0;
+  // For the shadow that is drawn while the view has Glow.
+  int glow_margin = 4;
+  gfx::Color glow_color = gfx::kBlack;
+
+  bool caret_shown = false;
+  size_t caret_index = 0;
+};
+
+// The text has the view's foreground colour, until a colour sequence in it names another.
+class CTextView final : public CViewDelegate {
+ public:
+  explicit CTextView(CView& parent);
+
+  // A change shows after the next SetText, or MarkDirty of the view.
+  TextStyle& style() { return style_; }
+  const TextStyle& style() const { return style_; }
+
+  const String& text() const { return text_; }
+  // Copies the text and sizes the view to it, as far as the view's fit flags ask.
+  void SetText(StringView text);
+
+  // The text laid out as the view would draw it now.
+  const TextBlock& LayOut();
+
+  void Draw(gfx::Canvas& canvas) override;
+
+ private:
+  gfx::Paint MakePaint() const;
+  WrapMode GetWrapMode() const;
+  gfx::Rect TextArea(int width, int height) const;
+  void FillBlock(const gfx::Paint& paint, const gfx::Rect& area, WrapMode mode);
+  void AlignVertically();
+  void FitViewToText();
+  int FittedWidth() const;
+  int FittedHeight() const;
+  int GlowRoom() const;
+  void DrawGlow(gfx::Canvas& canvas);
+
+  TextStyle style_;
+  String text_;
+  TextBlock block_;
+};
+
+}  // namespace toolkit

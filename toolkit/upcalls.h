@@ -1,0 +1,22 @@
+// The toolkit's calls into the layers above it, which define them.
+#pragma once
+
+namespace toolkit {
+class CView;
+class InputPanelWindow;
+}  // namespace toolkit
+
+namespace toolkit::upcall {
+
+// Shows the window that was marked for a deferred refresh again and clears the mark. Called in
+// every turn of the main loop, so it does nothing while no window is marked.
+void RefreshDeferredWindow();
+
+// Refreshes the first edit box of the shown window; the input panel has started a new picture.
+void RefreshFirstEditBox();
+
+// Creates the on-screen input panel's window under `parent`, whose view tree owns it. Null when
+// it cannot be made. Defined by the controls.
+InputPanelWindow* CreateInputPanelWindow(CView& parent);
+
+}  // namespace toolkit::upcall
