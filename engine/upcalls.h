@@ -54,10 +54,19 @@ Status ReadMaskedLine(std::span<char16_t> buffer, EntryCell cell);
 bool TextApplicationRunning();
 // Has a running text-mode application paint its page again.
 void RepaintTextApplication();
+// The same, if that is the page that it shows.
+void RepaintTextPage(uint16_t page);
+// Releases a text-mode application, or leaves one that is nested deeply to its owner.
+void ReleaseTextApplication();
 
 // ---- Defined by the front end
 
 Status RunGraphicalSetup();
+// The index of the page on the screen.
+uint16_t ShownSetupPage();
+void GoToSetupPage(uint16_t page);
+// Drivers have changed their forms: what was built from the old pages is out of date.
+void RebindSetupPages();
 // Performs the browser action that a driver's callback asked for.
 Status HandleDriverActionRequest(efi::BrowserActionRequest request);
 // Bit 0 while an edit box handles "+", bit 1 while it handles "-".

@@ -22,6 +22,10 @@ struct FormsModel {
 
   // The page that lists the form sets added at run time. The front end sets it.
   PageIndex driver_pages_parent = kRootPage;
+
+  ControlRecord root_spacer;  // stands before each link on the root page
+  size_t root_link_count = 0;
+  std::vector<std::vector<ControlRecord>> retired_controls;  // of the pages that were removed
 };
 
 // The current model; empty before the driver's SetupData is loaded.

@@ -18,8 +18,4 @@ void ApplyPackageChanges();
 
 void DropPackageChanges();
 
-// Ends the removal in progress, if any: the pages that no new form has taken become empty, and
-// the front end leaves the one it shows. Unsupported while the page tables are not built.
-Status ClearPlaceholderPages();
-
 }  // namespace engine

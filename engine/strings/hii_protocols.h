@@ -13,7 +13,7 @@ struct HiiProtocols {
   efi::HiiConfigRoutingProtocol* config_routing = nullptr;
 };
 
-// All four, or the status of the first that is missing. Once found they are kept.
+// NotFound when any is missing. Once found they are kept.
 Result<HiiProtocols> LocateHiiProtocols();
 
 }  // namespace engine

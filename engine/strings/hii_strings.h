@@ -35,7 +35,7 @@ StringId SetHiiString(efi::HiiHandle handle, StringId id, std::string_view langu
 // Sets the text under one id in every language of the language list. Answers that id.
 StringId SetStringAllLanguages(efi::HiiHandle handle, StringId id, StringView text);
 
-// A new string with the text in every language.
+// A new string with the text in every language of the package list.
 StringId AddStringInAllLanguages(efi::HiiHandle handle, StringView text);
 
 }  // namespace engine

@@ -26,6 +26,9 @@ std::vector<Language>& LanguageList();
 // the variable read again.
 std::string& LanguageState();
 
+// "PlatformLang" as it is stored now; empty without it.
+std::string ReadPlatformLanguage();
+
 // LanguageState, read first when it is empty or `force` is set; "en-US" without the variable.
 std::string GetPlatformLanguage(bool force = false);
 

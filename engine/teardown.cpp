@@ -1,0 +1,36 @@
+#include "engine/teardown.h"
+
+#include "engine/forms/page_tables.h"
+#include "engine/forms/refresh_events.h"
+#include "engine/questions/callbacks.h"
+#include "engine/strings/text_metrics.h"
+#include "engine/upcalls.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/efi/console.h"
+#include "platform/firmware.h"
+
+namespace engine {
+namespace {
+
+void ResetTextConsole() {
+  auto* console = SystemTable().con_out;
+  if (!console) return;
+  console->Reset(console, false);
+  console->ClearScreen(console);
+  console->EnableCursor(console, false);
+}
+
+}  // namespace
+
+Status SetupEngineTeardown(Status status) {
+  upcall::ReleaseTextApplication();
+  CloseAllRefreshEvents();
+  BroadcastBrowserAction(CallbackRequest::FormClose);
+  ReleaseVariableCache();
+  FreePageTables();
+  FreeGlyphWidthCache();
+  ResetTextConsole();
+  return status;
+}
+
+}  // namespace engine
