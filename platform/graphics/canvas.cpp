@@ -135,7 +135,7 @@ void Canvas::DrawBitmapRect(const Bitmap& bitmap, const IntRect& source, const I
   const IntRect readable = source.Intersection(bitmap.bounds());
   if (readable.empty() || destination.empty() || paint.alpha == 0) return;
 
-  Stamp stamp{target_, state_.clip, paint};
+  Stamp stamp{target_, drawn_, state_.clip, paint};
   if (state_.whole_pixel_translation && source.width() == destination.width() &&
       source.height() == destination.height()) {
     return stamp.Place(bitmap, readable,
@@ -174,7 +174,7 @@ void Canvas::DrawTransformedText(StringView text, int x, int y, const Paint& pai
   });
 }
 
-Brush Canvas::BrushFor(const Paint& paint) { return {target_, state_.clip, paint, matrix()}; }
+Brush Canvas::BrushFor(const Paint& paint) { return {target_, drawn_, state_.clip, paint, matrix()}; }
 
 void Canvas::DrawOutline(const Outline& outline, const Paint& paint) {
   if (clip_bounds().empty()) return;

@@ -53,6 +53,9 @@ class Canvas {
   // In the bitmap's pixels.
   const IntRect& clip_bounds() const { return state_.clip.bounds; }
 
+  // Around every pixel that this canvas may have changed; empty while it has drawn nothing.
+  const IntRect& drawn_bounds() const { return drawn_; }
+
   //   const auto saved = canvas.Save();
   SavedState Save() { return SavedState{*this}; }
 
@@ -100,6 +103,7 @@ class Canvas {
   void DrawTransformedText(StringView text, int x, int y, const Paint& paint);
 
   Bitmap& target_;
+  IntRect drawn_;
   State state_;
   std::vector<std::unique_ptr<Mask>> clip_masks_;
 };

@@ -22,8 +22,8 @@ uint32_t BoundedDistance(int64_t x, int64_t y) {
 
 }  // namespace
 
-Brush::Brush(Bitmap& target, const Clip& clip, const Paint& paint, const Matrix& matrix)
-    : target_(target), clip_(clip), pixel_(Premultiply(paint.color)) {
+Brush::Brush(Bitmap& target, IntRect& drawn, const Clip& clip, const Paint& paint, const Matrix& matrix)
+    : target_(target), drawn_(drawn), clip_(clip), pixel_(Premultiply(paint.color)) {
   if (!paint.gradient || paint.gradient->radius <= 0) return;
   const RadialGradient& gradient = *paint.gradient;
   const float unit = gradient.radius / kFullWeight;
@@ -38,6 +38,7 @@ Brush::Brush(Bitmap& target, const Clip& clip, const Paint& paint, const Matrix&
 
 void Brush::FillRect(const IntRect& rect, uint8_t coverage) {
   const IntRect area = rect.Intersection(clip_.bounds);
+  drawn_ = drawn_.Union(area);
   for (int y = area.top; y < area.bottom; ++y) {
     if (IsPlain()) {
       BlendColor(target_.Row(y) + area.left, area.width(), Faded(pixel_, coverage));
@@ -49,6 +50,7 @@ void Brush::FillRect(const IntRect& rect, uint8_t coverage) {
 
 void Brush::FillMask(const Mask& mask, IntPoint offset) {
   const IntRect area = mask.bounds().Offset(offset.x, offset.y).Intersection(clip_.bounds);
+  drawn_ = drawn_.Union(area);
   for (int y = area.top; y < area.bottom; ++y) {
     const uint8_t* coverage = mask.At(area.left - offset.x, y - offset.y);
     if (IsPlain()) {

@@ -12,8 +12,8 @@ namespace gfx {
 // Lays a paint's colour or gradient into a bitmap, inside a clip. It works in the bitmap's pixels.
 class Brush {
  public:
-  // `matrix` places the gradient.
-  Brush(Bitmap& target, const Clip& clip, const Paint& paint, const Matrix& matrix);
+  // `drawn` grows to hold what is painted; `matrix` places the gradient.
+  Brush(Bitmap& target, IntRect& drawn, const Clip& clip, const Paint& paint, const Matrix& matrix);
 
   void FillRect(const IntRect& rect, uint8_t coverage = kOpaque);
   void FillMask(const Mask& mask, IntPoint offset = {});
@@ -24,6 +24,7 @@ class Brush {
   Pixel GradientAt(int x, int y) const;
 
   Bitmap& target_;
+  IntRect& drawn_;
   Clip clip_;
   Pixel pixel_;
   Pixel outer_pixel_ = 0;

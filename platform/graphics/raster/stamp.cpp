@@ -14,8 +14,8 @@ constexpr int kStretchLength = 256;
 
 }  // namespace
 
-Stamp::Stamp(Bitmap& target, const Clip& clip, const BitmapPaint& paint)
-    : target_(target), clip_(clip), alpha_(paint.alpha) {
+Stamp::Stamp(Bitmap& target, IntRect& drawn, const Clip& clip, const BitmapPaint& paint)
+    : target_(target), drawn_(drawn), clip_(clip), alpha_(paint.alpha) {
   if (!paint.color_matrix) return;
   std::transform(paint.color_matrix->begin(), paint.color_matrix->end(), weights_.emplace().begin(),
                  [](float weight) { return Round(weight * (1 << kWeightShift)); });
@@ -43,6 +43,7 @@ void Stamp::Transfer(const IntRect& area, Reader read) {
 
 void Stamp::Place(const Bitmap& bitmap, const IntRect& source, IntPoint offset) {
   const IntRect area = source.Offset(offset.x, offset.y).Intersection(clip_.bounds);
+  drawn_ = drawn_.Union(area);
   const auto source_at = [&](int x, int y) { return bitmap.Row(y - offset.y) + (x - offset.x); };
   if (weights_ || clip_.mask) {
     return Transfer(area, [&](int x, int y, std::span<Pixel> pixels) {
@@ -65,9 +66,10 @@ void Stamp::Project(const Bitmap& bitmap, const IntRect& source, const Matrix& m
   const auto to_source = matrix.Inverse();
   if (!to_source) return;
   const Rect bounds = matrix.MapRect(ToRect(source));
-  const IntRect area = matrix.IsAxisAligned() ? Round(bounds) : RoundOut(bounds);
+  const IntRect area = (matrix.IsAxisAligned() ? Round(bounds) : RoundOut(bounds)).Intersection(clip_.bounds);
+  drawn_ = drawn_.Union(area);
   const Sampler sampler{bitmap, source, *to_source};
-  Transfer(area.Intersection(clip_.bounds),
+  Transfer(area,
            [&](int x, int y, std::span<Pixel> pixels) { sampler.Read(x, y, pixels); });
 }
 

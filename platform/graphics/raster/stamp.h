@@ -13,7 +13,8 @@ namespace gfx {
 // Lays one bitmap into another, inside a clip. It works in the target's pixels.
 class Stamp {
  public:
-  Stamp(Bitmap& target, const Clip& clip, const BitmapPaint& paint);
+  // `drawn` grows to hold what is stamped.
+  Stamp(Bitmap& target, IntRect& drawn, const Clip& clip, const BitmapPaint& paint);
 
   // The part `source` of the bitmap, pixel for pixel, moved by `offset`.
   void Place(const Bitmap& bitmap, const IntRect& source, IntPoint offset);
@@ -29,6 +30,7 @@ class Stamp {
   Pixel Recolored(Pixel pixel) const;
 
   Bitmap& target_;
+  IntRect& drawn_;
   Clip clip_;
   uint8_t alpha_;
   // The colour matrix in fixed point.

@@ -136,6 +136,7 @@ TEST(Canvas, ShapesCoverTheirAreaInTheirPlace) {
     Canvas canvas{bitmap};
     test.draw(canvas);
     EXPECT_EQ(InkBounds(bitmap), test.bounds);
+    EXPECT_EQ(canvas.drawn_bounds(), test.bounds);
     EXPECT_NEAR(InkArea(bitmap), test.area, test.area / 100);
   }
 }
