@@ -15,6 +15,10 @@ void RefreshDeferredWindow();
 // Refreshes the first edit box of the shown window; the input panel has started a new picture.
 void RefreshFirstEditBox();
 
+// Shows the message box StringId::LineLimitTitle, StringId::LineLimit: a text area has refused a
+// line.
+void ShowLineLimitWarning();
+
 // Creates the on-screen input panel's window under `parent`, whose view tree owns it. Null when
 // it cannot be made. Defined by the controls.
 InputPanelWindow* CreateInputPanelWindow(CView& parent);

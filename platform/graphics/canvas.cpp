@@ -174,7 +174,9 @@ void Canvas::DrawTransformedText(StringView text, int x, int y, const Paint& pai
   });
 }
 
-Brush Canvas::BrushFor(const Paint& paint) { return {target_, drawn_, state_.clip, paint, matrix()}; }
+Brush Canvas::BrushFor(const Paint& paint) {
+  return {target_, drawn_, state_.clip, paint, matrix()};
+}
 
 void Canvas::DrawOutline(const Outline& outline, const Paint& paint) {
   if (clip_bounds().empty()) return;

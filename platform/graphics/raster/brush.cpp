@@ -22,7 +22,8 @@ uint32_t BoundedDistance(int64_t x, int64_t y) {
 
 }  // namespace
 
-Brush::Brush(Bitmap& target, IntRect& drawn, const Clip& clip, const Paint& paint, const Matrix& matrix)
+Brush::Brush(Bitmap& target, IntRect& drawn, const Clip& clip, const Paint& paint,
+             const Matrix& matrix)
     : target_(target), drawn_(drawn), clip_(clip), pixel_(Premultiply(paint.color)) {
   if (!paint.gradient || paint.gradient->radius <= 0) return;
   const RadialGradient& gradient = *paint.gradient;

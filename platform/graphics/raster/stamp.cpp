@@ -66,11 +66,11 @@ void Stamp::Project(const Bitmap& bitmap, const IntRect& source, const Matrix& m
   const auto to_source = matrix.Inverse();
   if (!to_source) return;
   const Rect bounds = matrix.MapRect(ToRect(source));
-  const IntRect area = (matrix.IsAxisAligned() ? Round(bounds) : RoundOut(bounds)).Intersection(clip_.bounds);
+  const IntRect area =
+      (matrix.IsAxisAligned() ? Round(bounds) : RoundOut(bounds)).Intersection(clip_.bounds);
   drawn_ = drawn_.Union(area);
   const Sampler sampler{bitmap, source, *to_source};
-  Transfer(area,
-           [&](int x, int y, std::span<Pixel> pixels) { sampler.Read(x, y, pixels); });
+  Transfer(area, [&](int x, int y, std::span<Pixel> pixels) { sampler.Read(x, y, pixels); });
 }
 
 Pixel Stamp::Recolored(Pixel pixel) const {

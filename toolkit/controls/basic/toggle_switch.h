@@ -1,0 +1,50 @@
+#pragma once
+
+#include "toolkit/controls/control_base.h"
+
+namespace toolkit {
+
+// The values of Attr::SwitchLabels.
+enum class SwitchLabels : uint8_t { None, OnOff, PwmDc };
+
+// A two-state switch: a track with "on" on its left half and "off" on its right. It asks its owner
+// for the other state with Activate and that state's number, and changes only through SetData.
+class CToggleSwitch final : public CControlBase {
+ public:
+  explicit CToggleSwitch(CView& parent);
+
+  bool IsOn() const { return on_; }
+  CTextView& left_label() const { return left_label_; }
+  CTextView& right_label() const { return right_label_; }
+
+  void ApplyAttributes(AttributeList attributes) override;
+  void SetData(Value value) override;
+  void SetState(ControlState state) override;
+  CView* GetContentView() override { return &track_; }
+  void Activate() override;
+  void UpdateAppearance() override;
+
+  void Click(const PointerEvent& event) override;
+  void PointerEnter(const PointerEvent& event) override;
+  void PointerLeave(const PointerEvent& event) override;
+  bool KeyPress(KeyAction action) override;
+  void FocusGained() override;
+  void FocusLost() override;
+  void WidthChanged() override;
+  void HeightChanged() override;
+
+ private:
+  void NameLabels(StringView on, StringView off);
+  void ArrangeLabels();
+  const ImageSource& TrackImage(Look look) const;
+
+  CView& track_;
+  CTextView& left_label_;
+  CTextView& right_label_;
+  SwitchLabels labels_ = SwitchLabels::OnOff;
+  ByLook<ImageSource> on_images_;
+  ByLook<ImageSource> off_images_;
+  bool on_ = false;
+};
+
+}  // namespace toolkit

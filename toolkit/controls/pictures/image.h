@@ -1,0 +1,20 @@
+#pragma once
+
+#include "toolkit/controls/pictures/layered_image.h"
+
+namespace toolkit {
+
+// A picture. The hovered one, if it has any, is laid over it while the pointer is on it.
+class CImage : public CLayeredImage {
+ public:
+  explicit CImage(CView& parent) : CLayeredImage(parent) {}
+
+  void ApplyAttributes(AttributeList attributes) override;
+  CView* GetContentView() override { return &base_view(); }
+  void UpdateAppearance() override;
+
+ protected:
+  void HideOverlay();
+};
+
+}  // namespace toolkit
