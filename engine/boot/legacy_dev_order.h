@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "platform/base.h"
+#include "platform/protocols/guids.h"
 
 namespace engine {
 
-inline constexpr Guid kLegacyDevOrderGuid{"A56074DB-65FE-45F7-BD21-2D2BDD8E9652"};
 inline constexpr Guid kLegacyDevOrderChangedGuid{"1B6BC809-C986-4937-934F-1EA58622FE50"};
-inline constexpr Guid kBootManagerGuid{"B4909CF3-7B93-4751-9BD8-5BA8220B9BB2"};
 
 struct LegacyGroup {
   static constexpr size_t kHeadSize = 6;         // The type and the length word.

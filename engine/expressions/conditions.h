@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/ifr/opcode.h"
 #include "platform/base.h"
 
 namespace engine {
@@ -23,6 +25,9 @@ ConditionState EvaluateControlCondition(const ControlRecord& control);
 // at least the end of `option`.
 ConditionState EvaluateOptionCondition(const ControlRecord& control, Bytes scope,
                                        const uint8_t* option);
+
+// The conditions still open at `target` on the way from `first`, outermost first.
+std::vector<Opcode> EnclosingConditions(Opcode first, const uint8_t* target);
 
 // True when a check holds; the user has then seen its message.
 bool CheckInconsistentIf(const PageRecord& page);

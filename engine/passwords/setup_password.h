@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/variables/variable_index.h"
 #include "platform/base.h"
 
 namespace engine {
@@ -25,6 +26,10 @@ struct [[gnu::packed]] EngineVariable {
 static_assert(sizeof(EngineVariable) == 81);
 
 inline constexpr size_t kPasswordFieldsSize = offsetof(EngineVariable, quiet_boot);
+
+inline bool IsPasswordFieldOffset(VariableIndex variable, size_t offset) {
+  return variable == variable::kEngine && offset < kPasswordFieldsSize;
+}
 
 // From the cache, else from its store; nothing when it has another size.
 std::optional<EngineVariable> ReadEngineVariable();

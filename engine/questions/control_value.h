@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/variables/variable_index.h"
 #include "platform/base.h"
 #include "platform/efi/system.h"
 
@@ -15,6 +16,16 @@ struct ControlRecord;
 uint16_t GetControlValueWidth(const ControlRecord& control);
 // The bytes that the question occupies in its variable, ordered lists included.
 size_t GetControlStorageSize(const ControlRecord& control);
+
+// Where a control keeps its value. The size is 0 for a statement and for the clock's date and time.
+struct ValuePlace {
+  VariableIndex variable = 0;
+  size_t offset = 0;
+  size_t size = 0;
+};
+ValuePlace GetValuePlace(const ControlRecord& control);
+// The cached bytes of that place; zeros where the variable has none.
+ByteVector ReadCachedValue(const ValuePlace& place);
 
 // Reads the value from its store again. A changed value goes into the cache; for an unchanged one
 // the driver of an interactive question is asked to retrieve it.

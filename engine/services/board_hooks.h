@@ -5,6 +5,9 @@
 
 namespace engine {
 
+// The vendor of "LastBoot" and "BbsPopupCalled".
+inline constexpr Guid kLastBootGuid{"B540A530-6978-4DA7-91CB-7207D764D262"};
+
 // Performs the reset that a platform driver has asked for, if any.
 void HandlePendingReset();
 void DeleteLastBoot();

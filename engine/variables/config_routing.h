@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/base.h"
+#include "platform/device_path.h"
 #include "platform/efi/hii.h"
 #include "platform/efi/system.h"
 
@@ -14,6 +15,7 @@ struct VariableRecord;
 // The handle of the driver that published a package list, and what that handle carries.
 Result<efi::Handle> GetDriverHandle(efi::HiiHandle handle);
 Result<efi::HiiConfigAccessProtocol*> GetConfigAccess(efi::HiiHandle handle);
+Result<DevicePath> GetHandleDevicePath(efi::HiiHandle handle);
 
 Result<String> BuildConfigHeader(const VariableRecord& record);
 

@@ -39,6 +39,11 @@ ByteVector CopyCachedVariable(VariableIndex index);
 ByteVector ReadVariableCacheFirst(VariableIndex index);
 // Writes a whole variable to its store, then refreshes its entry.
 Status WriteVariable(VariableIndex index, Bytes data);
+// Writes the cached value to its store, turning a boot order back into its stored form.
+Status SaveVariable(VariableIndex index);
+
+// The variables whose questions see something other than the bytes: the language and the orders.
+bool IsConvertedVariable(VariableIndex index);
 
 enum class ValueSource { Cache, Defaults };
 
@@ -51,7 +56,7 @@ Status WriteVariableValue(VariableIndex index, size_t offset, Bytes data);
 // The same into the cache alone: nothing is stored, no hook runs and nothing counts as changed.
 Status WriteVariableValueQuiet(VariableIndex index, size_t offset, Bytes data);
 
-// Plain byte moves on any cache-shaped array. An empty entry is filled from its store first.
+// Plain byte moves on any cache-shaped array. Reading fills an empty entry from its store first.
 // Bytes past the entry's end read as zero, and writing there grows it.
 Status ReadVariableRange(VariableArray& array, VariableIndex index, size_t offset,
                          MutableBytes out);

@@ -1,0 +1,191 @@
+#include "engine/questions/callbacks.h"
+
+#include "engine/forms/model.h"
+#include "engine/questions/callback_value.h"
+#include "engine/questions/control_value.h"
+#include "engine/questions/driver_call.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/upcalls.h"
+#include "engine/variables/config_routing.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/byte_writer.h"
+#include "platform/secret.h"
+
+namespace engine {
+namespace {
+
+using efi::BrowserAction;
+
+// A question's part of the cache at one moment.
+class ValueSnapshot {
+ public:
+  explicit ValueSnapshot(const ControlRecord& control)
+      : place_(GetValuePlace(control)),
+        bytes_(IsWhole() ? CopyCachedVariable(place_.variable) : ReadCachedValue(place_)) {}
+  ValueSnapshot(ValueSnapshot&&) = default;
+  ValueSnapshot& operator=(ValueSnapshot&&) = default;
+  ~ValueSnapshot() { Wipe(bytes_); }
+
+  // An edit of a converted variable reaches beyond the question's own bytes.
+  bool IsWhole() const { return IsConvertedVariable(place_.variable); }
+
+  bool IsOf(const ControlRecord& control) const {
+    const ValuePlace place = GetValuePlace(control);
+    return place.variable == place_.variable && place.offset == place_.offset;
+  }
+
+  void Restore() const {
+    VariableArray& cache = VariableCache();
+    if (place_.variable >= cache.size()) return;
+    if (IsWhole()) {
+      cache[place_.variable] = bytes_;
+    } else {
+      (void)WriteVariableRange(cache, place_.variable, place_.offset, bytes_);
+    }
+  }
+
+ private:
+  ValuePlace place_;
+  ByteVector bytes_;
+};
+
+// What the front end leaves for the next callback.
+struct PendingChange {
+  std::optional<ValueSnapshot> old_value;
+  std::optional<SecretText> typed_password;
+};
+
+PendingChange pending;
+bool discard_requested = false;
+
+// The driver of one question.
+struct Callee {
+  efi::HiiConfigAccessProtocol* access;
+  CallContext context;
+  ifr::QuestionId question_id;
+};
+
+Result<Callee> CalleeOf(const ControlRecord& control) {
+  return Callee{TRY(GetConfigAccess(control.hii_handle)),
+                {control.hii_handle, control.variable},
+                control.question_id};
+}
+
+Result<efi::BrowserActionRequest> Call(const Callee& callee, BrowserAction action,
+                                       ifr::ValueType type, MutableBytes value) {
+  const DriverCallScope call{callee.context};
+  auto request = efi::BrowserActionRequest::None;
+  TRY(callee.access->Callback(callee.access, action, callee.question_id, std::to_underlying(type),
+                              value.data(), &request));
+  return request;
+}
+
+Status CallDriverCallback(const Callee& callee, BrowserAction action, ifr::ValueType type,
+                          MutableBytes value) {
+  const efi::BrowserActionRequest request = TRY(Call(callee, action, type, value));
+  if (request == efi::BrowserActionRequest::None) return Status::Success;
+  return upcall::HandleDriverActionRequest(request);
+}
+
+ByteVector NumberRecord(uint64_t number) {
+  ByteVector record(kIfrValueSize);
+  StoreUnsigned(record, number);
+  return record;
+}
+
+Result<BrowserAction> ActionOf(CallbackRequest request) {
+  switch (request) {
+    case CallbackRequest::Change: return BrowserAction::Changing;
+    case CallbackRequest::Retrieve: return BrowserAction::Retrieve;
+    case CallbackRequest::FormOpen: return BrowserAction::FormOpen;
+    case CallbackRequest::FormClose: return BrowserAction::FormClose;
+    case CallbackRequest::DefaultStandard: return BrowserAction::DefaultStandard;
+    case CallbackRequest::DefaultManufacturing: return BrowserAction::DefaultManufacturing;
+  }
+  return Status::Unsupported;
+}
+
+// Takes its own copy of the control: an action request may free the page that the caller's is on.
+Status ExchangeValue(const ControlRecord control, const Callee& callee, BrowserAction action,
+                     ifr::ValueType type, const PendingChange& change) {
+  CallbackValue value{control, change.typed_password};
+  const ValueSnapshot edited{control};
+  // The driver is offered the new value while the browser's data still holds the old one.
+  if (change.old_value && change.old_value->IsOf(control)) change.old_value->Restore();
+
+  discard_requested = false;
+  Status status = CallDriverCallback(callee, action, type, value.record());
+  const bool discard = std::exchange(discard_requested, false);
+  if (control.type == ControlType::Link) return status;
+
+  // A driver that does not handle CHANGING has no objection.
+  if (action == BrowserAction::Changing && status == Status::Unsupported) {
+    value.Reset();
+    status = Status::Success;
+  }
+  if ((Succeeded(status) || status == Status::NotFound) && !discard) {
+    if (edited.IsWhole()) edited.Restore();
+    (void)value.Store();
+  }
+  if (action != BrowserAction::Changing || Failed(status)) return status;
+
+  (void)CallDriverCallback(callee, BrowserAction::Changed, type, value.record());
+  return Status::Success;
+}
+
+}  // namespace
+
+Status RunControlCallback(const ControlRecord& control, CallbackRequest request) {
+  const PendingChange change = std::exchange(pending, {});
+  const BrowserAction action = TRY(ActionOf(request));
+  const auto type = CallbackValue::TypeOf(control);
+  if (!type || control.hii_handle == EngineHiiHandle()) return Status::Success;
+
+  const Callee callee = TRY(CalleeOf(control));
+  if (action != BrowserAction::FormOpen)
+    return ExchangeValue(control, callee, action, *type, change);
+  ByteVector no_value = NumberRecord(0);
+  return CallDriverCallback(callee, action, ifr::ValueType::Undefined, no_value);
+}
+
+void BroadcastBrowserAction(CallbackRequest request) {
+  pending = {};
+  for (size_t index = 0; const PageRecord* page = GetPageRecord(index); ++index) {
+    for (size_t i = 0; page->hii_handle && i < page->controls.size(); ++i)
+      if (page->controls[i].interactive()) (void)RunControlCallback(page->controls[i], request);
+  }
+}
+
+void SnapshotControlValue(const ControlRecord* control) {
+  pending.old_value.reset();
+  if (control && control->interactive()) pending.old_value.emplace(*control);
+}
+
+void SnapshotEditedValue(const ControlRecord& control, StringView text) {
+  pending.typed_password.reset();
+  if (control.interactive()) pending.typed_password.emplace(text);
+}
+
+void DiscardCallbackValue() { discard_requested = true; }
+
+Status CallDriverCallbackString(const ControlRecord& control) {
+  ByteVector value = NumberRecord(std::to_underlying(control.prompt));
+  return CallDriverCallback(TRY(CalleeOf(control)), BrowserAction::Changing, ifr::ValueType::Other,
+                            value);
+}
+
+Status CallDriverChanged(efi::HiiHandle handle, uint16_t question_id, uint64_t value) {
+  const Callee callee{TRY(GetConfigAccess(handle)), {handle}, question_id};
+  ByteVector record = NumberRecord(value);
+  return Call(callee, BrowserAction::Changed, ifr::ValueType::Uint64, record).error();
+}
+
+Status RunActionConfig(const ControlRecord& control) {
+  if (control.opcode.code() != ifr::Op::Action) return Status::Success;
+  const StringId config = control.opcode.As<ifr::Action>().config;
+  if (config == StringId{} || config == kNoString) return Status::Success;
+  const String configuration = GetHiiString(control.hii_handle, config);
+  return configuration.empty() ? Status::Success : RouteConfig(configuration);
+}
+
+}  // namespace engine

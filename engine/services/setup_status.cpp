@@ -1,0 +1,39 @@
+#include "engine/services/setup_status.h"
+
+#include "engine/hooks.h"
+#include "engine/passwords/drive_security.h"
+#include "engine/state.h"
+#include "engine/upcalls.h"
+#include "platform/protocol.h"
+#include "platform/protocols/setup_status.h"
+
+namespace engine {
+namespace {
+
+Status GetSetupStatus(uint8_t* enter_setup, uint32_t* boot_flow) {
+  if (!enter_setup || !boot_flow) return Status::InvalidParameter;
+  CallHook(HookPostKeyCheck);
+  *enter_setup = State().enter_setup;
+  *boot_flow = std::to_underlying(State().boot_flow);
+  return *enter_setup || *boot_flow ? Status::Success : Status::NotReady;
+}
+
+SetupStatusProtocol setup_status{GetSetupStatus, upcall::ClosePostKeyCheckTimer,
+                                 FreezeLockAllDrives};
+efi::Handle handle = nullptr;
+const PasswordPolicyProtocol* password_policy = nullptr;
+
+}  // namespace
+
+void InstallSetupStatusProtocol() {
+  (void)InstallProtocol(handle, &setup_status);
+  password_policy = LocateProtocol<PasswordPolicyProtocol>();
+}
+
+void UninstallSetupStatusProtocol() {
+  if (handle) (void)UninstallProtocol(std::exchange(handle, nullptr), &setup_status);
+}
+
+const PasswordPolicyProtocol* PasswordPolicy() { return password_policy; }
+
+}  // namespace engine

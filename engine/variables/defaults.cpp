@@ -1,0 +1,168 @@
+#include "engine/variables/defaults.h"
+
+#include <algorithm>
+
+#include "engine/boot/legacy_dev_order.h"
+#include "engine/expressions/evaluator.h"
+#include "engine/forms/model.h"
+#include "engine/forms/page_tables.h"
+#include "engine/hooks.h"
+#include "engine/ifr/accessors.h"
+#include "engine/passwords/setup_password.h"
+#include "engine/questions/callbacks.h"
+#include "engine/questions/control_value.h"
+#include "engine/variables/nvar_store.h"
+#include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_store.h"
+#include "platform/variable.h"
+
+namespace engine {
+namespace {
+
+constexpr Guid kDefaultStoreGuid{"4599D26F-1A11-49B8-B91F-858745CFF824"};
+constexpr Guid kDefaultBootOrderGuid{"45CF35F6-0D6E-4D04-856A-0370A5B16F53"};
+constexpr Guid kDefaultDriverOrderGuid{"DE788BED-B6E2-4290-BDC8-2ABB65D62178"};
+constexpr Guid kDefaultLegacyDevOrderGuid{"3C4EAD08-45AE-4315-8D15-A60EAA8CAF69"};
+
+// A default expression of this store also becomes the standard default.
+constexpr uint16_t kExpressionDefaultId = 1;
+
+ByteVector saved_language;
+
+// The default of a link is its target, and that of a converted variable's question a choice:
+// neither is bytes of a variable.
+bool HasDeclaredDefault(const ControlRecord& control) {
+  return control.opcode && control.value_width() != 0 && control.type != ControlType::Link &&
+         !IsConvertedVariable(control.variable);
+}
+
+void EnterPageDefaults(const PageRecord& page) {
+  for (const ControlRecord& control : page.controls) {
+    if (!HasDeclaredDefault(control)) continue;
+    const size_t offset = GetQuestionVarOffset(control);
+    (void)WriteVariableRange(ManufacturingDefaults(), control.variable, offset,
+                             control.manufacturing_default);
+    (void)WriteVariableRange(StandardDefaults(), control.variable, offset,
+                             control.standard_default);
+  }
+}
+
+void ReadNvDefaultsStore(VariableIndex index, const NvarStore& store, ByteVector& entry) {
+  const VariableRecord& record = *GetVariableRecord(index);
+  const Bytes found = store.FindVariable(record.name, record.guid).value_or({});
+  // The passwords in a default are always the current ones.
+  const bool keep_passwords = index == variable::kEngine && entry.size() > kPasswordFieldsSize;
+  const size_t first = keep_passwords ? kPasswordFieldsSize : 0;
+  if (found.size() <= first) return;
+  if (entry.size() < found.size()) entry.resize(found.size());
+  std::ranges::copy(found.subspan(first), entry.begin() + first);
+}
+
+void OverlayDefaultStore(StringView name, VariableArray& defaults) {
+  const auto image = GetVariable(name, kDefaultStoreGuid);
+  if (!image) return;
+  const NvarStore store{*image};
+  for (VariableIndex index = 0; index < defaults.size(); ++index)
+    ReadNvDefaultsStore(index, store, defaults[index]);
+}
+
+void SetOrderDefault(VariableIndex index, ByteVector value) {
+  if (index >= StandardDefaults().size()) return;
+  StandardDefaults()[index] = std::move(value);
+  ManufacturingDefaults()[index].clear();
+}
+
+Status CreateEngineVariable() {
+  // The store decides: the cache may hold a whole default that the store still lacks.
+  if (ReadCachedVariable(variable::kEngine).size() >= sizeof(EngineVariable))
+    return Status::Success;
+  ByteVector value = CopyCachedVariable(variable::kEngine);
+  value.resize(sizeof(EngineVariable));
+  TRY(WriteVariable(variable::kEngine, value));
+  StandardDefaults()[variable::kEngine] = value;
+  ManufacturingDefaults()[variable::kEngine] = value;
+  return Status::Success;
+}
+
+}  // namespace
+
+Status BuildDefaultArrays() {
+  VariableArray stored(Forms().variables.size());
+  if (stored.empty()) return Status::NotFound;
+  for (VariableIndex index = 0; index < stored.size(); ++index)
+    stored[index] = ReadCachedVariable(index);
+  ManufacturingDefaults() = stored;
+  StandardDefaults() = std::move(stored);
+
+  for (const PageRecord& page : Forms().pages)
+    if (page.hii_handle) EnterPageDefaults(page);
+  OverlayDefaultStore(u"StdDefaults", StandardDefaults());
+  OverlayDefaultStore(u"MfgDefaults", ManufacturingDefaults());
+  return Status::Success;
+}
+
+Status LoadBootOrderDefaults() {
+  TRY(BuildDefaultArrays());
+  saved_language = ReadCachedVariable(variable::kLanguage);
+  SetOrderDefault(variable::kBootOrder,
+                  GetVariable(u"DefaultBootOrder", kDefaultBootOrderGuid).value_or({}));
+  SetOrderDefault(variable::kDriverOrder,
+                  GetVariable(u"DefaultDriverOrder", kDefaultDriverOrderGuid).value_or({}));
+  const auto legacy = GetVariable(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderGuid);
+  SetOrderDefault(variable::kLegacyDevOrder,
+                  legacy ? FilterLegacyDevOrderDefaults(*legacy) : ByteVector{});
+  CallHook(HookBootOrderDefaults);
+  return Status::Success;
+}
+
+ByteVector& SavedLanguageValue() { return saved_language; }
+
+void ApplyPageDefaults(const PageRecord& page, VariableIndex first_added) {
+  EnterPageDefaults(page);
+
+  std::vector<std::optional<bool>> store_is_empty(Forms().variables.size());
+  for (const ControlRecord& control : page.controls) {
+    const VariableIndex index = control.variable;
+    if (index < first_added || index >= store_is_empty.size()) continue;
+    if (!HasDeclaredDefault(control)) continue;
+    if (!store_is_empty[index]) store_is_empty[index] = ReadCachedVariable(index).empty();
+    if (*store_is_empty[index])
+      (void)WriteVariableRange(VariableCache(), index, GetQuestionVarOffset(control),
+                               control.standard_default);
+  }
+}
+
+Status ApplyControlDefaults(const PageRecord& page, uint16_t default_id) {
+  if (!page.hii_handle) return Status::Unsupported;
+  Status status = Status::Success;
+  for (const ControlRecord& control : page.controls) {
+    const ValuePlace place = GetValuePlace(control);
+    if (place.size == 0 || IsPasswordFieldOffset(place.variable, place.offset)) continue;
+    const auto write = [&](ByteVector value) {
+      value.resize(place.size);
+      status = WriteVariableValue(place.variable, place.offset, value);
+    };
+    for (const DefaultEntry& entry : control.defaults)
+      if (entry.default_id == default_id && !entry.value.empty()) write(entry.value);
+
+    if (!control.Has(ControlFlags::DefaultByExpression)) continue;
+    const auto value = EvaluateControlDefault(control);
+    if (!value) continue;
+    write(*value);
+    if (default_id == kExpressionDefaultId)
+      (void)WriteVariableRange(StandardDefaults(), place.variable, place.offset, *value);
+  }
+  return status;
+}
+
+Status LoadFirstBootDefaults() {
+  const ScopeExit drop_snapshot{FreeVariableSnapshot};
+  TRY(BuildPageTables());
+  BroadcastBrowserAction(CallbackRequest::FormOpen);
+  TRY(LoadBootOrderDefaults());
+  TRY(BuildVariableCache(&StandardDefaults()));
+  BroadcastBrowserAction(CallbackRequest::Retrieve);
+  return CreateEngineVariable();
+}
+
+}  // namespace engine
