@@ -1,5 +1,10 @@
 // The functions of every hook, in the order in which they run.
 #include "engine/hooks.h"
+#include "engine/passwords/drive_security.h"
+#include "engine/passwords/setup_password.h"
+#include "engine/services/board_hooks.h"
+#include "engine/services/engine_service.h"
+#include "engine/services/setup_status.h"
 
 namespace engine {
 namespace {
@@ -12,15 +17,15 @@ constexpr HookRun Run() {
 constexpr Hook<void()> Unused(HookId id) { return {id}; }
 
 constexpr HookRun kHookTable[] = {
-    Run<HookPostLogo>(),
+    Run<HookPostLogo, HandlePendingReset>(),
 
-    Run<HookPostPasswordCheck>(),
+    Run<HookPostPasswordCheck, RegisterHddSecurityNotify>(),
 
     Run<HookSetupEntry>(),
 
     Run<HookBeforeBoot>(),
 
-    Run<HookEngineLoaded>(),
+    Run<HookEngineLoaded, InstallSetupStatusProtocol>(),
 
     Run<HookPostFlowStart>(),
 
@@ -30,7 +35,7 @@ constexpr HookRun kHookTable[] = {
 
     Run<HookBeforeLegacyBoot>(),
 
-    Run<HookAfterLegacyBoot>(),
+    Run<HookAfterLegacyBoot, DeleteLastBoot>(),
 
     Run<HookBeforeEfiBoot>(),
 
@@ -46,7 +51,7 @@ constexpr HookRun kHookTable[] = {
     Run<Unused(HookId::Unused12)>(),
     Run<Unused(HookId::Unused13)>(),
 
-    Run<HookEncodePassword>(),
+    Run<HookEncodePassword, EncodePassword>(),
 
     Run<HookMaskedInput>(),
     Run<HookUserDefaultsLoaded>(),
@@ -60,21 +65,21 @@ constexpr HookRun kHookTable[] = {
 
     Run<HookBbsPopup>(),
 
-    Run<HookBeforeSetupReset>(),
+    Run<HookBeforeSetupReset, ClearCmosFlag84, DisableSataSoftwareSettingsPreservation>(),
 
     Run<HookMapMouseAction>(),
 
     Run<HookBootNowSelected>(),
     Run<HookPostScreenDone>(),
 
-    Run<HookSetupStart>(),
+    Run<HookSetupStart, ReadCpuSetupVariableModel0, ReadCpuSetupVariableModel1>(),
 
     Run<HookPostScreenDrawn>(),
 
     Run<Unused(HookId::Unused24)>(),
     Run<HookLeaveQuietBoot>(),
 
-    Run<HookSetupStartLate>(),
+    Run<HookSetupStartLate, InstallEngineServiceProtocol>(),
 
     Run<Unused(HookId::Unused27)>(),
 };

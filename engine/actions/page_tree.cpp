@@ -7,9 +7,9 @@
 #include "engine/questions/control_value.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_store.h"
-#include "platform/contains.h"
 #include "platform/byte_reader.h"
 #include "platform/byte_writer.h"
+#include "platform/contains.h"
 
 namespace engine {
 namespace {

@@ -17,8 +17,8 @@
 #include "engine/support/platform_services.h"
 #include "engine/upcalls.h"
 #include "engine/variables/defaults.h"
-#include "platform/contains.h"
 #include "platform/byte_reader.h"
+#include "platform/contains.h"
 #include "platform/debug.h"
 
 namespace engine {
@@ -28,9 +28,9 @@ namespace {
 constexpr size_t kNoOffset = 0xFFFF;
 
 constexpr VariableIndex kKeptWhenLoadingDefaults[] = {
-    variable::kLanguage,           variable::kUserDefaults,       variable::kDriveSecurity,
-    variable::kDeleteBootOption,   variable::kBootOptionScratch,  variable::kLegacyGroupScratch,
-    variable::kLegacyDeviceCount,  variable::kDriverOptionScratch, variable::kDeleteDriverOption,
+    variable::kLanguage,          variable::kUserDefaults,        variable::kDriveSecurity,
+    variable::kDeleteBootOption,  variable::kBootOptionScratch,   variable::kLegacyGroupScratch,
+    variable::kLegacyDeviceCount, variable::kDriverOptionScratch, variable::kDeleteDriverOption,
 };
 
 bool Declined(const MessageBoxTemplate* confirmation) {
@@ -62,7 +62,9 @@ void CopyDefault(const VariableArray& defaults, const ValuePlace& place) {
   switch (index) {
     case variable::kBootOrder:
     case variable::kDriverOrder: cache[index] = defaults[index]; break;
-    case variable::kLegacyDevOrder: upcall::RebuildLegacyDevOrder(cache[index], defaults[index]); break;
+    case variable::kLegacyDevOrder:
+      upcall::RebuildLegacyDevOrder(cache[index], defaults[index]);
+      break;
     default: (void)WriteVariableRange(cache, index, place.offset, *bytes);
   }
 }

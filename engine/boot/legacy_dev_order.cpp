@@ -8,9 +8,9 @@
 #include "engine/support/platform_services.h"
 #include "engine/upcalls.h"
 #include "engine/variables/variable_store.h"
-#include "platform/contains.h"
 #include "platform/byte_reader.h"
 #include "platform/byte_writer.h"
+#include "platform/contains.h"
 #include "platform/variable.h"
 
 namespace engine {
@@ -71,7 +71,8 @@ Result<LegacyGroup> ParseLegacyGroup(Bytes value, size_t offset) {
   const auto device_type = TRY(in.Read<uint32_t>());
   const auto length = TRY(in.Read<uint16_t>());
   if (length == 0 || length % sizeof(uint16_t) != 0) return Status::InvalidParameter;
-  return LegacyGroup{offset, device_type, ReadArray<uint16_t>(TRY(in.Take(length - sizeof length)))};
+  return LegacyGroup{offset, device_type,
+                     ReadArray<uint16_t>(TRY(in.Take(length - sizeof length)))};
 }
 
 std::vector<LegacyGroup> ParseLegacyGroups(Bytes value) {
@@ -117,7 +118,8 @@ ByteVector FilterLegacyDevOrderDefaults(Bytes defaults) {
   const ByteVector current = GetVariable(kVariableName, kLegacyDevOrderGuid).value_or({});
   if (!handles || current.empty() || current.size() != defaults.size()) return {};
   const std::vector<LegacyGroup> offered = ParseLegacyGroups(defaults);
-  if (offered.empty() || offered.back().offset + offered.back().size() != defaults.size()) return {};
+  if (offered.empty() || offered.back().offset + offered.back().size() != defaults.size())
+    return {};
 
   ByteVector result;
   for (const LegacyGroup& group : ParseLegacyGroups(current)) {
@@ -151,8 +153,8 @@ Status SaveLegacyDevOrder(ByteVector& cached) {
   const auto stored = GetVariable(kVariableName, kLegacyDevOrderGuid, &attributes);
   if (!stored || *stored != value) SignalProtocolGuid(kLegacyDevOrderChangedGuid);
   FirstFailure result;
-  result.Note(
-      SetVariable(kVariableName, kLegacyDevOrderGuid, stored ? attributes : kVariableStored, value));
+  result.Note(SetVariable(kVariableName, kLegacyDevOrderGuid, stored ? attributes : kVariableStored,
+                          value));
   result.Note(SetOrDeleteVariable(u"DisabledDevs", kBootManagerGuid, kVariableStoredBootOnly,
                                   disabled_paths.View()));
   return result.status();

@@ -9,9 +9,9 @@
 #include "engine/support/platform_services.h"
 #include "engine/upcalls.h"
 #include "engine/variables/variable_store.h"
-#include "platform/contains.h"
 #include "platform/byte_reader.h"
 #include "platform/byte_writer.h"
+#include "platform/contains.h"
 #include "platform/format.h"
 #include "platform/variable.h"
 
@@ -134,7 +134,8 @@ Status SaveOptionOrder(OptionKind kind, Bytes cached) {
   if (kind == OptionKind::Boot &&
       order != GetVariable(family.order_name, efi::kGlobalVariableGuid).value_or({}))
     SignalProtocolGuid(kLegacyDevOrderChangedGuid);
-  result.Note(SetOrDeleteVariable(family.order_name, efi::kGlobalVariableGuid, kVariableStored, order));
+  result.Note(
+      SetOrDeleteVariable(family.order_name, efi::kGlobalVariableGuid, kVariableStored, order));
   return result.status();
 }
 

@@ -49,7 +49,8 @@ ConditionState StateByPasswordRule(PasswordRule rule) {
 bool ReportCheck(const PageRecord& page, ControlType type, StringId title) {
   if (!page.hii_handle) return false;
   for (const ControlRecord& control : page.controls) {
-    if (control.type != type || EvaluateControlCondition(control) == ConditionState::Shown) continue;
+    if (control.type != type || EvaluateControlCondition(control) == ConditionState::Shown)
+      continue;
     const StringId error = control.condition.As<ifr::Check>().error;
     if (PostMessageBox(GetHiiString(title), GetHiiString(control.hii_handle, error)).error() !=
         Status::NotFound)
@@ -75,7 +76,8 @@ std::vector<Opcode> EnclosingConditions(Opcode first, const uint8_t* target) {
 
 ConditionState EvaluateControlCondition(const ControlRecord& control) {
   if (control.Has(ControlFlags::HasExpressions)) RunQuestionExpressions(control);
-  if (control.password_rule != PasswordRule::None) return StateByPasswordRule(control.password_rule);
+  if (control.password_rule != PasswordRule::None)
+    return StateByPasswordRule(control.password_rule);
   if (!control.opcode) return StateOf(control.condition, control);
   return StateAt(control.condition, control.opcode.rest().data(), control);
 }

@@ -9,8 +9,8 @@
 #include "engine/questions/question_lookup.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
-#include "platform/contains.h"
 #include "platform/byte_reader.h"
+#include "platform/contains.h"
 
 namespace engine {
 namespace {
@@ -23,10 +23,10 @@ constexpr size_t kMostSteps = 10'000;
 
 bool IsExpressionOpcode(Op code) {
   constexpr Op kNeedingContext[] = {
-      Op::EqIdVal,    Op::EqIdId,     Op::EqIdValList, Op::QuestionRef1, Op::QuestionRef2,
-      Op::QuestionRef3, Op::This,     Op::RuleRef,     Op::StringRef1,   Op::StringRef2,
-      Op::Dup,        Op::Get,        Op::Set,         Op::Map,          Op::Security,
-      Op::Match2,
+      Op::EqIdVal,      Op::EqIdId,       Op::EqIdValList, Op::QuestionRef1,
+      Op::QuestionRef2, Op::QuestionRef3, Op::This,        Op::RuleRef,
+      Op::StringRef1,   Op::StringRef2,   Op::Dup,         Op::Get,
+      Op::Set,          Op::Map,          Op::Security,    Op::Match2,
   };
   return CountOperands(code) || Contains(kNeedingContext, code);
 }
@@ -176,7 +176,8 @@ class Evaluator {
 
   Result<IfrValue> ForeignQuestion(ifr::QuestionRef3 ref) {
     const uint16_t id = TRY(PopId());
-    if (ref.form_set != Guid{}) return GetQuestionValueById(id, FindPageByFormSetGuid(ref.form_set));
+    if (ref.form_set != Guid{})
+      return GetQuestionValueById(id, FindPageByFormSetGuid(ref.form_set));
     if (ref.device_path == StringId{}) return Question(id);
     return GetQuestionValueById(id, FindOnlyTopPage(TRY(Text(ref.device_path)).text));
   }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/efi/unicode_collation.h"
-#include "platform/protocol.h"
 #include "platform/format.h"
+#include "platform/protocol.h"
 #include "platform/text.h"
 
 namespace engine {
@@ -124,7 +124,8 @@ Result<IfrValue> ToString(Opcode opcode, Operands operands) {
   if (!value.IsInteger()) return Status::Unsupported;
   switch (NumberFormat{FormatOf(opcode)}) {
     case NumberFormat::Unsigned: return IfrValue::Text(Format(u"%u", value.number));
-    case NumberFormat::Signed: return IfrValue::Text(Format(u"%d", static_cast<int64_t>(value.number)));
+    case NumberFormat::Signed:
+      return IfrValue::Text(Format(u"%d", static_cast<int64_t>(value.number)));
     case NumberFormat::LowerHex: return IfrValue::Text(Format(u"%x", value.number));
     case NumberFormat::UpperHex: return IfrValue::Text(Format(u"%X", value.number));
   }

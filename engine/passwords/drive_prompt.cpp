@@ -36,7 +36,8 @@ Outcome AskForPassword(HddSecurityEntry& drive, size_t width, upcall::EntryCell 
                                 {cell.column, cell.row - 1}, false);
     if (Failed(upcall::ReadMaskedLine(entry, cell))) break;
     if (Succeeded(UnlockDrive(drive, DrivePassword::User, entry))) return Outcome::Unlocked;
-    if (attempt < kAttempts) upcall::ShowPasswordMessage(width, StringId::InvalidPassword, cell, true);
+    if (attempt < kAttempts)
+      upcall::ShowPasswordMessage(width, StringId::InvalidPassword, cell, true);
   }
   return Outcome::StillLocked;
 }

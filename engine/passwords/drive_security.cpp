@@ -150,7 +150,8 @@ Status ApplyHddPasswordChange(const ControlRecord& control, StringView text) {
   if (control.variable != variable::kDriveSecurity) return Status::Unsupported;
   if (HddSecurityEntry* drive = GetHddSecurityEntry(security.current_drive))
     return SetOrDisableHddPassword(*drive, PasswordOf(control), text);
-  upcall::ShowNotice(GetHiiString(StringId::Error), GetHiiString(StringId::DrivePasswordUnsupported));
+  upcall::ShowNotice(GetHiiString(StringId::Error),
+                     GetHiiString(StringId::DrivePasswordUnsupported));
   return Status::NotFound;
 }
 

@@ -92,7 +92,8 @@ bool VerifyPassword(const ControlRecord& control, StringView entered) {
 Status StorePassword(const ControlRecord& control, StringView text) {
   const ValuePlace place = GetValuePlace(control);
   if (text.size() * sizeof(char16_t) > place.size) return Status::BadBufferSize;
-  const PasswordForm form = IsEncodedPassword(control) ? PasswordForm::Encoded : PasswordForm::AsTyped;
+  const PasswordForm form =
+      IsEncodedPassword(control) ? PasswordForm::Encoded : PasswordForm::AsTyped;
   const SecretText field = MakeField(text, place.size, form);
   return WriteVariableValue(place.variable, place.offset, ElementBytes(field.View()));
 }

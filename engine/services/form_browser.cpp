@@ -136,7 +136,8 @@ efi::FormBrowser2Protocol& FormBrowser() { return form_browser; }
 void RemoveOtherFormBrowsers() {
   const std::vector<efi::Handle> handles = LocateHandles<efi::FormBrowser2Protocol>();
   if (handles.empty()) return;
-  (void)UninstallProtocol(handles.front(), HandleProtocol<efi::FormBrowser2Protocol>(handles.front()));
+  (void)UninstallProtocol(handles.front(),
+                          HandleProtocol<efi::FormBrowser2Protocol>(handles.front()));
 }
 
 void FormatVersionStrings() {

@@ -7,9 +7,9 @@
 #include "engine/state.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
-#include "platform/contains.h"
 #include "platform/byte_reader.h"
 #include "platform/byte_writer.h"
+#include "platform/contains.h"
 
 namespace engine {
 namespace {

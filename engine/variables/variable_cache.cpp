@@ -164,7 +164,8 @@ bool IsConvertedVariable(VariableIndex index) {
 
 Status ReadVariableValue(VariableIndex index, size_t offset, MutableBytes out, ValueSource source) {
   const bool from_defaults = source == ValueSource::Defaults || arrays.cache.empty();
-  TRY(ReadVariableRange(from_defaults ? arrays.standard_defaults : arrays.cache, index, offset, out));
+  TRY(ReadVariableRange(from_defaults ? arrays.standard_defaults : arrays.cache, index, offset,
+                        out));
   if (index == variable::kLanguage) {
     if (const auto position = CachedLanguagePosition()) StoreUnsigned(out, *position);
   }
