@@ -8,7 +8,7 @@ template <class T>
 std::vector<T> TakePoolArray(Status status, T* array, size_t count) {
   if (Failed(status)) return {};
   const PoolPtr<T> owner{array};
-  return {array, array + count};
+  return std::vector<T>(array, array + count);
 }
 
 std::vector<efi::Handle> FindHandles(efi::LocateSearchType search, const Guid* guid) {
