@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/debug.h"
+#include "platform/firmware.h"
 #include "platform/pool.h"
 
 namespace {
@@ -21,11 +22,7 @@ struct BlockHeader {
 
 BlockHeader& HeaderOf(void* block) { return static_cast<BlockHeader*>(block)[-1]; }
 
-}  // namespace
-
-extern "C" {
-
-void* malloc(size_t size) {
+void* NewBlock(size_t size) {
   constexpr size_t kOverhead = sizeof(BlockHeader) + kAlignment / 2;
   void* allocation = size <= SIZE_MAX - kOverhead ? AllocatePoolData(size + kOverhead) : nullptr;
   if (!allocation) return nullptr;
@@ -35,8 +32,64 @@ void* malloc(size_t size) {
   return block;
 }
 
+void DeleteBlock(void* block) { FreePoolData(HeaderOf(block).allocation); }
+
+// The last few large blocks that were freed. Giving pages back costs the firmware far more than
+// drawing into them, and the views' bitmaps come and go in the same few sizes.
+class SpareBlocks {
+ public:
+  static bool Suits(size_t size) { return size >= kSmallest && size <= kBudget; }
+
+  void* Take(size_t size) {
+    const TplScope exclusive{efi::Tpl::Notify};
+    for (size_t i = count_; i-- > 0;) {
+      const size_t room = HeaderOf(blocks_[i]).size;
+      if (room >= size && room - size <= size / 4) return Remove(i);
+    }
+    return nullptr;
+  }
+
+  void Keep(void* block) {
+    const TplScope exclusive{efi::Tpl::Notify};
+    bytes_ += HeaderOf(block).size;
+    while (count_ == std::size(blocks_) || bytes_ > kBudget) DeleteBlock(Remove(0));
+    blocks_[count_++] = block;
+  }
+
+ private:
+  static constexpr size_t kSmallest = size_t{16} << 10;
+  static constexpr size_t kBudget = size_t{10} << 20;
+
+  void* Remove(size_t index) {
+    void* block = blocks_[index];
+    std::copy(blocks_ + index + 1, blocks_ + count_, blocks_ + index);
+    --count_;
+    bytes_ -= HeaderOf(block).size;
+    return block;
+  }
+
+  void* blocks_[64] = {};  // The oldest first.
+  size_t count_ = 0;
+  size_t bytes_ = 0;
+};
+
+constinit SpareBlocks spare_blocks;
+
+}  // namespace
+
+extern "C" {
+
+void* malloc(size_t size) {
+  void* spare = SpareBlocks::Suits(size) ? spare_blocks.Take(size) : nullptr;
+  return spare ? spare : NewBlock(size);
+}
+
 void free(void* block) {
-  if (block) FreePoolData(HeaderOf(block).allocation);
+  if (!block) return;
+  if (SpareBlocks::Suits(HeaderOf(block).size))
+    spare_blocks.Keep(block);
+  else
+    DeleteBlock(block);
 }
 
 [[clang::no_builtin]] void* calloc(size_t count, size_t size) {
