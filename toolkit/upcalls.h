@@ -19,6 +19,14 @@ void RefreshFirstEditBox();
 // line.
 void ShowLineLimitWarning();
 
+// Shows the "Invalid Input Range" message box for the edit box with this action id, then the
+// window that was shown again, with the focus on that box.
+void ShowInvalidInputRange(void* action_id);
+
+// Whether the owner of the password box with this action id is given the whole text on Enter, as
+// the network dialog is. Other owners only hear the single keys.
+bool WantsWholePassword(void* action_id);
+
 // Creates the on-screen input panel's window under `parent`, whose view tree owns it. Null when
 // it cannot be made. Defined by the controls.
 InputPanelWindow* CreateInputPanelWindow(CView& parent);

@@ -2,7 +2,7 @@
 //
 //   constexpr Attribute kTitle[] = {
 //       {Attr::X, 225}, {Attr::Width, 600}, {Attr::FitHeight, true},
-//       {Attr::TextColor, 0xFFFFFFFF}, {Attr::HAlign, Align::Center}, {Attr::Font, kFontGuid}};
+//       {Attr::TextColor, 0xFFFFFFFF}, {Attr::HAlign, Alignment::Center}, {Attr::Font, kFont}};
 #pragma once
 
 #include <concepts>

@@ -1,5 +1,7 @@
 #include "toolkit/controls/shared_state.h"
 
+#include "engine/upcalls.h"
+
 namespace toolkit {
 
 SharedControlState& SharedState() {
@@ -8,3 +10,7 @@ SharedControlState& SharedState() {
 }
 
 }  // namespace toolkit
+
+uint32_t engine::upcall::GuiInputState() {
+  return std::to_underlying(toolkit::SharedState().input_state);
+}

@@ -170,6 +170,8 @@ class CView final : public RefCounted {
   int GetFitExtra2() const { return fit_extra2_; }
   void SetFitExtra1(int extra) { fit_extra1_ = extra; }
   void SetFitExtra2(int extra) { fit_extra2_ = extra; }
+  // Adds to a fitted height.
+  void SetFitExtraHeight(int extra) { fit_extra_height_ = extra; }
   void FitToChildren();
 
   // Whether a change of size moves the view back inside its clip ancestor.
@@ -412,6 +414,7 @@ class CView final : public RefCounted {
   gfx::IntPoint margin_;
   int fit_extra1_ = 0;
   int fit_extra2_ = 0;
+  int fit_extra_height_ = 0;
   bool fit_both_ = false;
   bool fit_width_ = false;
   bool fit_height_ = false;

@@ -11,6 +11,8 @@
 
 namespace toolkit {
 
+class CControlBase;
+
 // Names a class that other code must recognise; the object's address is the identity.
 //
 //   static constexpr ClassId kClassId{"CPageContainer"};   // and SetClassId(kClassId)
@@ -68,6 +70,8 @@ class CViewDelegate : public RefCounted {
   T* As() {
     return IsKindOf(T::kClassId) ? static_cast<T*>(this) : nullptr;
   }
+  // Every control answers, whatever identity it has.
+  virtual CControlBase* AsControl() { return nullptr; }
 
  protected:
   // For a delegate that is given to CView::SetDelegate later.
