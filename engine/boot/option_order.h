@@ -12,6 +12,9 @@ namespace engine {
 
 enum class OptionKind { Boot, Driver };
 
+// The option numbers of "BootOrder" or "DriverOrder".
+using OptionOrder = std::vector<uint16_t>;
+
 // Puts `value` at `position` of a list of enabled entries followed by markers, and keeps it such a
 // list: disabling closes the gap, enabling joins the enabled entries, anything else swaps.
 void ChoosePriority(std::span<uint16_t> slots, size_t position, uint16_t value, uint16_t marker);

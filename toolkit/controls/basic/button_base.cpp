@@ -87,7 +87,8 @@ void CButtonBase::ShowTitleAtFullWidth(StringView text) {
 
 void CButtonBase::FitToTitle(StringView text) {
   ShowTitleAtFullWidth(text);
-  view().SetWidth(title_.view().GetWidth());
+  // The room before the title is left behind it too.
+  view().SetWidth(title_.view().GetWidth() + 2 * title_.view().GetX());
 }
 
 void CButtonBase::FitToTitleAndIcon(StringView text) {

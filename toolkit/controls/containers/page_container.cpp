@@ -94,6 +94,12 @@ void CPageContainer::StartSlide() {
   SharedState().row_refresh_enabled = false;
 }
 
+void CPageContainer::FinishSlide() {
+  if (!IsSliding()) return;
+  slide_.Stop();
+  AnimationFinished(kSlideAnimation);
+}
+
 void CPageContainer::AnimationProgress(uint32_t id, double eased) {
   if (id != kSlideAnimation) return CControlBase::AnimationProgress(id, eased);
   view().SetOpacity(static_cast<uint8_t>(Interpolate(gfx::kOpaque, 0, fade_out_ ? eased : 0)));

@@ -17,6 +17,8 @@ class CPageContainer : public CControlBase {
 
   // Slides the page in from the right; after SetFadeOut, fades it out and hides it instead.
   void StartSlide();
+  // Takes a running slide to its end at once.
+  void FinishSlide();
   void SetFadeOut(bool on) { fade_out_ = on; }
   bool IsSliding() const { return slide_.IsRunning(); }
 

@@ -1,0 +1,80 @@
+#include "frontend/pages/setup_page.h"
+
+#include <algorithm>
+
+#include "engine/forms/model.h"
+#include "frontend/elements/element_template.h"
+#include "frontend/pages/board_forms.h"
+#include "frontend/pages/navigation.h"
+#include "frontend/pages/row_builder.h"
+#include "frontend/pages/special_lists.h"
+#include "frontend/screens/advanced_frame.h"
+#include "frontend/screens/favorites.h"
+#include "resources/styles/setup_page.h"
+
+namespace frontend {
+namespace {
+
+ElementTemplate BackLinkRow(engine::PageIndex index) {
+  return Grid(
+      style::page::kBackLinkRow,
+      {Image(style::page::kBackArrow),
+       Button(style::page::kBackLink, [index] { return BuildPagePathText(index); }, LeavePage)});
+}
+
+}  // namespace
+
+SetupPage* SetupPage::Find(engine::PageIndex index) {
+  for (const Ref<ElementNode>& node : PageArea().children()) {
+    auto& page = static_cast<SetupPage&>(node->data());
+    if (page.index_ == index) return &page;
+  }
+  return nullptr;
+}
+
+SetupPage& SetupPage::Get(engine::PageIndex index) {
+  if (SetupPage* page = Find(index)) return *page;
+  ElementNode& node = PageArea().AppendChildNode(
+      MakeNode<SetupPage>(ElementType::Page, style::page::kPage, ValueKind::None, index));
+  node.SetHidden(true);
+  return static_cast<SetupPage&>(node.data());
+}
+
+void SetupPage::PrepareRows() {
+  const engine::PageRecord& page = *engine::GetPageRecord(index_);
+  if (std::ranges::any_of(page.controls, IsListTemplate)) DropRows();
+  if (node().children().empty()) BuildRows(page);
+  node().MarkNodeTreeForUpdate();
+}
+
+void SetupPage::DropRows() { node().RemoveChildNodes(); }
+
+void SetupPage::BuildRows(const engine::PageRecord& page) {
+  const Ref<ElementNode> content = MakeNode(ElementType::VerticalList, style::page::kContent);
+  if (ParentPage(page)) AppendElement(*content, BackLinkRow(index_));
+  if (BoardFormId(page) == form::kFavorites) {
+    BuildFavoriteSetupRows(*content);
+  } else {
+    AppendPageRows(*content, page);
+  }
+  node().AppendChildNode(content);
+}
+
+std::vector<Ref<ElementNode>> SetupPage::Rows() const {
+  std::vector<Ref<ElementNode>> rows;
+  for (const Ref<ElementNode>& content : node().children()) {
+    std::ranges::copy_if(content->children(), std::back_inserter(rows),
+                         [](const Ref<ElementNode>& row) { return QuestionRow::Of(*row); });
+  }
+  return rows;
+}
+
+ElementNode* SetupPage::FindFocusTarget(const std::optional<RowIdentity>& wanted) const {
+  for (const Ref<ElementNode>& row : Rows()) {
+    if (QuestionRow::Of(*row)->question().identity() != wanted) continue;
+    if (ElementNode* target = row->FindFocusableNode()) return target;
+  }
+  return node().FindFocusableNode();
+}
+
+}  // namespace frontend

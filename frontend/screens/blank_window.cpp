@@ -1,0 +1,15 @@
+#include "frontend/screens/blank_window.h"
+
+#include "frontend/elements/window.h"
+#include "resources/styles/widgets.h"
+
+namespace frontend {
+
+void ShowBlankWindow() {
+  static Window window{Window::Kind::Screen};
+  if (!window.root()) window.Build(Screen(style::kBlankScreen, {}, {}));
+  SetReturnWindow(window);
+  ShowReturnWindow();
+}
+
+}  // namespace frontend

@@ -1,0 +1,28 @@
+#include "frontend/screens/boot_order_edit.h"
+
+#include <algorithm>
+
+namespace frontend {
+
+std::optional<BootOrder>& BootOrderEditBuffer() {
+  static std::optional<BootOrder> edited;
+  return edited;
+}
+
+BootOrder ReorderShownOptions(std::span<const uint16_t> order, std::span<const uint16_t> shown) {
+  std::vector<size_t> places;
+  BootOrder options;
+  for (const uint16_t option : shown) {
+    const size_t place = std::ranges::find(order, option) - order.begin();
+    if (place == order.size() || std::ranges::find(places, place) != places.end()) continue;
+    places.push_back(place);
+    options.push_back(option);
+  }
+  std::ranges::sort(places);
+
+  BootOrder reordered{order.begin(), order.end()};
+  for (size_t i = 0; i < places.size(); ++i) reordered[places[i]] = options[i];
+  return reordered;
+}
+
+}  // namespace frontend

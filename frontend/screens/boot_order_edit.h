@@ -1,0 +1,20 @@
+// A boot order that the user rearranges by dragging the rows of a list.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace frontend {
+
+using BootOrder = std::vector<uint16_t>;
+
+// The order as last dragged, until it is saved or dropped.
+std::optional<BootOrder>& BootOrderEditBuffer();
+
+// `order` with the options that have a row in their new sequence `shown`. They move among their
+// own places only, so hidden and disabled entries stay where they are and no entry is made up.
+BootOrder ReorderShownOptions(std::span<const uint16_t> order, std::span<const uint16_t> shown);
+
+}  // namespace frontend

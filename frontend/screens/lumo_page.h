@@ -1,0 +1,22 @@
+// Lumo mode: the whole machine on one screen.
+#pragma once
+
+#include "frontend/elements/window.h"
+
+namespace frontend {
+
+Window& LumoWindow();
+
+// Builds the page, once in each run.
+void EnterLumoMode();
+// Shows it, brought up to date, and makes it the return window.
+void RefreshLumoMode();
+// Leaves it for ShowAdvancedFrame.
+void SwitchToAdvancedMode();
+
+// Copies the boot order that the user dragged into the variable cache.
+void SaveBootPriority();
+
+void OnF8Key();
+
+}  // namespace frontend
