@@ -1,10 +1,9 @@
 #include "engine/forms/prebuilt_pages.h"
 
-#include <algorithm>
-
 #include "engine/forms/parser/form_parser.h"
 #include "engine/forms/root_page.h"
 #include "engine/forms/setup_data.h"
+#include "platform/contains.h"
 #include "platform/protocols/guids.h"
 
 namespace engine {
@@ -122,7 +121,7 @@ class PageBinder {
 
   bool IsLinkedForm(const PageRecord& page) const {
     return model_.form_sets[page.form_set].guid == kLinkedFormSetGuid &&
-           std::ranges::count(kLinkedFormTable, page.form_id) != 0;
+           Contains(kLinkedFormTable, page.form_id);
   }
 
   // A form set that was parsed afresh moves the prebuilt pages behind it.

@@ -1,4 +1,8 @@
-// Without the driver's table no hook is listed, so every hook runs its caller's default.
-#include "engine/hooks.h"
+#include "tests/doubles/hook_table.h"
 
-[[gnu::weak]] std::span<const engine::HookRun> engine::HookTable() { return {}; }
+std::vector<engine::HookRun>& test::HookRuns() {
+  static std::vector<engine::HookRun> runs;
+  return runs;
+}
+
+[[gnu::weak]] std::span<const engine::HookRun> engine::HookTable() { return test::HookRuns(); }
