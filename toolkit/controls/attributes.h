@@ -280,6 +280,12 @@ class Attribute {
   constexpr Attribute(Attr id, const void* record) : id_(id), value_(record) {}
 
   constexpr Attr id() const { return id_; }
+  // The same value for another attribute.
+  constexpr Attribute WithId(Attr id) const {
+    Attribute renamed = *this;
+    renamed.id_ = id;
+    return renamed;
+  }
 
   // A value of another type reads as zero.
   template <typename T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/core/assets/image_cache.h"
 #include "toolkit/core/text/text_view.h"
 #include "toolkit/core/view/frame_buffer.h"
 
@@ -51,18 +52,6 @@ int* NumberOf(ControlStyle& style, Attr id) {
   }
 }
 
-// The attributes that together name the picture of one look.
-struct PictureAttributes {
-  ImageSource ByLook<ImageSource>::* look;
-  Attr set;
-  Attr id;
-  Attr file{};
-
-  bool Has(Attr attribute) const {
-    return attribute == set || attribute == id || attribute == file;
-  }
-};
-
 using Pictures = ByLook<ImageSource>;
 
 constexpr PictureAttributes kImageAttributes[] = {
@@ -81,6 +70,8 @@ constexpr PictureAttributes kIconAttributes[] = {
     {&Pictures::hovered_focused, Attr::HoveredFocusedIconSet, Attr::HoveredFocusedIcon},
 };
 
+}  // namespace
+
 void ApplyToPictures(Pictures& pictures, std::span<const PictureAttributes> table,
                      const Attribute& attribute) {
   for (const PictureAttributes& row : table) {
@@ -91,8 +82,6 @@ void ApplyToPictures(Pictures& pictures, std::span<const PictureAttributes> tabl
   }
 }
 
-}  // namespace
-
 void ImageSource::Assign(const Guid& guid, uint16_t image_id) {
   if (image_id == 0) {
     file = guid;
@@ -102,12 +91,18 @@ void ImageSource::Assign(const Guid& guid, uint16_t image_id) {
   }
 }
 
+const gfx::Bitmap* ImageSource::Load() const {
+  return LoadImageById(file.value_or(set), file ? 0 : id);
+}
+
 void ImageSource::LoadInto(CView& view) const {
   view.SetImageById(file.value_or(set), file ? 0 : id);
 }
 
 bool ImageSource::ShowOn(CView& view) const {
   if (!IsSet()) return false;
+  const bool shown = view.GetDrawImage() && view.GetImage() == Load();
+  if (shown) return true;
   view.SetDrawImage(true);
   LoadInto(view);
   return true;

@@ -8,6 +8,10 @@
 #include "platform/protocols/image_resource.h"
 #include "toolkit/controls/attributes.h"
 
+namespace gfx {
+class Bitmap;
+}
+
 namespace toolkit {
 
 class CTextView;
@@ -39,11 +43,29 @@ struct ImageSource {
   bool IsSet() const { return file || id != 0; }
   // With id 0 the GUID names a file, otherwise a set.
   void Assign(const Guid& guid, uint16_t image_id);
+  // The picture, which must be set, from the image cache. Null when it cannot be loaded.
+  const gfx::Bitmap* Load() const;
   // Gives the view the picture, which must be set, whether or not it draws one.
   void LoadInto(CView& view) const;
   // Has the view draw the picture. False, and no change, when there is none.
   bool ShowOn(CView& view) const;
 };
+
+// The attributes that together name the picture of one look.
+struct PictureAttributes {
+  ImageSource ByLook<ImageSource>::* look;
+  Attr set;
+  Attr id;
+  Attr file{};
+
+  bool Has(Attr attribute) const {
+    return attribute == set || attribute == id || attribute == file;
+  }
+};
+
+// Stores the attribute when it is one of the table's.
+void ApplyToPictures(ByLook<ImageSource>& pictures, std::span<const PictureAttributes> table,
+                     const Attribute& attribute);
 
 // For containers, in design pixels.
 struct LayoutParameters {

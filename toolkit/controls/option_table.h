@@ -31,6 +31,11 @@ struct NumberLimits {
 
 using OptionData = std::variant<std::monostate, OptionTable, TextLimits, NumberLimits>;
 
+inline NumberDisplay DisplayOf(const OptionData& options) {
+  const auto* limits = std::get_if<NumberLimits>(&options);
+  return limits ? limits->display : NumberDisplay::SignedDecimal;
+}
+
 // The record that an element asks its screen for. A control needs no telling: it sees the kind in
 // the OptionData that it is given.
 enum class OptionKind : uint32_t {

@@ -57,7 +57,7 @@ void CEditBox::SetData(Value value) {
   CControlBase::SetData(std::move(value));
   editing_ = false;
   if (IsNumber()) {
-    Commit(ValueToText(GetData(), GetValueKind(), GetDisplay()).value_or(u""));
+    Commit(ValueToText(GetData(), GetValueKind(), DisplayOf(GetOptionTable())).value_or(u""));
   } else {
     Commit(GetData().text() ? StringView{*GetData().text()} : u"");
   }
@@ -101,11 +101,6 @@ TextLimits CEditBox::GetTextLimits() const {
   return limits && (IsText() || IsPassword()) ? *limits : TextLimits{};
 }
 
-NumberDisplay CEditBox::GetDisplay() const {
-  const auto* limits = std::get_if<NumberLimits>(&GetOptionTable());
-  return limits ? limits->display : NumberDisplay::SignedDecimal;
-}
-
 size_t CEditBox::GetCapacity() const {
   if (!GetData().has_value()) return 0;
   const auto range = GetRange();
@@ -136,7 +131,7 @@ bool CEditBox::TypeCharacter(KeyAction action) {
     return CControlBase::KeyPress(action);
   }
   if (IsNumber()) {
-    const bool is_hex = GetDisplay() == NumberDisplay::Hex;
+    const bool is_hex = DisplayOf(GetOptionTable()) == NumberDisplay::Hex;
     if (is_hex ? !HexDigitValue(character) : !IsDigit(character)) return true;
     character = ToUpper(character);
   }
@@ -269,8 +264,9 @@ void CEditBox::ShowBuffer() {
 
 void CEditBox::Click(const PointerEvent&) {
   if (!IsActive()) return;
-  const InputPanelKind number_kind =
-      GetDisplay() == NumberDisplay::Hex ? InputPanelKind::Hexadecimal : InputPanelKind::Decimal;
+  const InputPanelKind number_kind = DisplayOf(GetOptionTable()) == NumberDisplay::Hex
+                                         ? InputPanelKind::Hexadecimal
+                                         : InputPanelKind::Decimal;
   // The panel is optional.
   static_cast<void>(ShowInputPanel(IsNumber() ? number_kind : InputPanelKind::Text));
   UpdateAppearance();

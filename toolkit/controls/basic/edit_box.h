@@ -38,7 +38,6 @@ class CEditBox final : public CControlBase {
   bool IsText() const { return GetValueKind() == ValueKind::Text; }
   std::optional<NumberRange> GetRange() const;
   TextLimits GetTextLimits() const;
-  NumberDisplay GetDisplay() const;
   // In characters; 0 while there is nothing to edit.
   size_t GetCapacity() const;
 

@@ -30,6 +30,8 @@ class CTextArea final : public CControlBase {
   void HeightChanged() override;
 
  private:
+  // In characters.
+  size_t GetCapacity() const;
   bool TypeCharacter();
   void MoveCaretByLine(bool up);
   int CountLines();

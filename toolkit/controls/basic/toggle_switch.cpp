@@ -1,0 +1,157 @@
+#include "toolkit/controls/basic/toggle_switch.h"
+
+#include "toolkit/core/text/text_view.h"
+#include "toolkit/core/view/frame_buffer.h"
+
+namespace toolkit {
+namespace {
+
+constexpr int kLabelSize = 14;
+
+using Pictures = ByLook<ImageSource>;
+
+constexpr PictureAttributes kOnAttributes[] = {
+    {&Pictures::normal, Attr::OnImageSet, Attr::OnImage, Attr::OnImageFile},
+    {&Pictures::focused, Attr::FocusedOnImageSet, Attr::FocusedOnImage, Attr::FocusedOnImageFile},
+    {&Pictures::disabled, Attr::DisabledOnImageSet, Attr::DisabledOnImage,
+     Attr::DisabledOnImageFile},
+    {&Pictures::hovered, Attr::HoveredOnImageSet, Attr::HoveredOnImage, Attr::HoveredOnImageFile},
+    {&Pictures::hovered_focused, Attr::HoveredFocusedOnImageSet, Attr::HoveredFocusedOnImage,
+     Attr::HoveredFocusedOnImageFile},
+};
+
+constexpr PictureAttributes kOffAttributes[] = {
+    {&Pictures::normal, Attr::OffImageSet, Attr::OffImage, Attr::OffImageFile},
+    {&Pictures::focused, Attr::FocusedOffImageSet, Attr::FocusedOffImage,
+     Attr::FocusedOffImageFile},
+    {&Pictures::disabled, Attr::DisabledOffImageSet, Attr::DisabledOffImage,
+     Attr::DisabledOffImageFile},
+    {&Pictures::hovered, Attr::HoveredOffImageSet, Attr::HoveredOffImage,
+     Attr::HoveredOffImageFile},
+    {&Pictures::hovered_focused, Attr::HoveredFocusedOffImageSet, Attr::HoveredFocusedOffImage,
+     Attr::HoveredFocusedOffImageFile},
+};
+
+CTextView& CreateLabel(CView& track) {
+  auto& label = Create<CTextView>(track);
+  label.style().size = ScaleY(kLabelSize);
+  label.view().SetForegroundColor(kDefaultHighlightColor);
+  label.view().SetFitBoth(true);
+  return label;
+}
+
+void CenterLabel(CTextView& label, int center_x, int center_y) {
+  label.SetText(String{label.text()});  // It is fitted within the track, which may have changed.
+  CView& view = label.view();
+  view.SetPosition(center_x - view.GetWidth() / 2, center_y - view.GetHeight() / 2);
+}
+
+}  // namespace
+
+CToggleSwitch::CToggleSwitch(CView& parent)
+    : CControlBase(parent),
+      track_(CView::Create(inner_view())),
+      left_label_(CreateLabel(track_)),
+      right_label_(CreateLabel(track_)) {}
+
+void CToggleSwitch::ApplyAttributes(AttributeList attributes) {
+  CControlBase::ApplyAttributes(attributes);
+  for (const Attribute& attribute : attributes) {
+    if (attribute.id() == Attr::SwitchLabels) labels_ = attribute.as<SwitchLabels>();
+    ApplyToPictures(on_images_, kOnAttributes, attribute);
+    ApplyToPictures(off_images_, kOffAttributes, attribute);
+  }
+  left_label_.view().SetVisible(labels_ != SwitchLabels::None);
+  right_label_.view().SetVisible(labels_ != SwitchLabels::None);
+  NameLabels(u"On", u"Off");
+  UpdateAppearance();
+}
+
+void CToggleSwitch::SetData(Value value) {
+  if (value.has_value()) {
+    on_ = value.number_or(0) != 0;
+    NameLabels(u"ON", u"OFF");
+  }
+  CControlBase::SetData(std::move(value));
+}
+
+void CToggleSwitch::SetState(ControlState state) {
+  CControlBase::SetState(state);
+  if (state != ControlState::Hidden) UpdateAppearance();
+}
+
+void CToggleSwitch::Activate() {
+  if (view().IsFocusable()) Report({.code = ControlEvent::Activate, .number = !on_});
+}
+
+void CToggleSwitch::UpdateAppearance() {
+  const Look look = IsGreyed() ? Look::Disabled : GetLook();
+  TrackImage(look).ShowOn(track_);
+  ChangeForegroundIfSet(left_label_.view(), style().text[look]);
+  ChangeForegroundIfSet(right_label_.view(), style().text[look]);
+}
+
+void CToggleSwitch::Click(const PointerEvent& event) {
+  const int middle = view().GetWidth() / 2;
+  if (IsActive() && (on_ ? event.x > middle : event.x < middle)) Activate();
+}
+
+void CToggleSwitch::PointerEnter(const PointerEvent& event) {
+  if (BeginHover(event)) ReportUserAction({.code = ControlEvent::PointerIn, .number = 0});
+}
+
+void CToggleSwitch::PointerLeave(const PointerEvent& event) {
+  if (EndHover(event)) ReportUserAction({.code = ControlEvent::PointerOut, .number = 1});
+}
+
+bool CToggleSwitch::KeyPress(KeyAction action) {
+  if (action != KeyAction::Enter) return CControlBase::KeyPress(action);
+  Activate();
+  return true;
+}
+
+void CToggleSwitch::FocusGained() {
+  CControlBase::FocusGained();
+  UpdateAppearance();
+}
+
+void CToggleSwitch::FocusLost() {
+  CControlBase::FocusLost();
+  UpdateAppearance();
+}
+
+void CToggleSwitch::WidthChanged() {
+  CControlBase::WidthChanged();
+  track_.SetWidth(inner_view().GetWidth());
+  ArrangeLabels();
+}
+
+void CToggleSwitch::HeightChanged() {
+  CControlBase::HeightChanged();
+  track_.SetHeight(inner_view().GetHeight());
+  ArrangeLabels();
+}
+
+// The labels keep the first names that they are given.
+void CToggleSwitch::NameLabels(StringView on, StringView off) {
+  if (labels_ == SwitchLabels::None || !left_label_.text().empty()) return;
+  left_label_.SetText(labels_ == SwitchLabels::OnOff ? on : u"PWM");
+  right_label_.SetText(labels_ == SwitchLabels::OnOff ? off : u"DC");
+  ArrangeLabels();
+}
+
+void CToggleSwitch::ArrangeLabels() {
+  CenterLabel(left_label_, track_.GetWidth() / 4, track_.GetHeight() / 2);
+  CenterLabel(right_label_, 3 * track_.GetWidth() / 4, track_.GetHeight() / 2);
+}
+
+// A look without both its pictures takes the normal ones, so that the state always shows.
+const ImageSource& CToggleSwitch::TrackImage(Look look) const {
+  if (look != Look::Normal && on_images_[look].IsSet() && off_images_[look].IsSet()) {
+    return (on_ ? on_images_ : off_images_)[look];
+  }
+  const bool only_off_file = !on_images_.normal.file && off_images_.normal.file;
+  return on_ && !only_off_file ? on_images_.normal : off_images_.normal;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,143 @@
+#include "toolkit/controls/time/clock.h"
+
+#include "platform/firmware.h"
+#include "post/calendar.h"
+#include "toolkit/core/text/text_view.h"
+#include "toolkit/core/view/frame_buffer.h"
+
+namespace toolkit {
+namespace {
+
+constexpr StringView kWeekdays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
+                                    u"Thursday", u"Friday", u"Saturday"};
+// Stands on the date line until the first refresh.
+constexpr StringView kSizingDate = u"20130101";
+constexpr int kRefreshTicks = 1;
+
+// In design pixels.
+constexpr int kIconX = 152;
+constexpr int kIconSize = 18;
+struct Line {
+  int x;
+  int width;
+  int height;
+  int text_size;
+};
+constexpr Line kSmallLine{.x = 0, .width = 70, .height = 15, .text_size = 12};
+constexpr Line kLargeLine{.x = 70, .width = 82, .height = 36, .text_size = 32};
+constexpr int kDateDrop = 4;
+constexpr int kTimeLift = 2;
+
+CTextView& CreateLine(CView& parent, const Line& line) {
+  auto& text = Create<CTextView>(parent);
+  text.style().size = ScaleY(line.text_size);
+  text.view().SetForegroundColor(gfx::kWhite);
+  text.view().SetX(ScaleX(line.x));
+  text.view().SetSize(ScaleX(line.width), ScaleY(line.height));
+  return text;
+}
+
+void CenterOn(CTextView& text, int y) { text.view().SetY(ScaleY(y - text.view().GetHeight() / 2)); }
+
+}  // namespace
+
+CClock::CClock(CView& parent)
+    : CControlBase(parent),
+      icon_button_(Create<CButton>(inner_view())),
+      date_text_(CreateLine(inner_view(), kSmallLine)),
+      time_text_(CreateLine(inner_view(), kLargeLine)),
+      weekday_text_(CreateLine(inner_view(), kSmallLine)) {
+  view().SetFocusable(true);
+  icon_button_.view().SetX(ScaleX(kIconX));
+  icon_button_.view().SetSize(ScaleX(kIconSize), ScaleY(kIconSize));
+  icon_button_.SetActionId(this);
+  icon_button_.SetActionCallback([this](ActionId, const ActionEvent& event) {
+    if (event.code != ControlEvent::PointerIn && event.code != ControlEvent::PointerOut) Activate();
+  });
+  timer_.Start(kRefreshTicks, [this] { Refresh(); });
+}
+
+void CClock::Refresh() {
+  efi::Time now{};
+  if (Failed(RuntimeServices().GetTime(&now, nullptr))) return;
+  const std::array<int, 5> reading{now.year, now.month, now.day, now.hour, now.minute};
+  if (std::exchange(shown_, reading) == reading) return;
+
+  date_text_.SetText(ValueToText(now, ValueKind::Date).value_or(u""));
+  time_text_.SetText(TimeToText(now, /*without_seconds=*/true));
+  weekday_text_.SetText(kWeekdays[post::DayOfWeek(now)]);
+}
+
+void CClock::ApplyAttributes(AttributeList attributes) {
+  CControlBase::ApplyAttributes(attributes);
+  for (const Attribute& attribute : attributes) ShowIconNamedBy(attribute.id());
+  for (CTextView* text : {&date_text_, &time_text_, &weekday_text_}) {
+    text->style().font_key = style().font_key;
+  }
+  ArrangeTexts();
+  Refresh();
+  date_text_.SetText(kSizingDate);
+  shown_.reset();
+}
+
+void CClock::SetState(ControlState state) {
+  CControlBase::SetState(state);
+  icon_button_.SetState(state);
+}
+
+CView* CClock::GetContentView() { return &date_text_.view(); }
+
+void CClock::Activate() { ReportUserAction({.code = ControlEvent::Activate}); }
+
+void CClock::UpdateAppearance() {
+  const Look look = IsHovered() ? Look::Hovered : IsFocused() ? Look::Focused : Look::Normal;
+  for (CTextView* text : {&date_text_, &time_text_, &weekday_text_}) {
+    ChangeForegroundIfSet(text->view(), style().text[look]);
+  }
+}
+
+void CClock::Click(const PointerEvent&) {
+  if (IsActive()) Activate();
+}
+
+void CClock::PointerEnter(const PointerEvent& event) {
+  if (BeginHover(event)) CViewDelegate::PointerEnter(event);
+}
+
+void CClock::PointerLeave(const PointerEvent& event) {
+  if (EndHover(event)) CViewDelegate::PointerLeave(event);
+}
+
+bool CClock::KeyPress(KeyAction action) {
+  if (action != KeyAction::Enter) return CControlBase::KeyPress(action);
+  Activate();
+  return true;
+}
+
+void CClock::FocusGained() {
+  CControlBase::FocusGained();
+  UpdateAppearance();
+}
+
+void CClock::FocusLost() {
+  CControlBase::FocusLost();
+  UpdateAppearance();
+}
+
+// The icon does not follow the look: it is the one that the style names last.
+void CClock::ShowIconNamedBy(Attr id) {
+  const auto& icons = style().icon;
+  CView& button = icon_button_.view();
+  if (id == Attr::Icon || id == Attr::IconSet) icons.normal.ShowOn(button);
+  if (id == Attr::FocusedIcon || id == Attr::FocusedIconSet) icons.focused.ShowOn(button);
+  if (id == Attr::DisabledIcon || id == Attr::DisabledIconSet) icons.disabled.ShowOn(button);
+}
+
+void CClock::ArrangeTexts() {
+  const int height = view().GetHeight();
+  CenterOn(date_text_, height / 4 + kDateDrop);
+  CenterOn(time_text_, height / 2 - kTimeLift);
+  CenterOn(weekday_text_, height / 4 + height / 2);
+}
+
+}  // namespace toolkit

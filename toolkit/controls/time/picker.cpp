@@ -1,0 +1,316 @@
+#include "toolkit/controls/time/picker.h"
+
+#include <algorithm>
+
+#include "platform/contains.h"
+#include "platform/format.h"
+#include "platform/graphics/bitmap.h"
+#include "toolkit/controls/navigation.h"
+#include "toolkit/core/text/text_view.h"
+
+namespace toolkit {
+namespace {
+
+constexpr int kInitialFieldWidth = 300;
+constexpr int kSetLabelX = 30;
+constexpr int kCancelLabelX = 15;
+// For a button that has no picture to take its size from.
+constexpr gfx::IntPoint kPlainButtonSize{90, 28};
+
+// A picker names each of its buttons' pictures with attributes of its own, which stand for these.
+constexpr std::array kButtonPictures = {
+    Attr::ImageFile, Attr::HoveredImageFile, Attr::FocusedImageFile,
+    Attr::ImageSet,  Attr::HoveredImageSet,  Attr::FocusedImageSet,
+    Attr::Image,     Attr::HoveredImage,     Attr::FocusedImage};
+using PictureNames = decltype(kButtonPictures);
+
+constexpr PictureNames kUpPictures = {
+    Attr::UpImageFile, Attr::HoveredUpImageFile, Attr::FocusedUpImageFile,
+    Attr::UpImageSet,  Attr::HoveredUpImageSet,  Attr::FocusedUpImageSet,
+    Attr::UpImage,     Attr::HoveredUpImage,     Attr::FocusedUpImage};
+constexpr PictureNames kDownPictures = {
+    Attr::DownImageFile, Attr::HoveredDownImageFile, Attr::FocusedDownImageFile,
+    Attr::DownImageSet,  Attr::HoveredDownImageSet,  Attr::FocusedDownImageSet,
+    Attr::DownImage,     Attr::HoveredDownImage,     Attr::FocusedDownImage};
+constexpr PictureNames kSetPictures = {
+    Attr::SetImageFile, Attr::HoveredSetImageFile, Attr::FocusedSetImageFile,
+    Attr::SetImageSet,  Attr::HoveredSetImageSet,  Attr::FocusedSetImageSet,
+    Attr::SetImage,     Attr::HoveredSetImage,     Attr::FocusedSetImage};
+constexpr PictureNames kCancelPictures = {
+    Attr::CancelImageFile, Attr::HoveredCancelImageFile, Attr::FocusedCancelImageFile,
+    Attr::CancelImageSet,  Attr::HoveredCancelImageSet,  Attr::FocusedCancelImageSet,
+    Attr::CancelImage,     Attr::HoveredCancelImage,     Attr::FocusedCancelImage};
+
+// "Set" and "Cancel" take these as they stand.
+constexpr std::array kLabelAttributes = {Attr::TextColor,         Attr::FocusedTextColor,
+                                         Attr::DisabledTextColor, Attr::HoveredTextColor,
+                                         Attr::Background,        Attr::Font,
+                                         Attr::TextSize};
+
+void StyleButton(CButton& button, AttributeList attributes, const PictureNames& pictures,
+                 std::span<const Attr> shared = {}) {
+  std::vector<Attribute> own;
+  for (const Attribute& attribute : attributes) {
+    if (const auto name = std::ranges::find(pictures, attribute.id()); name != pictures.end()) {
+      own.push_back(attribute.WithId(kButtonPictures[name - pictures.begin()]));
+    } else if (Contains(shared, attribute.id())) {
+      own.push_back(attribute);
+    }
+  }
+  button.ApplyAttributes(own);
+
+  const ImageSource& normal = button.style().image.normal;
+  const gfx::Bitmap* picture = normal.IsSet() ? normal.Load() : nullptr;
+  button.view().SetSize(picture ? picture->width() : kPlainButtonSize.x,
+                        picture ? picture->height() : kPlainButtonSize.y);
+}
+
+void LabelButton(CButton& button, StringView label, int x) {
+  button.SetTitle(label);
+  CView& title = button.title().view();
+  title.SetPosition(x, (button.view().GetHeight() - title.GetHeight()) / 2);
+}
+
+// The low bit asks for every line, the next for breaks inside words.
+void SetTextMode(TextStyle& style, int mode) {
+  style.multi_line = (mode & 1) != 0;
+  style.word_wrap = (mode & 2) == 0;
+}
+
+}  // namespace
+
+CPicker::CPicker(CView& parent, gfx::Color field_color)
+    : CControlBase(parent),
+      field_(CreateControlText(inner_view())),
+      panel_(CView::Create(inner_view())),
+      layout_(MakeRef<CGridLayout>()) {
+  field_.view().SetForegroundColor(field_color);
+  field_.view().SetWidth(kInitialFieldWidth);
+  field_.view().SetFitHeight(true);
+
+  // The layout makes rows of the children in this order.
+  panel_.SetVisible(false);
+  panel_.SetLayout(layout_);
+  for (int i = 0; i < kColumnCount; ++i) {
+    up_buttons_[i] = &CreateButton([this, i] { Step(i, /*up=*/true); });
+  }
+  for (CTextView*& text : column_texts_) {
+    text = &CreateControlText(panel_);
+    text->style().horizontal_alignment = Alignment::Center;
+  }
+  for (int i = 0; i < kColumnCount; ++i) {
+    down_buttons_[i] = &CreateButton([this, i] { Step(i, /*up=*/false); });
+  }
+  set_button_ = &CreateButton([this] { Confirm(); });
+  cancel_button_ = &CreateButton([this] { Cancel(); });
+}
+
+CButton& CPicker::CreateButton(std::function<void()> action) {
+  auto& button = Create<CButton>(panel_);
+  button.SetActionId(this);
+  button.SetActionCallback([action = std::move(action)](ActionId, const ActionEvent& event) {
+    if (event.code == ControlEvent::Activate) action();
+  });
+  return button;
+}
+
+void CPicker::ApplyAttributes(AttributeList attributes) {
+  CControlBase::ApplyAttributes(attributes);
+  for (const Attribute& attribute : attributes) ApplyPickerAttribute(attribute);
+  StyleButtons(attributes);
+
+  style().ApplyFontTo(field_);
+  ChangeBackgroundIfSet(field_.view(), style().background.normal);
+  for (CView* column : GetColumnViews()) ChangeBackgroundIfSet(*column, style().background.normal);
+  field_.view().SetWidth(view().GetWidth());
+  layout_->SetMetrics(style().layout);
+  HeightChanged();
+}
+
+void CPicker::ApplyPickerAttribute(const Attribute& attribute) {
+  switch (attribute.id()) {
+    case Attr::HAlign: return SetTextMode(field_.style(), attribute.number());
+    case Attr::TextX: return field_.view().SetX(attribute.number());
+    case Attr::TextRightInset: field_.style().right_inset = attribute.number(); return;
+    case Attr::ColumnWidth:
+      for (CView* column : GetColumnViews()) column->SetWidth(attribute.number());
+      return;
+    case Attr::ColumnHeight:
+      for (CView* column : GetColumnViews()) column->SetHeight(attribute.number());
+      return;
+    default: return;
+  }
+}
+
+void CPicker::StyleButtons(AttributeList attributes) {
+  for (CButton* button : up_buttons_) StyleButton(*button, attributes, kUpPictures);
+  for (CButton* button : down_buttons_) StyleButton(*button, attributes, kDownPictures);
+  StyleButton(*set_button_, attributes, kSetPictures, kLabelAttributes);
+  StyleButton(*cancel_button_, attributes, kCancelPictures, kLabelAttributes);
+}
+
+void CPicker::SetData(Value value) {
+  CControlBase::SetData(std::move(value));
+  if (!GetData().has_value()) return;
+  const String text = ValueToText(GetData(), GetValueKind()).value_or(u"");
+  field_.SetText(text);
+  if (open_) return;
+
+  const CView& shown = field_.view();
+  const auto fitted = [&](int length, int inset) { return text.empty() ? 0 : length + 2 * inset; };
+  if (shown.GetFitHeight()) view().SetHeight(fitted(shown.GetHeight(), content_inset().y));
+  if (shown.GetFitWidth()) view().SetWidth(fitted(shown.GetWidth(), content_inset().x));
+}
+
+void CPicker::SetState(ControlState state) {
+  CControlBase::SetState(state);
+  if (state != ControlState::Hidden) UpdateAppearance();
+}
+
+CView* CPicker::GetContentView() { return &field_.view(); }
+
+void CPicker::UpdateAppearance() {
+  if (open_) return;
+  const gfx::Color color = style().text[GetLook()];
+  ChangeForegroundIfSet(field_.view(), color != 0 ? color : style().text.normal);
+}
+
+bool CPicker::KeyPress(KeyAction action) {
+  if (open_) return KeyPressWhileOpen(action);
+  if (action != KeyAction::Enter) return CControlBase::KeyPress(action);
+  if (!IsActive()) return false;
+  OpenPickerPopup();
+  return true;
+}
+
+bool CPicker::KeyPressWhileOpen(KeyAction action) {
+  switch (action) {
+    case KeyAction::Left: SelectColumn((selected_column_ + kColumnCount - 1) % kColumnCount); break;
+    case KeyAction::Right: SelectColumn((selected_column_ + 1) % kColumnCount); break;
+    case KeyAction::Up: Step(selected_column_, /*up=*/true); break;
+    case KeyAction::Down: Step(selected_column_, /*up=*/false); break;
+    case KeyAction::Enter:
+      Confirm();
+      ClosePickerPopup();  // The owner hears of it a second time.
+      break;
+    case KeyAction::Escape: ClosePickerPopup(); break;
+    default: return false;
+  }
+  return true;
+}
+
+void CPicker::PointerUpElsewhere(const PointerEvent& event) {
+  const bool inside = event.target && event.target->IsWithin(view());
+  if (IsActive() && open_ && !inside) ClosePickerPopup();
+}
+
+void CPicker::FocusGained() {
+  CControlBase::FocusGained();
+  UpdateAppearance();
+}
+
+void CPicker::FocusLost() {
+  CControlBase::FocusLost();
+  UpdateAppearance();
+}
+
+void CPicker::WidthChanged() {
+  CControlBase::WidthChanged();
+  if (field_.view().GetFitWidth()) return;
+  field_.view().SetWidth(inner_view().GetWidth());
+  panel_.SetWidth(inner_view().GetWidth());
+}
+
+void CPicker::HeightChanged() {
+  CControlBase::HeightChanged();
+  if (open_) panel_.SetHeight(inner_view().GetHeight());
+  if (!field_.view().GetFitHeight()) field_.view().SetHeight(inner_view().GetHeight());
+}
+
+void CPicker::OpenPickerPopup() {
+  open_ = true;
+  Report({.code = ControlEvent::Refresh, .number = kPickerOpened});
+
+  columns_ = ReadColumns(GetTime());
+  ShowColumns();
+  ShowPanel(true);
+  LabelButton(*set_button_, u"Set", kSetLabelX);
+  LabelButton(*cancel_button_, u"Cancel", kCancelLabelX);
+  panel_.Relayout();
+  view().SetHeight(layout_->content_height() + 2 * content_inset().y);
+
+  InsertIntoFocusOrder(&view(), GetColumnViews());
+  SelectColumn(0);
+}
+
+// The control keeps its height until its owner next gives it a value.
+void CPicker::ClosePickerPopup() {
+  if (std::exchange(open_, false)) {
+    ShowPanel(false);
+    MoveFocusTo(&view());
+    RemoveFromFocusOrder(&view(), GetColumnViews());
+  }
+  Report({.code = ControlEvent::Refresh, .number = kPickerClosed});
+}
+
+void CPicker::ShowPanel(bool shown) {
+  for (CView& child : panel_.Children()) {
+    if (CControlBase* button = Of(&child)) {
+      button->SetState(shown ? ControlState::Normal : ControlState::Hidden);
+    }
+  }
+  panel_.SetVisible(shown);
+  field_.view().SetVisible(!shown);
+}
+
+void CPicker::Confirm() {
+  efi::Time time = GetTime();
+  WriteColumns(columns_, time);
+  CControlBase::SetData(time);
+  Report({.code = ControlEvent::Activate, .time = &time});
+  ClosePickerPopup();
+}
+
+void CPicker::Cancel() {
+  Report({.code = ControlEvent::Activate});
+  ClosePickerPopup();
+}
+
+void CPicker::SelectColumn(int column) {
+  selected_column_ = column;
+  for (int i = 0; i < kColumnCount; ++i) {
+    CView& text = column_texts_[i]->view();
+    text.SetGlow(i == column);
+    ChangeForegroundIfSet(text, i == column ? style().text.focused : style().text.normal);
+  }
+  MoveFocusTo(&column_texts_[column]->view());
+}
+
+void CPicker::Step(int column, bool up) {
+  const auto [first, last] = RangeOf(column, columns_);
+  int& value = columns_[column];
+  if (up) {
+    value = value >= last ? first : value + 1;
+  } else {
+    value = value <= first ? last : value - 1;
+  }
+  // Another month or year may have fewer days.
+  columns_[0] = std::min(columns_[0], RangeOf(0, columns_).last);
+  ShowColumns();
+}
+
+void CPicker::ShowColumns() {
+  for (int i = 0; i < kColumnCount; ++i) {
+    const bool is_last = i == kColumnCount - 1;
+    column_texts_[i]->SetText(is_last ? Format(u"%02d", columns_[i])
+                                      : Format(u" %02d ", columns_[i]));
+  }
+}
+
+std::array<CView*, CPicker::kColumnCount> CPicker::GetColumnViews() const {
+  return {&column_texts_[0]->view(), &column_texts_[1]->view(), &column_texts_[2]->view()};
+}
+
+efi::Time CPicker::GetTime() const { return GetData().time() ? *GetData().time() : efi::Time{}; }
+
+}  // namespace toolkit
