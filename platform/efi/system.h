@@ -15,6 +15,7 @@ struct SimpleTextOutputProtocol;
 
 inline constexpr Guid kGlobalVariableGuid{"8BE4DF61-93CA-11D2-AA0D-00E098032B8C"};
 inline constexpr Guid kReadyToBootGroupGuid{"7CE88FB3-4BD7-4679-87A8-A8D8DEE50D2B"};
+inline constexpr Guid kExitBootServicesGroupGuid{"27ABF055-B1B8-4C26-8048-748F37BAA2DF"};
 inline constexpr Guid kHobListGuid{"7739F24C-93D7-11D4-9A3A-0090273FC14D"};
 
 inline constexpr uint32_t kVariableNonVolatile = 0x01;

@@ -28,7 +28,8 @@ struct SetupVariable {
     uint8_t sha1, sha256, sha384, sha512, sm3;
   };
 
-  uint8_t board_0[4];
+  uint8_t num_lock_at_boot;
+  uint8_t board_1[3];
   uint8_t fast_boot;
   uint8_t boot_after_power_loss;
   uint8_t board_6[3];

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace board {
+
+// Gives every volume a boot option for its default loader, fixed disks first, and removes the
+// options that were made for volumes which have gone. Options made by others are left alone.
+void UpdateDiskBootOptions();
+
+// Publishes the order that loading the defaults returns to: installed systems, then the volumes.
+void PublishDefaultBootOrder();
+
+}  // namespace board

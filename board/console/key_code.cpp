@@ -1,0 +1,43 @@
+#include "board/console/key_code.h"
+
+#include "platform/efi/console.h"
+#include "platform/firmware.h"
+#include "platform/protocol.h"
+#include "platform/protocols/key_code.h"
+#include "platform/protocols/setup_variable.h"
+#include "platform/variable.h"
+
+namespace board {
+namespace {
+
+efi::SimpleTextInputExProtocol* input = nullptr;
+
+Status Reset(KeyCodeProtocol*, bool extended) { return input->Reset(input, extended); }
+
+Status ReadKey(KeyCodeProtocol*, KeyRecord* key) {
+  efi::KeyData data;
+  TRY(input->ReadKeyStrokeEx(input, &data));
+  *key = {ScanCode{std::to_underlying(data.key.scan_code)}, data.key.character, data.shift_state,
+ data.toggle_state};
+  return Status::Success;
+}
+
+void ApplyNumLockSetting() {
+  const auto setup = GetVariableAs<SetupVariable>(SetupVariable::kName, SetupVariable::kGuid);
+  if (!setup || !setup->num_lock_at_boot) return;
+  const uint8_t state = efi::kToggleStateValid | efi::kNumLockActive;
+  input->SetState(input, &state);
+}
+
+}  // namespace
+
+Status InstallKeyCodes() {
+  efi::Handle console = SystemTable().console_in_handle;
+  input = HandleProtocol<efi::SimpleTextInputExProtocol>(console);
+  if (!input) return Status::NotFound;
+  ApplyNumLockSetting();
+  static KeyCodeProtocol protocol{Reset, ReadKey, input->wait_for_key};
+  return InstallProtocol(console, &protocol);
+}
+
+}  // namespace board

@@ -1,0 +1,24 @@
+#include "board/qemu/devices.h"
+
+#include "platform/firmware.h"
+#include "platform/protocol.h"
+#include "platform/variable.h"
+
+namespace board {
+namespace {
+
+constexpr Guid kSimpleNetworkProtocolGuid{"A19832B9-AC25-11D3-9A2D-0090273FC14D"};
+constexpr Guid kNetworkStackVariableGuid{"D1405D16-7AFC-4695-BB12-41459D3695A2"};
+
+}  // namespace
+
+void ConnectDevices() {
+  for (const efi::Handle handle : AllHandles())
+    BootServices().ConnectController(handle, nullptr, nullptr, true);
+
+  if (GetVariableAs<uint8_t>(u"NetworkStackVar", kNetworkStackVariableGuid).value_or(1)) return;
+  for (const efi::Handle card : LocateHandles(kSimpleNetworkProtocolGuid))
+    BootServices().DisconnectController(card, nullptr, nullptr);
+}
+
+}  // namespace board
