@@ -6,11 +6,11 @@
 #include "board/boot/load_options.h"
 #include "board/guids.h"
 #include "platform/byte_reader.h"
+#include "platform/contains.h"
 #include "platform/debug.h"
 #include "platform/efi/storage.h"
 #include "platform/protocol.h"
 #include "platform/text.h"
-#include "platform/contains.h"
 #include "platform/variable.h"
 
 namespace board {

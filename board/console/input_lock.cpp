@@ -44,10 +44,10 @@ Status LockInput(StringView password) {
   if (!lock.input) return Status::NotFound;
 
   lock.password = password;
-  lock.read_basic = std::exchange(SystemTable().con_in->ReadKeyStroke,
-                                  SwallowKeys<BasicInput, efi::InputKey>);
-  lock.read_extended = std::exchange(lock.input->ReadKeyStrokeEx,
-                                     SwallowKeys<ExtendedInput, efi::KeyData>);
+  lock.read_basic =
+      std::exchange(SystemTable().con_in->ReadKeyStroke, SwallowKeys<BasicInput, efi::InputKey>);
+  lock.read_extended =
+      std::exchange(lock.input->ReadKeyStrokeEx, SwallowKeys<ExtendedInput, efi::KeyData>);
   return Status::Success;
 }
 

@@ -18,7 +18,7 @@ Status ReadKey(KeyCodeProtocol*, KeyRecord* key) {
   efi::KeyData data;
   TRY(input->ReadKeyStrokeEx(input, &data));
   *key = {ScanCode{std::to_underlying(data.key.scan_code)}, data.key.character, data.shift_state,
- data.toggle_state};
+          data.toggle_state};
   return Status::Success;
 }
 

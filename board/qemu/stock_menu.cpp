@@ -16,9 +16,8 @@ struct [[gnu::packed]] KeyOptionHead {
 };
 
 bool IsStockMenu(const LoadOption& option) {
-  return option.IsHidden() && Contains(option.path.Nodes(),
-                                                    efi::DevicePathKind::FirmwareFile,
-                                                    &DevicePathNode::kind);
+  return option.IsHidden() &&
+         Contains(option.path.Nodes(), efi::DevicePathKind::FirmwareFile, &DevicePathNode::kind);
 }
 
 void RemoveHotKeysOf(uint16_t boot_option) {

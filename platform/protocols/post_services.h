@@ -35,7 +35,8 @@ struct CmosStatusProtocol {
   void* reserved_16[2];
   void (*Report)();
 };
-static_assert(offsetof(CmosStatusProtocol, Prompt) == 8 && offsetof(CmosStatusProtocol, Report) == 32);
+static_assert(offsetof(CmosStatusProtocol, Prompt) == 8 &&
+              offsetof(CmosStatusProtocol, Report) == 32);
 
 struct CmosCheckProtocol {
   static constexpr Guid kGuid{"E9B69347-0A01-43BE-99C1-85C0E146D4E0"};
@@ -130,5 +131,6 @@ struct DigitalSignatureProtocol {
   static constexpr Guid kGuid{"D04A9E63-71B5-4C2F-8E19-3A6F5C07B2D8"};
 
   // `digest` has room for 32 bytes.
-  Status (*HashSha256)(DigitalSignatureProtocol*, const uint8_t* data, size_t size, uint8_t* digest);
+  Status (*HashSha256)(DigitalSignatureProtocol*, const uint8_t* data, size_t size,
+                       uint8_t* digest);
 };

@@ -27,6 +27,12 @@ void AppendUtf8(std::string& out, char16_t c) {
 
 }  // namespace
 
+std::string ToUtf8(StringView text) {
+  std::string utf8;
+  for (const char16_t character : text) AppendUtf8(utf8, character);
+  return utf8;
+}
+
 void Keyboard::Connect() {
   key_event_ = *Event::Create(efi::EventType::NotifyWait, efi::Tpl::Notify, [](void* event, void*) {
     if (The().keyboard.KeyReady()) BootServices().SignalEvent(event);
@@ -203,9 +209,7 @@ bool TextConsole::Shows(StringView text) const {
 
 std::string TextConsole::Dump() const {
   std::string text;
-  for (size_t row = 0; row < Rows(); ++row) {
-    for (const char16_t character : u'\n' + Row(row)) AppendUtf8(text, character);
-  }
+  for (size_t row = 0; row < Rows(); ++row) text += ToUtf8(u'\n' + Row(row));
   return text;
 }
 

@@ -7,6 +7,9 @@
 
 namespace fake {
 
+// For failure messages.
+std::string ToUtf8(StringView text);
+
 // Simple Text Input and its Ex form. Connected at power-on.
 class Keyboard {
  public:

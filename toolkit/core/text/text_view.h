@@ -41,6 +41,8 @@ struct TextStyle {
 // The text has the view's foreground colour, until a colour sequence in it names another.
 class CTextView final : public CViewDelegate {
  public:
+  static constexpr ClassId kClassId{"CTextView"};
+
   explicit CTextView(CView& parent);
 
   // A change shows after the next SetText, or MarkDirty of the view.
