@@ -1,0 +1,162 @@
+#include "engine/actions/setup_actions.h"
+
+#include "engine/actions/page_tree.h"
+#include "engine/passwords/setup_password.h"
+#include "engine/variables/defaults.h"
+#include "platform/byte_reader.h"
+#include "tests/engine/values_fixture.h"
+
+namespace engine {
+namespace {
+
+using test::Control;
+using SetupActionsTest = test::ValuesTest;
+
+TEST_F(SetupActionsTest, EachWriteOfASaveMayFailWithoutStoppingTheOthers) {
+  AddBootOption(1, BootOptionRecord::kActive);
+  AddBootOption(2, BootOptionRecord::kActive);
+  Store(variable::kBootOrder, Words({1, 2}));
+  Store(variable::kSetup, ByteVector(458));
+  Store(variable::kBootTimeout, Words({5}));
+  auto& driver = Publish(Begin().Numeric({1, kBuffer, 0}).End().Numeric({2, kEfi, 0}).End());
+  Edit(2, 1);
+
+  const auto attempts = [&] {
+    return firmware.faults.Calls("SetVariable") + firmware.faults.Calls("RouteConfig");
+  };
+  const size_t variables_before = firmware.faults.Calls("SetVariable");
+  const size_t attempts_before = attempts();
+  ASSERT_TRUE(SaveAllValuesNoConfirm());
+  const size_t variable_writes = firmware.faults.Calls("SetVariable") - variables_before;
+  const size_t all_writes = attempts() - attempts_before;
+  ASSERT_GE(variable_writes, 7);
+
+  for (size_t failing = 0; failing < all_writes; ++failing) {
+    SCOPED_TRACE(failing);
+    const bool routed = failing >= variable_writes;
+    firmware.faults.Fail(routed ? "RouteConfig" : "SetVariable", Status::DeviceError,
+                         routed ? failing - variable_writes : failing, 1);
+    const uint8_t value = 10 + failing;
+    Edit(1, value);
+    Edit(2, value);
+    const size_t before = attempts();
+    EXPECT_EQ(WriteAllValues(), Status::DeviceError);
+    EXPECT_EQ(attempts() - before, all_writes);
+    EXPECT_EQ(std::tuple(Value(1), Value(2)), std::tuple(value, value)) << "no edit is lost";
+
+    EXPECT_TRUE(SaveAllValuesNoConfirm());
+    EXPECT_EQ(std::tuple(driver.buffer[0], Stored(Control(2).variable)[0]), std::tuple(value, value));
+  }
+  EXPECT_EQ(TimesSignalled(kSaveCompletedGuid), 1 + 2 * all_writes);
+}
+
+TEST_F(SetupActionsTest, ValuesWithoutAStoreAreNoFailure) {
+  Publish(Begin().Numeric({1, 0, 0xFFFF}).End());
+  auto& leaving = Publish(Begin(kOtherFormSet).Numeric({2, kBuffer, 0}).End());
+  Edit(1, 1);
+  Edit(2, 1);
+  firmware.hii.Remove(leaving.hii_handle);
+  EXPECT_EQ(WriteAllValues(), Status::Success);
+}
+
+TEST_F(SetupActionsTest, RefusedSaveWritesNothing) {
+  RecordMessageBoxes();
+  Publish(Begin().Numeric({1, kEfi, 0}).NoSubmitIf().EqIdVal(1, 1).End(2));
+  firmware.runtime.write_log.clear();
+  Edit(1, 1);
+  EXPECT_EQ(WriteAllValues(), Status::Aborted);
+  Edit(1, 2);
+  upcalls.confirm = false;
+  EXPECT_FALSE(SaveAndReset());
+  EXPECT_TRUE(firmware.runtime.write_log.empty());
+  EXPECT_EQ(TimesSignalled(kValuesSavedGuid), 0);
+  EXPECT_FALSE(State().reset_requested);
+}
+
+TEST_F(SetupActionsTest, LoadingDefaultsAsksDriversAndSparesPasswordsAndLanguage) {
+  Store(variable::kEngine, ByteVector(sizeof(EngineVariable)));
+  auto& driver = Publish(Begin()
+                             .Numeric({1, kBuffer, 0}).Default(0, 11).End()
+                             .Numeric({2, kBuffer, 1, kInteractive}).Default(0, 12).End()
+                             .Numeric({3, kBuffer, 2, kInteractive}).Default(0, 13).End()
+                             .Password({4, kPasswords, 40}, 0, 20).End()
+                             .Checkbox({5, kPasswords, 80}, ifr::Checkbox::kDefault).End()
+                             .OneOf({6, kLanguage, 0}).End()
+                             .OneOf({7, kBootOrder, 0}, ifr::ValueType::Uint16).End());
+  driver.on_callback = [](const auto& call, void* value, auto&) {
+    if (call.question != 2) return Status::Unsupported;
+    *static_cast<uint8_t*>(value) = 99;
+    return Status::Success;
+  };
+  SetVariable(u"DefaultBootOrder", Guid{"45CF35F6-0D6E-4D04-856A-0370A5B16F53"}, kVariableBootOnly,
+              Words({4, 3}));
+  LoadBootOrderDefaults();
+  StorePassword(Control(4), u"new");
+  Edit(6, 2);
+
+  LoadDefaultValues(StandardDefaults());
+  EXPECT_EQ(std::tuple(Value(1), Value(2), Value(3), Value(5), Value(6)),
+            std::tuple(11, 99, 13, 1, 2));
+  EXPECT_TRUE(VerifyPassword(Control(4), u"new"));
+  EXPECT_EQ(CopyCachedVariable(variable::kBootOrder), Words({4, 3}));
+  EXPECT_EQ(TimesSignalled(kDefaultsLoadedGuid), 1);
+
+  SaveAllValuesNoConfirm();
+  EXPECT_EQ(Stored(*FindVariableByKey(kResetFlagKey)), Words({1}));
+}
+
+TEST_F(SetupActionsTest, LeavingUndoesEditsAndKeepsAResetOnlyAfterASave) {
+  Publish(Begin().Numeric({1, kBuffer, 0}).End().OneOf({2, kLanguage, 0}).End());
+  LoadBootOrderDefaults();
+  Edit(1, 5);
+  Edit(2, 1);
+  State().reset_requested = true;
+  ASSERT_TRUE(DiscardAndExit());
+  EXPECT_EQ(Value(1), 0);
+  EXPECT_EQ(AsciiField(Stored(variable::kLanguage)), "en-US");
+  EXPECT_FALSE(State().reset_requested);
+
+  Edit(2, 2);
+  ASSERT_TRUE(SaveAndReset());
+  ASSERT_TRUE(DiscardAndExit());
+  EXPECT_EQ(AsciiField(Stored(variable::kLanguage)), "fr-FR");
+  EXPECT_TRUE(State().reset_requested);
+}
+
+class PageTreeTest : public test::ValuesTest {
+ protected:
+  // Forms 1 and 2 link to each other; form 3 stands apart. Every question is edited.
+  PageTreeTest() {
+    for (ifr::QuestionId id : {1, 2, 3, 4}) Edit(id, id);
+  }
+
+  test::ConfigDriver& driver = Publish(Begin()
+                                           .Numeric({1, kBuffer, 0}).End().Ref(2).Ref(2)
+                                           .End().Form(2)
+                                           .Numeric({2, kBuffer, 1}).End().Ref(1)
+                                           .Numeric({4, kEfi, 0}).End()
+                                           .End().Form(3)
+                                           .Numeric({3, kBuffer, 2}).End());
+};
+
+TEST_F(PageTreeTest, SubmitStoresOnlyTheQuestionsOfTheTree) {
+  driver.buffer[9] = 9;
+  EXPECT_EQ(SavePageTree(Control(1).page), Status::Success);
+  EXPECT_EQ(driver.buffer, (ByteVector{1, 2, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Value(3), 3);
+}
+
+TEST_F(PageTreeTest, SubmitReportsAFailedWriteAndMakesTheRest) {
+  firmware.faults.Fail("RouteConfig", Status::DeviceError);
+  EXPECT_EQ(SavePageTree(Control(1).page), Status::DeviceError);
+  EXPECT_EQ(Stored(Control(4).variable), ByteVector{4});
+}
+
+TEST_F(PageTreeTest, DiscardRestoresOnlyTheQuestionsOfTheTree) {
+  EXPECT_EQ(DiscardPageTree(Control(2).page), Status::Success);
+  EXPECT_EQ(std::tuple(Value(1), Value(2), Value(3)), std::tuple(0, 0, 3));
+  EXPECT_EQ(DiscardPageTree(999), Status::InvalidParameter);
+}
+
+}  // namespace
+}  // namespace engine
