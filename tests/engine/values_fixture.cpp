@@ -51,13 +51,13 @@ ConfigDriver& ValuesTest::Publish(Ifr& forms, const std::vector<String>& strings
 }
 
 void ValuesTest::RecordMessageBoxes() {
-  static PostManagerProtocol post_manager{
-      .PostMessageBox = [](const char16_t* title, const char16_t* message, MessageBoxType,
-                           uint8_t* button) {
-        boxes.push_back({title, message});
-        *button = kAnswerCancel;
-        return Status::Success;
-      }};
+  static PostManagerProtocol post_manager{.PostMessageBox = [](const char16_t* title,
+                                                               const char16_t* message,
+                                                               MessageBoxType, uint8_t* button) {
+    boxes.push_back({title, message});
+    *button = kAnswerCancel;
+    return Status::Success;
+  }};
   InstallProtocol(&post_manager);
 }
 

@@ -23,7 +23,8 @@ AtaDrive::AtaDrive(String model, std::string user_password, Bus on_bus)
   InstallCommands();
 
   static uint8_t next_slot = 0x10;
-  handle = fake::Firmware::Get().handles.AddDevice(DevicePath{}.Append(efi::PciNode{0, next_slot++}));
+  handle =
+      fake::Firmware::Get().handles.AddDevice(DevicePath{}.Append(efi::PciNode{0, next_slot++}));
   disk_info_.WhichIde = [](efi::DiskInfoProtocol*, uint32_t* channel, uint32_t*) {
     *channel = kPort;
     return Status::Success;

@@ -45,7 +45,8 @@ TEST_F(SetupActionsTest, EachWriteOfASaveMayFailWithoutStoppingTheOthers) {
     EXPECT_EQ(std::tuple(Value(1), Value(2)), std::tuple(value, value)) << "no edit is lost";
 
     EXPECT_TRUE(SaveAllValuesNoConfirm());
-    EXPECT_EQ(std::tuple(driver.buffer[0], Stored(Control(2).variable)[0]), std::tuple(value, value));
+    EXPECT_EQ(std::tuple(driver.buffer[0], Stored(Control(2).variable)[0]),
+              std::tuple(value, value));
   }
   EXPECT_EQ(TimesSignalled(kSaveCompletedGuid), 1 + 2 * all_writes);
 }
@@ -76,13 +77,23 @@ TEST_F(SetupActionsTest, RefusedSaveWritesNothing) {
 TEST_F(SetupActionsTest, LoadingDefaultsAsksDriversAndSparesPasswordsAndLanguage) {
   Store(variable::kEngine, ByteVector(sizeof(EngineVariable)));
   auto& driver = Publish(Begin()
-                             .Numeric({1, kBuffer, 0}).Default(0, 11).End()
-                             .Numeric({2, kBuffer, 1, kInteractive}).Default(0, 12).End()
-                             .Numeric({3, kBuffer, 2, kInteractive}).Default(0, 13).End()
-                             .Password({4, kPasswords, 40}, 0, 20).End()
-                             .Checkbox({5, kPasswords, 80}, ifr::Checkbox::kDefault).End()
-                             .OneOf({6, kLanguage, 0}).End()
-                             .OneOf({7, kBootOrder, 0}, ifr::ValueType::Uint16).End());
+                             .Numeric({1, kBuffer, 0})
+                             .Default(0, 11)
+                             .End()
+                             .Numeric({2, kBuffer, 1, kInteractive})
+                             .Default(0, 12)
+                             .End()
+                             .Numeric({3, kBuffer, 2, kInteractive})
+                             .Default(0, 13)
+                             .End()
+                             .Password({4, kPasswords, 40}, 0, 20)
+                             .End()
+                             .Checkbox({5, kPasswords, 80}, ifr::Checkbox::kDefault)
+                             .End()
+                             .OneOf({6, kLanguage, 0})
+                             .End()
+                             .OneOf({7, kBootOrder, 0}, ifr::ValueType::Uint16)
+                             .End());
   driver.on_callback = [](const auto& call, void* value, auto&) {
     if (call.question != 2) return Status::Unsupported;
     *static_cast<uint8_t*>(value) = 99;
@@ -131,12 +142,21 @@ class PageTreeTest : public test::ValuesTest {
   }
 
   test::ConfigDriver& driver = Publish(Begin()
-                                           .Numeric({1, kBuffer, 0}).End().Ref(2).Ref(2)
-                                           .End().Form(2)
-                                           .Numeric({2, kBuffer, 1}).End().Ref(1)
-                                           .Numeric({4, kEfi, 0}).End()
-                                           .End().Form(3)
-                                           .Numeric({3, kBuffer, 2}).End());
+                                           .Numeric({1, kBuffer, 0})
+                                           .End()
+                                           .Ref(2)
+                                           .Ref(2)
+                                           .End()
+                                           .Form(2)
+                                           .Numeric({2, kBuffer, 1})
+                                           .End()
+                                           .Ref(1)
+                                           .Numeric({4, kEfi, 0})
+                                           .End()
+                                           .End()
+                                           .Form(3)
+                                           .Numeric({3, kBuffer, 2})
+                                           .End());
 };
 
 TEST_F(PageTreeTest, SubmitStoresOnlyTheQuestionsOfTheTree) {

@@ -25,8 +25,10 @@ TEST_F(ConditionsTest, OnlyEnclosingConditionsCountAndHiddenWins) {
       {"false in grey", Ifr{}.GrayOutIf().Bool(true).SuppressIf().Bool(false), 2, Grayed},
       {"grey in hidden", Ifr{}.SuppressIf().Bool(true).GrayOutIf().Bool(true), 2, Hidden},
       {"hidden in grey", Ifr{}.GrayOutIf().Bool(true).SuppressIf().Bool(true), 2, Hidden},
-      {"closed sibling", Ifr{}.GrayOutIf().Bool(false).SuppressIf().Bool(true).Text(0).End(), 1, Shown},
-      {"expression with its own scope", Ifr{}.SuppressIf().Open(Op::False).Add(Op::Not).End(), 1, Hidden},
+      {"closed sibling", Ifr{}.GrayOutIf().Bool(false).SuppressIf().Bool(true).Text(0).End(), 1,
+       Shown},
+      {"expression with its own scope", Ifr{}.SuppressIf().Open(Op::False).Add(Op::Not).End(), 1,
+       Hidden},
       {"error is false", Ifr{}.SuppressIf().Bool(true).Bool(true), 1, Shown},
       {"grey in an error", Ifr{}.SuppressIf().Add(Op::Not).GrayOutIf().Bool(true), 2, Grayed},
   };
@@ -41,8 +43,15 @@ TEST_F(ConditionsTest, OnlyEnclosingConditionsCountAndHiddenWins) {
 
 TEST_F(ConditionsTest, OptionsFollowTheCache) {
   Publish(Begin()
-              .Checkbox({1, kBuffer, 0}).End()
-              .OneOf({2, kBuffer, 1}).SuppressIf().EqIdVal(1, 1).Option(0, 5).End().Option(0, 6).End());
+              .Checkbox({1, kBuffer, 0})
+              .End()
+              .OneOf({2, kBuffer, 1})
+              .SuppressIf()
+              .EqIdVal(1, 1)
+              .Option(0, 5)
+              .End()
+              .Option(0, 6)
+              .End());
   EXPECT_EQ(GetOptionList(Control(2)).options.front().value, 5);
   Edit(1, 1);
   EXPECT_EQ(GetOptionList(Control(2)).options.front().value, 6);
@@ -70,10 +79,21 @@ TEST_F(ConditionsTest, PasswordRuleReplacesTheConditions) {
 TEST_F(ConditionsTest, ChecksSeeTheirOwnQuestionAndShowTheirMessage) {
   RecordMessageBoxes();
   Publish(Begin()
-              .Numeric({1, kBuffer, 0}).InconsistentIf(2).Add(Op::This).Uint64(9).Add(Op::GreaterThan).End(2)
-              .End().Form(2)
+              .Numeric({1, kBuffer, 0})
+              .InconsistentIf(2)
+              .Add(Op::This)
+              .Uint64(9)
+              .Add(Op::GreaterThan)
+              .End(2)
+              .End()
+              .Form(2)
               .StringField({2, kBuffer, 2}, 0, 6)
-              .NoSubmitIf(3).Add(Op::This).Add(Op::Length).Uint64(2).Add(Op::LessThan).End(2),
+              .NoSubmitIf(3)
+              .Add(Op::This)
+              .Add(Op::Length)
+              .Uint64(2)
+              .Add(Op::LessThan)
+              .End(2),
           {u"Too large", u"Too short"});
   const PageRecord& page = *GetPageRecord(Control(1).page);
   Edit(1, 9);

@@ -18,8 +18,9 @@ using enum ifr::Op;
 using Type = ifr::ValueType;
 using test::Control;
 
-const std::vector<::String> kTexts = {u"Hello", u"a,,b,c", u",",  u"0x1F", u"31", u"TRUE",   u"false",
-                                      u"a1B",   u"az09",   u"H*", u"LL",   u"",   u"Device2"};
+const std::vector<::String> kTexts = {u"Hello", u"a,,b,c", u",",      u"0x1F", u"31",
+                                      u"TRUE",  u"false",  u"a1B",    u"az09", u"H*",
+                                      u"LL",    u"",       u"Device2"};
 
 // One opcode of an expression: a bare operator, or one of those below.
 struct Step {
@@ -47,13 +48,19 @@ class EvaluatorTest : public test::ValuesTest {
  protected:
   EvaluatorTest() {
     using Collation = efi::UnicodeCollationProtocol;
-    static Collation collation{
-        .MetaiMatch = [](Collation*, const char16_t* text, const char16_t* pattern) {
-          const StringView start = Split(pattern, u'*').front();
-          return StringView{text}.starts_with(start) && start != pattern;
-        },
-        .StrLwr = [](Collation*, char16_t* c) { for (; *c; ++c) *c = ::ToLower(*c); },
-        .StrUpr = [](Collation*, char16_t* c) { for (; *c; ++c) *c = ::ToUpper(*c); }};
+    static Collation collation{.MetaiMatch =
+                                   [](Collation*, const char16_t* text, const char16_t* pattern) {
+                                     const StringView start = Split(pattern, u'*').front();
+                                     return StringView{text}.starts_with(start) && start != pattern;
+                                   },
+                               .StrLwr =
+                                   [](Collation*, char16_t* c) {
+                                     for (; *c; ++c) *c = ::ToLower(*c);
+                                   },
+                               .StrUpr =
+                                   [](Collation*, char16_t* c) {
+                                     for (; *c; ++c) *c = ::ToUpper(*c);
+                                   }};
     InstallProtocol(&collation);
     NameDevicesBySlot();
   }
@@ -61,13 +68,25 @@ class EvaluatorTest : public test::ValuesTest {
 
 TEST_F(EvaluatorTest, EveryOpcode) {
   Publish(Begin()
-              .Numeric({1, kBuffer, 0}).End()
-              .Numeric({2, kBuffer, 1}, Type::Uint32).End()
-              .Open(Rule, uint8_t{1}).Uint64(40).Uint64(2).Add(Add).End()
-              .Open(Rule, uint8_t{2}).Add(RuleRef, uint8_t{2}).End()
-              .Open(Rule, uint8_t{3}).Add(Not).End()
-              .End().Form(2)
-              .Numeric({3, kBuffer, 8}).End(),
+              .Numeric({1, kBuffer, 0})
+              .End()
+              .Numeric({2, kBuffer, 1}, Type::Uint32)
+              .End()
+              .Open(Rule, uint8_t{1})
+              .Uint64(40)
+              .Uint64(2)
+              .Add(Add)
+              .End()
+              .Open(Rule, uint8_t{2})
+              .Add(RuleRef, uint8_t{2})
+              .End()
+              .Open(Rule, uint8_t{9})
+              .Add(Not)
+              .End()
+              .End()
+              .Form(2)
+              .Numeric({3, kBuffer, 8})
+              .End(),
           kTexts);
   Publish(Begin(kOtherFormSet).Numeric({4, kBuffer, 0}).End());
   Edit(1, 5);
@@ -109,7 +128,7 @@ TEST_F(EvaluatorTest, EveryOpcode) {
       {"own question", {This}, Num(5)},
       {"rule beside an operand", {N(1), Formatted(RuleRef, 1), Add}, Num(43)},
       {"endless rule", {Formatted(RuleRef, 2)}, Status::OutOfResources},
-      {"rule cannot take our operand", {True, Formatted(RuleRef, 3)}, Status::AccessDenied},
+      {"rule cannot take our operand", {True, Formatted(RuleRef, 9)}, Status::AccessDenied},
 
       {"and", {True, False, And}, kFalse},
       {"and", {True, True, And}, kTrue},
@@ -211,18 +230,42 @@ TEST_F(EvaluatorTest, DoublingATextRunsOutBeforeMemoryDoes) {
 }
 
 TEST_F(EvaluatorTest, ReadAndWriteExpressionsRunWithTheCondition) {
-  const auto byte_at = [](uint16_t offset) { return ByteWriter{}.Write(kBuffer).Write(offset).Write(Type::Uint8).Take(); };
+  const auto byte_at = [](uint16_t offset) {
+    return ByteWriter{}.Write(kBuffer).Write(offset).Write(Type::Uint8).Take();
+  };
   Publish(Begin()
-              .Numeric({1, kBuffer, 0}).End()
-              .Numeric({2, kBuffer, 1}).End()
-              .End().FormMap(2)
+              .Numeric({1, kBuffer, 0})
+              .End()
+              .Numeric({2, kBuffer, 1})
+              .End()
+              .End()
+              .FormMap(2)
               // The stored byte, mapped: 1 to 10, 2 to 20.
-              .Numeric({3, kBuffer, 2}).Open(Get, byte_at(0))
-              .Open(Map).Uint64(1).Uint64(10).Uint64(2).Open(Uint64, uint64_t{19}).Add(One).Add(Add).End(3)
+              .Numeric({3, kBuffer, 2})
+              .Open(Get, byte_at(0))
+              .Open(Map)
+              .Uint64(1)
+              .Uint64(10)
+              .Uint64(2)
+              .Open(Uint64, uint64_t{19})
+              .Add(One)
+              .Add(Add)
+              .End(3)
               .Add(Read)
-              .Open(This).Add(BitwiseNot).Add(Set, byte_at(1)).End().Add(Write).End()
-              .Numeric({4, kBuffer, 3}).Open(Read)
-              .EqIdVal(1, 2).Add(Not).Uint64(7).Uint64(8).Add(Conditional).End(2));
+              .Open(This)
+              .Add(BitwiseNot)
+              .Add(Set, byte_at(1))
+              .End()
+              .Add(Write)
+              .End()
+              .Numeric({4, kBuffer, 3})
+              .Open(Read)
+              .EqIdVal(1, 2)
+              .Add(Not)
+              .Uint64(7)
+              .Uint64(8)
+              .Add(Conditional)
+              .End(2));
   const struct {
     uint8_t stored, mapped, chosen;
   } cases[] = {{1, 10, 8}, {2, 20, 7}, {3, 20, 8}};  // Without a match the value stays.

@@ -21,8 +21,10 @@ class DriveSecurityTest : public test::ValuesTest {
 
   void OpenDrivePage(size_t drive) {
     Publish(Begin()
-                .Password({kUser, kDrives, 16}, 0, 32).End()
-                .Password({kMaster, kDrives, 80}, 0, 32).End());
+                .Password({kUser, kDrives, 16}, 0, 32)
+                .End()
+                .Password({kMaster, kDrives, 80}, 0, 32)
+                .End());
     SelectHddSecurityDrive(drive);
   }
   static HddSecurityPageData Page() {
@@ -67,8 +69,8 @@ TEST_F(DriveSecurityTest, EachDriveIsAskedForOnlyOnce) {
   AtaDrive escaped{u"Escaped", "FOUR"};
   AtaDrive::AnnounceDrives();
   AtaDrive::AnnounceDrives();
-  EXPECT_EQ(upcalls.password_messages,
-            (Messages{kPrompt, StringId::PowerCycleToUnlockDrive, kPrompt, StringId::DriveIsLocked}));
+  EXPECT_EQ(upcalls.password_messages, (Messages{kPrompt, StringId::PowerCycleToUnlockDrive,
+                                                 kPrompt, StringId::DriveIsLocked}));
   EXPECT_TRUE(first.locked);
   EXPECT_FALSE(second.locked);
   EXPECT_EQ(TimesSignalled(kHddPromptEndGuid), 4);
@@ -115,7 +117,8 @@ TEST_F(DriveSecurityTest, RefusedChangeIsAFailure) {
   EXPECT_EQ(ApplyHddPasswordChange(Control(kUser), u"new"), Status::DeviceError);
   SelectHddSecurityDrive(2);
   EXPECT_EQ(ApplyHddPasswordChange(Control(kUser), u"new"), Status::NotFound);
-  EXPECT_EQ(upcalls.notices, std::vector<String>{u"Setting password is not supported for this drive"});
+  EXPECT_EQ(upcalls.notices,
+            std::vector<String>{u"Setting password is not supported for this drive"});
 }
 
 TEST_F(DriveSecurityTest, FreezingLeavesNoPasswordInMemory) {

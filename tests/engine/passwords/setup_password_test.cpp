@@ -17,9 +17,12 @@ class SetupPasswordTest : public test::ValuesTest {
   SetupPasswordTest() {
     Store(variable::kEngine, ByteVector(sizeof(EngineVariable)));
     Publish(Begin()
-                .Password({kUser, kPasswords, 0}, 3, 20).End()
-                .Password({kAdmin, kPasswords, 40}, 3, 20).End()
-                .Password({kDriverOwn, kBuffer, 0}, 0, 8).End());
+                .Password({kUser, kPasswords, 0}, 3, 20)
+                .End()
+                .Password({kAdmin, kPasswords, 40}, 3, 20)
+                .End()
+                .Password({kDriverOwn, kBuffer, 0}, 0, 8)
+                .End());
   }
 };
 

@@ -66,17 +66,25 @@ TEST_F(CallbacksTest, AnswerToChangingDecidesWhatIsKept) {
 }
 
 TEST_F(CallbacksTest, BroadcastsOfferEachKindOfValue) {
-  auto& driver = Publish(
-      Begin()
-          .OneOf({1, kBuffer, 0, kInteractive}, Type::Uint16).End()
-          .Checkbox({2, kBuffer, 0, kInteractive}).End()
-          .Date({3, kBuffer, 0, kInteractive}).End()
-          .Time({4, kBuffer, 0, kInteractive}).End()
-          .OrderedList({5, kBuffer, 0, kInteractive}, 3).Option(0, 1, 0, Type::Uint16).End()
-          .Action({6, 0, 0, kInteractive}, 0x33).End()
-          .Ref(1, {7, 0, 0, kInteractive})
-          .Numeric({8, 0, 0xFFFF, kInteractive}).End()
-          .Numeric({9, kBuffer, 0}).End());
+  auto& driver = Publish(Begin()
+                             .OneOf({1, kBuffer, 0, kInteractive}, Type::Uint16)
+                             .End()
+                             .Checkbox({2, kBuffer, 0, kInteractive})
+                             .End()
+                             .Date({3, kBuffer, 0, kInteractive})
+                             .End()
+                             .Time({4, kBuffer, 0, kInteractive})
+                             .End()
+                             .OrderedList({5, kBuffer, 0, kInteractive}, 3)
+                             .Option(0, 1, 0, Type::Uint16)
+                             .End()
+                             .Action({6, 0, 0, kInteractive}, 0x33)
+                             .End()
+                             .Ref(1, {7, 0, 0, kInteractive})
+                             .Numeric({8, 0, 0xFFFF, kInteractive})
+                             .End()
+                             .Numeric({9, kBuffer, 0})
+                             .End());
   driver.on_callback = Accept;
   driver.buffer = {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0};
   BuildVariableCache();
@@ -114,7 +122,8 @@ TEST_F(CallbacksTest, DriverMayReplaceATextButNotOverrunIt) {
 
 TEST_F(CallbacksTest, PasswordIsEncodedOnceAndLeavesNoText) {
   Store(variable::kEngine, ByteVector(sizeof(EngineVariable)));
-  auto& driver = Publish(Begin().Password({1, kPasswords, 0, kInteractive}, 0, 20).End());
+  auto& driver =
+      Publish(Begin().Password({1, kPasswords, 0, kInteractive}, 0, 20).End(), {u"Password"});
   String seen;
   driver.on_callback = [&](const Call& call, void*, Request&) {
     seen = firmware.hii.Text(driver.hii_handle, StringId(call.value));
@@ -140,8 +149,7 @@ TEST_F(CallbacksTest, PasswordIsEncodedOnceAndLeavesNoText) {
 
 TEST_F(CallbacksTest, BootPriorityIsTakenOrRefusedAsAWhole) {
   Store(variable::kBootOrder, Words({1, 2, 3}));
-  auto& driver =
-      Publish(Begin().OneOf({1, kBootOrder, 0, kInteractive}, Type::Uint16).End());
+  auto& driver = Publish(Begin().OneOf({1, kBootOrder, 0, kInteractive}, Type::Uint16).End());
   driver.on_callback = [](const Call&, void*, Request&) { return Status::AccessDenied; };
   Change(1, 3);
   EXPECT_EQ(CopyCachedVariable(variable::kBootOrder), Words({1, 2, 3}));
@@ -153,8 +161,10 @@ TEST_F(CallbacksTest, BootPriorityIsTakenOrRefusedAsAWhole) {
 TEST_F(CallbacksTest, RereadingTakesANewValueOrAsksTheDriver) {
   SetVariable(u"Options", kFormSet, kVariableStored, ByteVector{1});
   auto& driver = Publish(Begin()
-                             .Numeric({1, kBuffer, 4, kInteractive}).End()
-                             .Numeric({2, kEfi, 0}, Type::Uint16).End());
+                             .Numeric({1, kBuffer, 4, kInteractive})
+                             .End()
+                             .Numeric({2, kEfi, 0}, Type::Uint16)
+                             .End());
   driver.buffer[4] = 9;
   EXPECT_EQ(ReadControlValue(Control(1)), Status::Success);
   EXPECT_EQ(Value(1), 9);

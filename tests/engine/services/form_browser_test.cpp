@@ -14,7 +14,8 @@ using test::Control;
 class FormBrowserTest : public test::ValuesTest {
  protected:
   Status SendForm(std::vector<efi::HiiHandle> handles) {
-    return browser.SendForm(&browser, handles.data(), handles.size(), &kFormSet, 0, nullptr, nullptr);
+    return browser.SendForm(&browser, handles.data(), handles.size(), &kFormSet, 0, nullptr,
+                            nullptr);
   }
   Status Put(String results, const Guid* guid = nullptr, const char16_t* name = nullptr) {
     size_t size = 0;
@@ -23,9 +24,12 @@ class FormBrowserTest : public test::ValuesTest {
 
   efi::FormBrowser2Protocol& browser = FormBrowser();
   test::ConfigDriver& driver = Publish(Begin()
-                                           .Numeric({1, kBuffer, 0}).End()
-                                           .Numeric({2, kEfi, 0}).End()
-                                           .Numeric({3, kNameValue, 2}).End(),
+                                           .Numeric({1, kBuffer, 0})
+                                           .End()
+                                           .Numeric({2, kEfi, 0})
+                                           .End()
+                                           .Numeric({3, kNameValue, 2})
+                                           .End(),
                                        {u"Speed"});
 };
 
@@ -105,7 +109,9 @@ TEST_F(FormBrowserTest, VersionLinesAreFilledInEveryLanguageOnce) {
   FormatVersionStrings();
   FormatVersionStrings();
   for (const char* language : {"en-US", "fr-FR"}) {
-    const auto text = [&](StringId id) { return firmware.hii.Text(EngineHiiHandle(), id, language); };
+    const auto text = [&](StringId id) {
+      return firmware.hii.Text(EngineHiiHandle(), id, language);
+    };
     EXPECT_TRUE(text(StringId::VersionLine).contains(u"1.04.0100")) << language;
     EXPECT_TRUE(text(StringId::SetupTitle).contains(u"2018")) << language;
   }

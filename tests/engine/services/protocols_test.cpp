@@ -92,12 +92,13 @@ TEST_F(ServicesTest, BeforeAResetOnlyUnlockedSecureDrivesStopPreserving) {
   AtaCommandProtocol::Device devices[] = {drive(0xFFFF, 0x40, 3), drive(6, 0, 3), drive(6, 0x40, 1),
                                           drive(6, 0x40, 7), drive(6, 0x40, 3)};
   static std::vector<AtaCommandProtocol::Device*> commanded;
-  AtaCommandProtocol controller{devices, std::size(devices), [](auto* device, const auto* command) {
-    EXPECT_EQ(std::tuple(command->command, command->features, command->sector_count),
-              std::tuple(0xEF, 0x90, 6));
-    commanded.push_back(device);
-    return Status::Success;
-  }};
+  AtaCommandProtocol controller{
+      devices, std::size(devices), [](auto* device, const auto* command) {
+        EXPECT_EQ(std::tuple(command->command, command->features, command->sector_count),
+                  std::tuple(0xEF, 0x90, 6));
+        commanded.push_back(device);
+        return Status::Success;
+      }};
   InstallProtocol(&controller);
   DisableSataSoftwareSettingsPreservation();
   EXPECT_EQ(commanded, std::vector{&devices[4]});

@@ -72,7 +72,8 @@ TEST(ConfigString, ReadsNameValueReplies) {
       {"only among the defaults", u"Id", u"&A=1&" + kHeader + u"&ALTCFG=0000&Id=01", 1, {}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ParseNameValueReply(kHeader + c.body, c.key, c.width).value_or({}), c.value) << c.name;
+    EXPECT_EQ(ParseNameValueReply(kHeader + c.body, c.key, c.width).value_or({}), c.value)
+        << c.name;
 }
 
 }  // namespace

@@ -13,9 +13,12 @@ using VariableCacheTest = test::ValuesTest;
 TEST_F(VariableCacheTest, ReadsAndWritesEveryKindOfStore) {
   SetVariable(u"Options", kFormSet, kVariableStoredBootOnly, ByteVector{0, 11});
   auto& driver = Publish(Begin()
-                             .Numeric({1, kBuffer, 3}).End()
-                             .Numeric({2, kEfi, 1}).End()
-                             .Numeric({3, kNameValue, 2}, ifr::ValueType::Uint16).End(),
+                             .Numeric({1, kBuffer, 3})
+                             .End()
+                             .Numeric({2, kEfi, 1})
+                             .End()
+                             .Numeric({3, kNameValue, 2}, ifr::ValueType::Uint16)
+                             .End(),
                          {u"Speed"});
   driver.buffer[3] = 10;
   driver.name_values[u"Speed"] = u"10c";
@@ -85,8 +88,10 @@ TEST_F(VariableCacheTest, SomeStoresAreNeverWritten) {
   auto& driver = Publish(Begin()
                              .VarStore(8, kUndi, "UndiNVData", 4)
                              .VarStore(9, kFormSet, "UndiNVData", 4)
-                             .Numeric({1, 8, 0}).End()
-                             .Numeric({2, 9, 0}).End());
+                             .Numeric({1, 8, 0})
+                             .End()
+                             .Numeric({2, 9, 0})
+                             .End());
   EXPECT_EQ(WriteVariable(Control(1).variable, Words({1})), Status::Success);
   EXPECT_TRUE(driver.routed.empty());
   EXPECT_EQ(WriteVariable(Control(2).variable, Words({1})), Status::Success);
