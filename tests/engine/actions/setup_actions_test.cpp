@@ -76,24 +76,16 @@ TEST_F(SetupActionsTest, RefusedSaveWritesNothing) {
 
 TEST_F(SetupActionsTest, LoadingDefaultsAsksDriversAndSparesPasswordsAndLanguage) {
   Store(variable::kEngine, ByteVector(sizeof(EngineVariable)));
+  // clang-format off
   auto& driver = Publish(Begin()
-                             .Numeric({1, kBuffer, 0})
-                             .Default(0, 11)
-                             .End()
-                             .Numeric({2, kBuffer, 1, kInteractive})
-                             .Default(0, 12)
-                             .End()
-                             .Numeric({3, kBuffer, 2, kInteractive})
-                             .Default(0, 13)
-                             .End()
-                             .Password({4, kPasswords, 40}, 0, 20)
-                             .End()
-                             .Checkbox({5, kPasswords, 80}, ifr::Checkbox::kDefault)
-                             .End()
-                             .OneOf({6, kLanguage, 0})
-                             .End()
-                             .OneOf({7, kBootOrder, 0}, ifr::ValueType::Uint16)
-                             .End());
+      .Numeric({1, kBuffer, 0}).Default(0, 11).End()
+      .Numeric({2, kBuffer, 1, kInteractive}).Default(0, 12).End()
+      .Numeric({3, kBuffer, 2, kInteractive}).Default(0, 13).End()
+      .Password({4, kPasswords, 40}, 0, 20).End()
+      .Checkbox({5, kPasswords, 80}, ifr::Checkbox::kDefault).End()
+      .OneOf({6, kLanguage, 0}).End()
+      .OneOf({7, kBootOrder, 0}, ifr::ValueType::Uint16).End());
+  // clang-format on
   driver.on_callback = [](const auto& call, void* value, auto&) {
     if (call.question != 2) return Status::Unsupported;
     *static_cast<uint8_t*>(value) = 99;
@@ -141,22 +133,18 @@ class PageTreeTest : public test::ValuesTest {
     for (ifr::QuestionId id : {1, 2, 3, 4}) Edit(id, id);
   }
 
+  // clang-format off
   test::ConfigDriver& driver = Publish(Begin()
-                                           .Numeric({1, kBuffer, 0})
-                                           .End()
-                                           .Ref(2)
-                                           .Ref(2)
-                                           .End()
-                                           .Form(2)
-                                           .Numeric({2, kBuffer, 1})
-                                           .End()
-                                           .Ref(1)
-                                           .Numeric({4, kEfi, 0})
-                                           .End()
-                                           .End()
-                                           .Form(3)
-                                           .Numeric({3, kBuffer, 2})
-                                           .End());
+      .Numeric({1, kBuffer, 0}).End()
+      .Ref(2)
+      .Ref(2).End()
+      .Form(2)
+      .Numeric({2, kBuffer, 1}).End()
+      .Ref(1)
+      .Numeric({4, kEfi, 0}).End().End()
+      .Form(3)
+      .Numeric({3, kBuffer, 2}).End());
+  // clang-format on
 };
 
 TEST_F(PageTreeTest, SubmitStoresOnlyTheQuestionsOfTheTree) {

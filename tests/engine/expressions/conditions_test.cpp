@@ -42,16 +42,12 @@ TEST_F(ConditionsTest, OnlyEnclosingConditionsCountAndHiddenWins) {
 }
 
 TEST_F(ConditionsTest, OptionsFollowTheCache) {
+  // clang-format off
   Publish(Begin()
-              .Checkbox({1, kBuffer, 0})
-              .End()
-              .OneOf({2, kBuffer, 1})
-              .SuppressIf()
-              .EqIdVal(1, 1)
-              .Option(0, 5)
-              .End()
-              .Option(0, 6)
-              .End());
+      .Checkbox({1, kBuffer, 0}).End()
+      .OneOf({2, kBuffer, 1})
+      .SuppressIf().EqIdVal(1, 1).Option(0, 5).End().Option(0, 6).End());
+  // clang-format on
   EXPECT_EQ(GetOptionList(Control(2)).options.front().value, 5);
   Edit(1, 1);
   EXPECT_EQ(GetOptionList(Control(2)).options.front().value, 6);
@@ -78,23 +74,14 @@ TEST_F(ConditionsTest, PasswordRuleReplacesTheConditions) {
 
 TEST_F(ConditionsTest, ChecksSeeTheirOwnQuestionAndShowTheirMessage) {
   RecordMessageBoxes();
+  // clang-format off
   Publish(Begin()
-              .Numeric({1, kBuffer, 0})
-              .InconsistentIf(2)
-              .Add(Op::This)
-              .Uint64(9)
-              .Add(Op::GreaterThan)
-              .End(2)
-              .End()
-              .Form(2)
-              .StringField({2, kBuffer, 2}, 0, 6)
-              .NoSubmitIf(3)
-              .Add(Op::This)
-              .Add(Op::Length)
-              .Uint64(2)
-              .Add(Op::LessThan)
-              .End(2),
-          {u"Too large", u"Too short"});
+      .Numeric({1, kBuffer, 0}).InconsistentIf(2).Add(Op::This).Uint64(9).Add(Op::GreaterThan)
+      .End(2).End()
+      .Form(2)
+      .StringField({2, kBuffer, 2}, 0, 6).NoSubmitIf(3).Add(Op::This).Add(Op::Length).Uint64(2)
+      .Add(Op::LessThan).End(2), {u"Too large", u"Too short"});
+  // clang-format on
   const PageRecord& page = *GetPageRecord(Control(1).page);
   Edit(1, 9);
   Edit(2, u'a' | u'b' << 16);

@@ -67,27 +67,16 @@ class EvaluatorTest : public test::ValuesTest {
 };
 
 TEST_F(EvaluatorTest, EveryOpcode) {
+  // clang-format off
   Publish(Begin()
-              .Numeric({1, kBuffer, 0})
-              .End()
-              .Numeric({2, kBuffer, 1}, Type::Uint32)
-              .End()
-              .Open(Rule, uint8_t{1})
-              .Uint64(40)
-              .Uint64(2)
-              .Add(Add)
-              .End()
-              .Open(Rule, uint8_t{2})
-              .Add(RuleRef, uint8_t{2})
-              .End()
-              .Open(Rule, uint8_t{9})
-              .Add(Not)
-              .End()
-              .End()
-              .Form(2)
-              .Numeric({3, kBuffer, 8})
-              .End(),
-          kTexts);
+      .Numeric({1, kBuffer, 0}).End()
+      .Numeric({2, kBuffer, 1}, Type::Uint32).End()
+      .Open(Rule, uint8_t{1}).Uint64(40).Uint64(2).Add(Add).End()
+      .Open(Rule, uint8_t{2}).Add(RuleRef, uint8_t{2}).End()
+      .Open(Rule, uint8_t{9}).Add(Not).End().End()
+      .Form(2)
+      .Numeric({3, kBuffer, 8}).End(), kTexts);
+  // clang-format on
   Publish(Begin(kOtherFormSet).Numeric({4, kBuffer, 0}).End());
   Edit(1, 5);
   Edit(2, 0x10005);
@@ -233,39 +222,20 @@ TEST_F(EvaluatorTest, ReadAndWriteExpressionsRunWithTheCondition) {
   const auto byte_at = [](uint16_t offset) {
     return ByteWriter{}.Write(kBuffer).Write(offset).Write(Type::Uint8).Take();
   };
+  // clang-format off
   Publish(Begin()
-              .Numeric({1, kBuffer, 0})
-              .End()
-              .Numeric({2, kBuffer, 1})
-              .End()
-              .End()
-              .FormMap(2)
-              // The stored byte, mapped: 1 to 10, 2 to 20.
-              .Numeric({3, kBuffer, 2})
-              .Open(Get, byte_at(0))
-              .Open(Map)
-              .Uint64(1)
-              .Uint64(10)
-              .Uint64(2)
-              .Open(Uint64, uint64_t{19})
-              .Add(One)
-              .Add(Add)
-              .End(3)
-              .Add(Read)
-              .Open(This)
-              .Add(BitwiseNot)
-              .Add(Set, byte_at(1))
-              .End()
-              .Add(Write)
-              .End()
-              .Numeric({4, kBuffer, 3})
-              .Open(Read)
-              .EqIdVal(1, 2)
-              .Add(Not)
-              .Uint64(7)
-              .Uint64(8)
-              .Add(Conditional)
-              .End(2));
+      .Numeric({1, kBuffer, 0}).End()
+      .Numeric({2, kBuffer, 1}).End().End()
+      .FormMap(2)
+      // The stored byte, mapped: 1 to 10, 2 to 20.
+      .Numeric({3, kBuffer, 2}).Open(Get, byte_at(0))
+      .Open(Map).Uint64(1).Uint64(10).Uint64(2).Open(Uint64, uint64_t{19}).Add(One).Add(Add)
+      .End(3)
+      .Add(Read)
+      .Open(This).Add(BitwiseNot).Add(Set, byte_at(1)).End().Add(Write).End()
+      .Numeric({4, kBuffer, 3}).Open(Read).EqIdVal(1, 2).Add(Not).Uint64(7).Uint64(8)
+      .Add(Conditional).End(2));
+  // clang-format on
   const struct {
     uint8_t stored, mapped, chosen;
   } cases[] = {{1, 10, 8}, {2, 20, 7}, {3, 20, 8}};  // Without a match the value stays.

@@ -20,11 +20,11 @@ class DriveSecurityTest : public test::ValuesTest {
   static constexpr StringId kWrong = StringId::InvalidPassword;
 
   void OpenDrivePage(size_t drive) {
+    // clang-format off
     Publish(Begin()
-                .Password({kUser, kDrives, 16}, 0, 32)
-                .End()
-                .Password({kMaster, kDrives, 80}, 0, 32)
-                .End());
+      .Password({kUser, kDrives, 16}, 0, 32).End()
+      .Password({kMaster, kDrives, 80}, 0, 32).End());
+    // clang-format on
     SelectHddSecurityDrive(drive);
   }
   static HddSecurityPageData Page() {

@@ -16,13 +16,12 @@ class SetupPasswordTest : public test::ValuesTest {
 
   SetupPasswordTest() {
     Store(variable::kEngine, ByteVector(sizeof(EngineVariable)));
+    // clang-format off
     Publish(Begin()
-                .Password({kUser, kPasswords, 0}, 3, 20)
-                .End()
-                .Password({kAdmin, kPasswords, 40}, 3, 20)
-                .End()
-                .Password({kDriverOwn, kBuffer, 0}, 0, 8)
-                .End());
+      .Password({kUser, kPasswords, 0}, 3, 20).End()
+      .Password({kAdmin, kPasswords, 40}, 3, 20).End()
+      .Password({kDriverOwn, kBuffer, 0}, 0, 8).End());
+    // clang-format on
   }
 };
 

@@ -66,25 +66,18 @@ TEST_F(CallbacksTest, AnswerToChangingDecidesWhatIsKept) {
 }
 
 TEST_F(CallbacksTest, BroadcastsOfferEachKindOfValue) {
+  // clang-format off
   auto& driver = Publish(Begin()
-                             .OneOf({1, kBuffer, 0, kInteractive}, Type::Uint16)
-                             .End()
-                             .Checkbox({2, kBuffer, 0, kInteractive})
-                             .End()
-                             .Date({3, kBuffer, 0, kInteractive})
-                             .End()
-                             .Time({4, kBuffer, 0, kInteractive})
-                             .End()
-                             .OrderedList({5, kBuffer, 0, kInteractive}, 3)
-                             .Option(0, 1, 0, Type::Uint16)
-                             .End()
-                             .Action({6, 0, 0, kInteractive}, 0x33)
-                             .End()
-                             .Ref(1, {7, 0, 0, kInteractive})
-                             .Numeric({8, 0, 0xFFFF, kInteractive})
-                             .End()
-                             .Numeric({9, kBuffer, 0})
-                             .End());
+      .OneOf({1, kBuffer, 0, kInteractive}, Type::Uint16).End()
+      .Checkbox({2, kBuffer, 0, kInteractive}).End()
+      .Date({3, kBuffer, 0, kInteractive}).End()
+      .Time({4, kBuffer, 0, kInteractive}).End()
+      .OrderedList({5, kBuffer, 0, kInteractive}, 3).Option(0, 1, 0, Type::Uint16).End()
+      .Action({6, 0, 0, kInteractive}, 0x33).End()
+      .Ref(1, {7, 0, 0, kInteractive})
+      .Numeric({8, 0, 0xFFFF, kInteractive}).End()
+      .Numeric({9, kBuffer, 0}).End());
+  // clang-format on
   driver.on_callback = Accept;
   driver.buffer = {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0};
   BuildVariableCache();
@@ -160,11 +153,11 @@ TEST_F(CallbacksTest, BootPriorityIsTakenOrRefusedAsAWhole) {
 
 TEST_F(CallbacksTest, RereadingTakesANewValueOrAsksTheDriver) {
   SetVariable(u"Options", kFormSet, kVariableStored, ByteVector{1});
+  // clang-format off
   auto& driver = Publish(Begin()
-                             .Numeric({1, kBuffer, 4, kInteractive})
-                             .End()
-                             .Numeric({2, kEfi, 0}, Type::Uint16)
-                             .End());
+      .Numeric({1, kBuffer, 4, kInteractive}).End()
+      .Numeric({2, kEfi, 0}, Type::Uint16).End());
+  // clang-format on
   driver.buffer[4] = 9;
   EXPECT_EQ(ReadControlValue(Control(1)), Status::Success);
   EXPECT_EQ(Value(1), 9);

@@ -14,15 +14,13 @@ using test::Ifr;
 using ControlTest = test::ValuesTest;
 
 TEST_F(ControlTest, DatesAndTimesGoWhereTheQuestionSays) {
+  // clang-format off
   Publish(Begin()
-              .Date({1, kBuffer, 0})
-              .End()
-              .Time({2, kBuffer, 4})
-              .End()
-              .Date({3}, ifr::TimeStorage::Clock)
-              .End()
-              .Time({4}, ifr::TimeStorage::WakeUp)
-              .End());
+      .Date({1, kBuffer, 0}).End()
+      .Time({2, kBuffer, 4}).End()
+      .Date({3}, ifr::TimeStorage::Clock).End()
+      .Time({4}, ifr::TimeStorage::WakeUp).End());
+  // clang-format on
   WriteDateTimeControl(Control(1), {2023, 5, 6});
   WriteDateTimeControl(Control(1), {2024, 13, 40});
   EXPECT_EQ(*ReadDateTimeControl(Control(1)), (efi::Time{2024, 5, 6}));
@@ -43,28 +41,20 @@ TEST_F(ControlTest, DatesAndTimesGoWhereTheQuestionSays) {
 }
 
 TEST_F(ControlTest, SpecialItemIsKnownByTheVariableThatItsConditionTests) {
+  // clang-format off
   Publish(Begin()
-              .EfiVarStore(9, kBootNowCountGuid, "BootNowCount", 2)
-              .Numeric({1, kBuffer, 0})
-              .End()
-              .SuppressIf()
-              .EqIdVal(1, 3)
-              .Action({10})
-              .End()
-              .GrayOutIf()
-              .EqIdVal(2, 7)
-              .Action({11})
-              .End(2)
-              .Action({12})
-              .End(2)
-              .SuppressIf()
-              .Add(Op::EqIdValList, Words({2, 2, 8, 9}))
-              .Action({13})
-              .End(2)
-              .End()
-              .Form(2)
-              .Numeric({2, 9, 0})
-              .End());
+      .EfiVarStore(9, kBootNowCountGuid, "BootNowCount", 2)
+      .Numeric({1, kBuffer, 0}).End()
+      .SuppressIf().EqIdVal(1, 3)
+      .Action({10}).End()
+      .GrayOutIf().EqIdVal(2, 7)
+      .Action({11}).End(2)
+      .Action({12}).End(2)
+      .SuppressIf().Add(Op::EqIdValList, Words({2, 2, 8, 9}))
+      .Action({13}).End(2).End()
+      .Form(2)
+      .Numeric({2, 9, 0}).End());
+  // clang-format on
   const SpecialRecord* record = nullptr;
   EXPECT_EQ(GetSpecialItemKey(Control(11), &record), 7);
   ASSERT_TRUE(record);
@@ -78,26 +68,25 @@ TEST_F(ControlTest, LinksFindOtherFormSetsAndDevices) {
   NameDevicesBySlot();
   constexpr Guid kUnknown{"00000000-0000-0000-0000-000000000001"};
   const auto head = [](ifr::QuestionId id) { return Ifr::Head({id}); };
-  Publish(
-      Begin()
-          .Add(Op::Ref, head(1), Words({2, 21}), kOtherFormSet)
-          .Add(Op::Ref, head(2), Words({2, 0}), kUnknown)
-          .Add(Op::Ref, head(3), Words({0, 0}), Guid{}, uint16_t{2})
-          .Add(Op::Ref, head(4), Words({2, 0}), Guid{}, uint16_t{3})
-          .Open(Op::Ref, head(5))
-          .Add(Op::Default, uint16_t{0}, ifr::ValueType::Ref, ifr::RefValue{21, 2, kOtherFormSet})
-          .End(2)
-          .Form(2)
-          .Action({10})
-          .End(),
-      {u"Device2", u"Device9"});
+  // clang-format off
+  Publish(Begin()
+      .Add(Op::Ref, head(1), Words({2, 21}), kOtherFormSet)
+      .Add(Op::Ref, head(2), Words({2, 0}), kUnknown)
+      .Add(Op::Ref, head(3), Words({0, 0}), Guid{}, uint16_t{2})
+      .Add(Op::Ref, head(4), Words({2, 0}), Guid{}, uint16_t{3})
+      .Open(Op::Ref, head(5))
+      .Add(Op::Default, uint16_t{0}, ifr::ValueType::Ref, ifr::RefValue{21, 2, kOtherFormSet})
+      .End(2)
+      .Form(2)
+      .Action({10}).End(), {u"Device2", u"Device9"});
+  // clang-format on
+  // clang-format off
   Publish(Begin(kOtherFormSet)
-              .Action({20})
-              .End(2)
-              .Form(2)
-              .Action({21})
-              .End()
-              .Add(Op::Ref, head(22), Words({1, 0}), kFormSet));
+      .Action({20}).End(2)
+      .Form(2)
+      .Action({21}).End()
+      .Add(Op::Ref, head(22), Words({1, 0}), kFormSet));
+  // clang-format on
 
   const struct {
     ifr::QuestionId link, question_on_target;

@@ -23,14 +23,12 @@ class FormBrowserTest : public test::ValuesTest {
   }
 
   efi::FormBrowser2Protocol& browser = FormBrowser();
+  // clang-format off
   test::ConfigDriver& driver = Publish(Begin()
-                                           .Numeric({1, kBuffer, 0})
-                                           .End()
-                                           .Numeric({2, kEfi, 0})
-                                           .End()
-                                           .Numeric({3, kNameValue, 2})
-                                           .End(),
-                                       {u"Speed"});
+      .Numeric({1, kBuffer, 0}).End()
+      .Numeric({2, kEfi, 0}).End()
+      .Numeric({3, kNameValue, 2}).End(), {u"Speed"});
+  // clang-format on
 };
 
 TEST_F(FormBrowserTest, SendFormRunsSetupOverTheHandlesWithForms) {

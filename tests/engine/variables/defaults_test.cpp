@@ -33,18 +33,12 @@ TEST_F(DefaultsTest, StoredValuesThenQuestionsThenDefaultStores) {
   SetVariable(u"Options", kFormSet, kVariableStored, ByteVector{1, 1, 1});
   PlantStore(u"StdDefaults", test::nvar::Variable("Options", kFormSet, {7}));
   PlantStore(u"MfgDefaults", {'N', 'V', 'A', 'R', 0xF0, 0x0F, 0, 0, 0, 0, 0});
+  // clang-format off
   Publish(Begin()
-              .Numeric({1, kEfi, 0})
-              .Default(0, 2)
-              .Default(kManufacturing, 3)
-              .End()
-              .Numeric({2, kEfi, 1})
-              .Default(0, 4)
-              .Default(kManufacturing, 5)
-              .End()
-              .OneOf({3, kLanguage, 0})
-              .Default(0, 2)
-              .End());
+      .Numeric({1, kEfi, 0}).Default(0, 2).Default(kManufacturing, 3).End()
+      .Numeric({2, kEfi, 1}).Default(0, 4).Default(kManufacturing, 5).End()
+      .OneOf({3, kLanguage, 0}).Default(0, 2).End());
+  // clang-format on
   ASSERT_EQ(LoadBootOrderDefaults(), Status::Success);
 
   EXPECT_EQ(StandardDefaults()[Control(1).variable], (ByteVector{7, 4, 1}));
@@ -80,16 +74,12 @@ TEST_F(DefaultsTest, FirmwareCallsDoNotGrowWithTheQuestions) {
 }
 
 TEST_F(DefaultsTest, AddedPageKeepsWhatItsStoreGave) {
+  // clang-format off
   auto& driver = Publish(Begin()
-                             .Numeric({1, kBuffer, 0})
-                             .Default(0, 5)
-                             .End()
-                             .Numeric({2, kEfi, 0})
-                             .Default(0, 6)
-                             .End()
-                             .Numeric({3, kEfi, 1})
-                             .Default(0, 7)
-                             .End());
+      .Numeric({1, kBuffer, 0}).Default(0, 5).End()
+      .Numeric({2, kEfi, 0}).Default(0, 6).End()
+      .Numeric({3, kEfi, 1}).Default(0, 7).End());
+  // clang-format on
   driver.buffer[0] = 1;
   BuildVariableCache();
   ApplyPageDefaults(*GetPageRecord(Control(1).page), Control(1).variable);
@@ -97,21 +87,14 @@ TEST_F(DefaultsTest, AddedPageKeepsWhatItsStoreGave) {
 }
 
 TEST_F(DefaultsTest, ResetButtonAppliesOneDefaultStore) {
+  // clang-format off
   Publish(Begin()
-              .Numeric({1, kBuffer, 0})
-              .Default(0, 5)
-              .Default(2, 6)
-              .End()
-              .Numeric({2, kBuffer, 1})
-              .Default(0, 7)
-              .End()
-              .Numeric({3, kBuffer, 2}, ifr::ValueType::Uint16)
-              .Open(Op::Default, uint16_t{2}, ifr::ValueType::Other)
-              .Open(Op::Value)
-              .Add(Op::QuestionRef1, uint16_t{1})
-              .Uint64(0x100)
-              .Add(Op::Add)
-              .End(3));
+      .Numeric({1, kBuffer, 0}).Default(0, 5).Default(2, 6).End()
+      .Numeric({2, kBuffer, 1}).Default(0, 7).End()
+      .Numeric({3, kBuffer, 2}, ifr::ValueType::Uint16)
+      .Open(Op::Default, uint16_t{2}, ifr::ValueType::Other).Open(Op::Value)
+      .Add(Op::QuestionRef1, uint16_t{1}).Uint64(0x100).Add(Op::Add).End(3));
+  // clang-format on
   EXPECT_EQ(ApplyControlDefaults(*GetPageRecord(Control(1).page), 2), Status::Success);
   EXPECT_EQ(std::tuple(Value(1), Value(2), Value(3)), std::tuple(6, 0, 0x106));
 }

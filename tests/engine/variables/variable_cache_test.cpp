@@ -12,14 +12,12 @@ using VariableCacheTest = test::ValuesTest;
 
 TEST_F(VariableCacheTest, ReadsAndWritesEveryKindOfStore) {
   SetVariable(u"Options", kFormSet, kVariableStoredBootOnly, ByteVector{0, 11});
+  // clang-format off
   auto& driver = Publish(Begin()
-                             .Numeric({1, kBuffer, 3})
-                             .End()
-                             .Numeric({2, kEfi, 1})
-                             .End()
-                             .Numeric({3, kNameValue, 2}, ifr::ValueType::Uint16)
-                             .End(),
-                         {u"Speed"});
+      .Numeric({1, kBuffer, 3}).End()
+      .Numeric({2, kEfi, 1}).End()
+      .Numeric({3, kNameValue, 2}, ifr::ValueType::Uint16).End(), {u"Speed"});
+  // clang-format on
   driver.buffer[3] = 10;
   driver.name_values[u"Speed"] = u"10c";
   BuildVariableCache();
@@ -85,13 +83,13 @@ TEST_F(VariableCacheTest, LanguageIsAPositionAndStoredAtOnce) {
 
 TEST_F(VariableCacheTest, SomeStoresAreNeverWritten) {
   constexpr Guid kUndi{"A31ABB16-C627-475B-988E-7EE0776740F3"};
+  // clang-format off
   auto& driver = Publish(Begin()
-                             .VarStore(8, kUndi, "UndiNVData", 4)
-                             .VarStore(9, kFormSet, "UndiNVData", 4)
-                             .Numeric({1, 8, 0})
-                             .End()
-                             .Numeric({2, 9, 0})
-                             .End());
+      .VarStore(8, kUndi, "UndiNVData", 4)
+      .VarStore(9, kFormSet, "UndiNVData", 4)
+      .Numeric({1, 8, 0}).End()
+      .Numeric({2, 9, 0}).End());
+  // clang-format on
   EXPECT_EQ(WriteVariable(Control(1).variable, Words({1})), Status::Success);
   EXPECT_TRUE(driver.routed.empty());
   EXPECT_EQ(WriteVariable(Control(2).variable, Words({1})), Status::Success);
