@@ -38,7 +38,8 @@ class CPointerDispatcher final : public PointerHandler {
 
  private:
   CView* HitTest(int x, int y) const;
-  void ReleaseCaptured(int x, int y, bool may_click);
+  void ReleaseCaptured(int x, int y, bool clicked);
+  bool IsInTree(const Ref<CView>& view) const;
   bool IsNearPress(int x, int y) const;
 
   WeakRef<CView> root_;

@@ -63,11 +63,14 @@ class CTextView final : public CViewDelegate {
   WrapMode GetWrapMode() const;
   gfx::Rect TextArea(int width, int height) const;
   void FillBlock(const gfx::Paint& paint, const gfx::Rect& area, WrapMode mode);
+  void PlaceBlock(const gfx::Paint& paint, WrapMode mode, int shift);
   void AlignVertically();
+  void AlignHorizontally();
   void FitViewToText();
   int FittedWidth() const;
   int FittedHeight() const;
   int GlowRoom() const;
+  void DrawLoneCaret(gfx::Canvas& canvas) const;
   void DrawGlow(gfx::Canvas& canvas);
 
   TextStyle style_;

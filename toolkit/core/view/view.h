@@ -111,8 +111,9 @@ class CView final : public RefCounted {
   void SetY(int y);
   void SetWidth(int width);
   void SetHeight(int height);
-  // Each is the two setters in that order.
+  // One move, after which the delegate hears MovedX and MovedY.
   void SetPosition(int x, int y);
+  // The width, then the height.
   void SetSize(int width, int height);
 
   int GetScreenX() const { return screen_.x; }
@@ -311,7 +312,7 @@ class CView final : public RefCounted {
 
   // The view that a container remembers as focused inside it.
   CView* GetFocusLink() const { return focus_link_; }
-  void SetFocusLink(CView* view) { focus_link_ = view; }
+  void SetFocusLink(CView* view);
   // With LinkMarkEnabled, UpdateLinkMark moves the link mark to the end of the view's chain of
   // focus links, which becomes its marked view.
   void UpdateLinkMark();
@@ -366,25 +367,36 @@ class CView final : public RefCounted {
   void Unlink(CView& child);
   void Restack(CView& child, CView* before);
   void SetParent(CView* parent);
+  void DetachChild(CView& child);
   void ForgetSubtree();
 
-  void Move(gfx::IntPoint position, ViewChange change, void (CViewDelegate::*moved)());
+  void Move(gfx::IntPoint position, ViewChange axes);
   void Resize(int& side, int length, ViewChange change, void (CViewDelegate::*resized)());
-  void UpdateScreenPositions();
+  bool UpdateScreenPosition();
+  void PlaceSubtree();
   gfx::IntPoint ComputeScreenPosition() const;
   void RunLayout();
 
   void SetContentFlag(bool& flag, bool on);
   void SetImage(const gfx::Bitmap* image);
+  // For a property that changes where or how the subtree shows, but not what it draws.
   template <typename T>
-  void SetCompositing(T& property, T value);
+  void SetCompositing(T& property, T value) {
+    if (property == value) return;
+    InvalidateSubtree();
+    property = value;
+    InvalidateSubtree();
+  }
   void InvalidateSubtree();
   void InvalidateArea(gfx::IntRect area);
   gfx::IntRect SubtreeExtent() const;
   gfx::IntRect OwnExtent() const;
-  gfx::IntRect AsComposited(gfx::IntRect area) const;
+  gfx::IntRect Rotated(const gfx::IntRect& area) const;
+  gfx::Matrix RotationMatrix() const;
+  uint8_t OpacityBelow(const CView* group) const;
   bool LiesOffScreen() const;
   void RenderContent();
+  void DropCaches();
 
   static CView* FindFocusable(CView* start, CView* CView::* sibling, CView* CView::* child);
   void ChangeLinkMark(bool on);
@@ -436,6 +448,7 @@ class CView final : public RefCounted {
   std::unique_ptr<gfx::ColorMatrix> color_matrix_;
 
   bool dirty_ = false;
+  bool caches_released_ = false;
   bool has_content_ = false;
   bool opaque_ = false;
   bool no_clear_ = false;
