@@ -1,5 +1,6 @@
 #include "board/qemu/devices.h"
 
+#include "platform/efi/storage.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
 #include "platform/variable.h"
@@ -11,6 +12,13 @@ constexpr Guid kSimpleNetworkProtocolGuid{"A19832B9-AC25-11D3-9A2D-0090273FC14D"
 constexpr Guid kNetworkStackVariableGuid{"D1405D16-7AFC-4695-BB12-41459D3695A2"};
 
 }  // namespace
+
+void RemoveLaunchVolume() {
+  for (const efi::Handle handle : LocateHandles<efi::SimpleFileSystemProtocol>()) {
+    if (!HasProtocol(handle, efi::BlockIoProtocol::kGuid))
+      UninstallProtocol(handle, HandleProtocol<efi::SimpleFileSystemProtocol>(handle));
+  }
+}
 
 void ConnectDevices() {
   for (const efi::Handle handle : AllHandles())

@@ -4,6 +4,9 @@
 
 namespace board {
 
+// Takes away the make-believe volume from which the firmware loaded this image.
+void RemoveLaunchVolume();
+
 // Connects every controller; the network card only when the network stack is enabled in setup.
 void ConnectDevices();
 

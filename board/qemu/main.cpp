@@ -25,6 +25,7 @@ Status PowerOn() {
   TRY(RouteStatusCodesToDebugPort());
   TRY(InstallVariableOverlay());
   RemoveStockMenuOption();
+  RemoveLaunchVolume();
   TRY(SetUpDisplay());
   TRY(PublishVolume());
   TRY(InstallServices());
