@@ -6,3 +6,9 @@ set(BIOS_BUILD_DATE "12/26/2026" CACHE STRING "The BIOS date, MM/DD/YYYY")
 set(PASSWORD_SALT "velk-reference-board" CACHE STRING "Salt of the setup password hash")
 set(PASSWORD_ROUNDS 4096 CACHE STRING "PBKDF2 rounds of the setup password hash")
 option(ALLOW_UNSIGNED_DOWNLOADS "Run a downloaded BIOS image while Secure Boot is off" OFF)
+# The reference board's stand-ins: the digests of "VELK reference board test platform key" and
+# "VELK reference board test key exchange key".
+set(TEST_CERTIFICATE_DIGESTS
+    "F77C4DB1FED3BE6F6ACF494F4B04294EE63086C81058D0D883748350619411FF \
+0CD70E0B9F93114B4363006E929C937B8A6C83D8C0C115691A9924CB3A13D946"
+    CACHE STRING "SHA-256 digests of the secure-boot test certificates that setup warns of")

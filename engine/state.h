@@ -11,7 +11,7 @@
 namespace engine {
 
 // How far the power-on has come. Other drivers see these values through the post manager.
-enum class PostState : uint32_t {
+enum class PostState : uint64_t {
   Loaded,
   TextScreen,
   QuietBootLogo,

@@ -29,8 +29,6 @@ Status engine::upcall::HandleDriverActionRequest(efi::BrowserActionRequest reque
   return Status::Success;
 }
 
-Status post::upcall::RunGraphicalSetup() { return frontend::RunGraphicalSetup(); }
-
 void post::upcall::SetGraphicsMode1024x768() {
   if (auto* output = LocateProtocol<efi::GraphicsOutputProtocol>()) {
     toolkit::SetGraphicsMode1024x768(*output);

@@ -40,3 +40,12 @@ TplScope::TplScope(efi::Tpl level)
     : previous_(BootServices().RaiseTpl(std::max(level, CurrentTpl()))) {}
 
 TplScope::~TplScope() { BootServices().RestoreTpl(previous_); }
+
+ApplicationTplScope::ApplicationTplScope()
+    : previous_(BootServices().RaiseTpl(efi::Tpl::HighLevel)) {
+  BootServices().RestoreTpl(efi::Tpl::Application);
+}
+
+ApplicationTplScope::~ApplicationTplScope() {
+  if (previous_ != efi::Tpl::Application) BootServices().RaiseTpl(previous_);
+}

@@ -29,3 +29,14 @@ class [[nodiscard]] TplScope {
  private:
   efi::Tpl previous_;
 };
+
+// Drops to TPL_APPLICATION, whatever the caller holds, until the scope is left.
+class [[nodiscard]] ApplicationTplScope {
+ public:
+  ApplicationTplScope();
+  ApplicationTplScope(const ApplicationTplScope&) = delete;
+  ~ApplicationTplScope();
+
+ private:
+  efi::Tpl previous_;
+};

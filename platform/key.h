@@ -3,45 +3,21 @@
 
 #include <cstdint>
 
-// UEFI scan codes of the keys that have no character.
-enum class ScanCode : uint16_t {
-  None,
-  Up,
-  Down,
-  Right,
-  Left,
-  Home,
-  End,
-  Insert,
-  Delete,
-  PageUp,
-  PageDown,
-  F1,
-  F2,
-  F3,
-  F4,
-  F5,
-  F6,
-  F7,
-  F8,
-  F9,
-  F10,
-  F11,
-  F12,
-  Escape,
-};
+#include "platform/efi/console.h"
+
+using efi::ScanCode;
 
 // Bits of a key's shift state. The two-sided masks accept either key of the pair in a pattern.
 namespace shift {
-inline constexpr uint32_t kRightShift = 0x001;
-inline constexpr uint32_t kLeftShift = 0x002;
-inline constexpr uint32_t kShift = 0x003;
-inline constexpr uint32_t kControl = 0x00C;
-inline constexpr uint32_t kAlt = 0x030;
-inline constexpr uint32_t kLogo = 0x0C0;
-inline constexpr uint32_t kMenu = 0x100;
-inline constexpr uint32_t kSystemRequest = 0x200;
-inline constexpr uint32_t kValid = 0x80000000;
+inline constexpr uint32_t kRightShift = efi::kRightShiftPressed;
+inline constexpr uint32_t kLeftShift = efi::kLeftShiftPressed;
+inline constexpr uint32_t kShift = kLeftShift | kRightShift;
+inline constexpr uint32_t kControl = efi::kLeftControlPressed | efi::kRightControlPressed;
+inline constexpr uint32_t kAlt = efi::kLeftAltPressed | efi::kRightAltPressed;
+inline constexpr uint32_t kLogo = efi::kLeftLogoPressed | efi::kRightLogoPressed;
+inline constexpr uint32_t kMenu = efi::kMenuKeyPressed;
+inline constexpr uint32_t kSystemRequest = efi::kSysReqPressed;
+inline constexpr uint32_t kValid = efi::kShiftStateValid;
 }  // namespace shift
 
 // Toggle-state bit: the device also reports presses of a modifier on its own.

@@ -19,4 +19,8 @@ extern const std::string_view kBuildDate;
 extern const std::string_view kPasswordSalt;
 extern const uint32_t kPasswordRounds;
 
+// The SHA-256 digests of secure-boot test certificates: upper-case hexadecimal, separated by
+// blanks.
+extern const std::string_view kTestCertificateDigests;
+
 }  // namespace settings

@@ -1,14 +1,10 @@
-// What the power-on flow needs from the layers above it.
+// What the power-on flow needs from the layers above it. Setup itself is opened through the
+// engine's upcall RunGraphicalSetup.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/base.h"
-
 namespace post::upcall {
-
-// Runs the graphical setup until the user leaves it. Does not return when that ends in a reset.
-Status RunGraphicalSetup();
 
 // Selects the first graphics mode that is 1024 pixels wide.
 void SetGraphicsMode1024x768();

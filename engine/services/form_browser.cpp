@@ -50,8 +50,7 @@ Status ShowForms(std::span<const efi::HiiHandle> handles, const Guid* form_set) 
   if (VariableCache().empty()) TRY(BuildVariableCache());
 
   // Setup needs the timer events, whatever level the caller ran at.
-  BootServices().RaiseTpl(efi::Tpl::HighLevel);
-  BootServices().RestoreTpl(efi::Tpl::Application);
+  const ApplicationTplScope tpl;
   FormatVersionStrings();
   if (efi::SimpleTextInputProtocol* in = SystemTable().con_in) in->Reset(in, false);
   const ScopedValue keep_setup_request{state.enter_setup, state.enter_setup};

@@ -34,6 +34,7 @@ enum class DevicePathKind : uint16_t {
   UsbWwid = 0x1003,
   LogicalUnit = 0x1103,
   Sata = 0x1203,
+  Iscsi = 0x1303,
   Nvme = 0x1703,
 
   HardDrive = 0x0104,
@@ -46,6 +47,7 @@ enum class DevicePathKind : uint16_t {
 
   Bbs = 0x0105,
 
+  OptionRomDisk = 0x0905,
   EndInstance = 0x017F,
   End = 0xFF7F,
 };
@@ -94,6 +96,23 @@ struct [[gnu::packed]] UsbNode {
   uint8_t interface_number;
 };
 
+struct [[gnu::packed]] UsbClassNode {
+  static constexpr auto kKind = DevicePathKind::UsbClass;
+  uint16_t vendor;
+  uint16_t product;
+  uint8_t device_class;
+  uint8_t device_subclass;
+  uint8_t device_protocol;
+};
+
+// The serial number follows.
+struct [[gnu::packed]] UsbWwidNode {
+  static constexpr auto kKind = DevicePathKind::UsbWwid;
+  uint16_t interface_number;
+  uint16_t vendor;
+  uint16_t product;
+};
+
 struct [[gnu::packed]] SataNode {
   static constexpr auto kKind = DevicePathKind::Sata;
   uint16_t hba_port;
@@ -122,6 +141,15 @@ struct [[gnu::packed]] BbsNode {
   static constexpr auto kKind = DevicePathKind::Bbs;
   uint16_t device_type;
   uint16_t status_flag;
+};
+
+// The platform's own node for a disk that is reached through a legacy option ROM.
+struct [[gnu::packed]] OptionRomDiskNode {
+  static constexpr auto kKind = DevicePathKind::OptionRomDisk;
+  uint8_t bus;
+  uint8_t device;
+  uint8_t function;
+  uint64_t drive_number;
 };
 
 struct DevicePathToTextProtocol {

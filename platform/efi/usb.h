@@ -5,6 +5,24 @@
 
 namespace efi {
 
+struct [[gnu::packed]] UsbDeviceDescriptor {
+  uint8_t length;
+  uint8_t type;
+  uint16_t usb_release;
+  uint8_t device_class;
+  uint8_t device_subclass;
+  uint8_t device_protocol;
+  uint8_t max_packet_size;
+  uint16_t vendor;
+  uint16_t product;
+  uint16_t device_release;
+  uint8_t manufacturer_index;
+  uint8_t product_index;
+  uint8_t serial_number_index;
+  uint8_t configuration_count;
+};
+static_assert(sizeof(UsbDeviceDescriptor) == 18);
+
 struct [[gnu::packed]] UsbInterfaceDescriptor {
   uint8_t length;
   uint8_t type;
@@ -41,12 +59,13 @@ struct UsbIoProtocol {
   void* SyncInterruptTransfer;
   void* IsochronousTransfer;
   void* AsyncIsochronousTransfer;
-  void* GetDeviceDescriptor;
+  Status (*GetDeviceDescriptor)(UsbIoProtocol*, UsbDeviceDescriptor*);
   void* GetConfigDescriptor;
   Status (*GetInterfaceDescriptor)(UsbIoProtocol*, UsbInterfaceDescriptor*);
   Status (*GetEndpointDescriptor)(UsbIoProtocol*, uint8_t index, UsbEndpointDescriptor*);
-  void* GetStringDescriptor;
-  void* GetSupportedLanguages;
+  // The caller frees the text, but not the languages.
+  Status (*GetStringDescriptor)(UsbIoProtocol*, uint16_t language, uint8_t index, char16_t** text);
+  Status (*GetSupportedLanguages)(UsbIoProtocol*, const uint16_t** languages, uint16_t* size);
   void* PortReset;
 };
 static_assert(sizeof(UsbIoProtocol) == 104);

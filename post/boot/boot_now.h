@@ -24,6 +24,8 @@ struct BootNowState {
 BootNowState& BootNow();
 
 uint16_t CountBootNowEntries();
+// Writes that count as "BootNowCount".
+void PublishBootNowCount();
 
 // Signals setup entry, rebuilds the variable cache and fills BootNow().names.
 Status BuildBootNowList();

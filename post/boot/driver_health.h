@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/base.h"
+#include "platform/device_path.h"
 
 namespace engine {
 struct ControlRecord;
@@ -24,5 +25,8 @@ std::optional<String> BuildControllerHealthText(size_t controller);
 // Does what the controller's state asks for. When that is its configuration, `control` is pointed
 // at the driver's page and the result is true.
 bool ActOnDriverHealth(engine::ControlRecord& control, size_t controller);
+
+// Repairs the controller of a path that failed to load. Success when it is healthy afterwards.
+Status CheckDriverHealthBeforeBoot(const DevicePath& path);
 
 }  // namespace post

@@ -11,6 +11,11 @@
 
 namespace post {
 
+using engine::CurrentLegacyGroup;
+
+// The stored value; empty when there is none.
+ByteVector ReadLegacyDevOrder();
+
 // Of an option for which IsLegacy holds.
 efi::BbsDeviceType LegacyDeviceType(const engine::BootOptionRecord& option);
 
@@ -22,13 +27,14 @@ void RebuildLegacyDevOrder(ByteVector& target, Bytes source);
 
 // Makes the n-th visible legacy option the one whose group the setup pages edit.
 void SelectLegacyGroup(size_t n);
-// Null when none is selected.
-engine::BootOptionRecord* CurrentLegacyGroup();
+
+// False also for an empty or damaged group.
+bool HasEnabledDevice(const engine::BootOptionRecord& option);
 
 // The name of the device that leads the option's group in the cache; none for a damaged group.
 std::optional<String> GetLegacyGroupName(const engine::BootOptionRecord& option);
 
 // The value of the neighbour that the current group's slot at `offset` trades places with.
-uint16_t StepLegacyPriority(size_t offset, bool up);
+Result<uint16_t> StepLegacyPriority(size_t offset, bool up);
 
 }  // namespace post

@@ -15,7 +15,7 @@ struct Resolution {
 };
 
 // Null while no display is known.
-efi::GraphicsOutputProtocol* EngineGraphicsOutput();
+efi::GraphicsOutputProtocol*& EngineGraphicsOutput();
 
 // Looks the graphics output up again and returns it.
 efi::GraphicsOutputProtocol* LocateGraphicsOutput();

@@ -18,6 +18,8 @@ inline constexpr int kSmallScreenRows = 24;
 struct ScreenBuffer {
   static constexpr int kCells = kLargeScreenColumns * kLargeScreenRows;
 
+  void Blank(uint8_t attribute);
+
   std::array<uint8_t, kCells> attributes{};
   std::array<char16_t, kCells> characters{};
 };

@@ -1,0 +1,228 @@
+#include "post/boot/boot_items.h"
+
+#include <algorithm>
+
+#include "engine/boot/legacy_dev_order.h"
+#include "engine/forms/control_ifr.h"
+#include "engine/ifr/accessors.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/strings/languages.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/byte_writer.h"
+#include "platform/protocol.h"
+#include "platform/protocols/post_manager.h"
+#include "platform/variable.h"
+#include "post/boot/boot_now.h"
+#include "post/boot/boot_options.h"
+#include "post/boot/legacy_groups.h"
+#include "post/post_state.h"
+#include "resources/string_id.h"
+
+namespace post {
+namespace {
+
+using engine::ControlRecord;
+
+struct Choice {
+  StringId text;
+  uint16_t value;
+  bool is_default = false;
+};
+
+// The ids that the options' names have in the package of the last question filled.
+struct ChoiceStrings {
+  efi::HiiHandle handle = nullptr;
+  std::vector<StringId> ids;
+};
+
+ChoiceStrings& ChoiceStringsOf(OptionKind kind) {
+  static ChoiceStrings boot;
+  static ChoiceStrings driver;
+  return kind == OptionKind::Boot ? boot : driver;
+}
+
+uint16_t DisabledMarker(OptionKind kind) {
+  const engine::DisabledMarkers& markers = engine::OrderDisabledMarkers();
+  return kind == OptionKind::Boot ? markers.boot_order : markers.driver_order;
+}
+
+template <class Field>
+void PatchQuestion(ControlRecord& control, size_t offset, Field value) {
+  engine::PatchOpcode(control, control.opcode, offset, AsBytes(value));
+}
+
+void ReplaceOptions(ControlRecord& control, std::span<const Choice> choices) {
+  constexpr uint8_t kSixteenBitValue = 0x01;
+  constexpr uint8_t kOptionSize = sizeof(ifr::OneOfOption) + sizeof(uint16_t);
+  if (!control.opcode) return;
+  ByteVector question = ToVector(control.opcode.bytes());
+  question[1] |= ifr::Header::kScopeBit;
+
+  ByteWriter out;
+  out.WriteBytes(question);
+  for (const Choice& choice : choices) {
+    const uint8_t flags = kSixteenBitValue | (choice.is_default ? ifr::OneOfOption::kDefault : 0);
+    out.Write(ifr::OneOfOption{
+                  {ifr::Op::OneOfOption, kOptionSize}, choice.text, flags, ifr::ValueType::Uint16})
+        .Write(choice.value);
+  }
+  out.Write(ifr::Header{ifr::Op::End, sizeof(ifr::Header)});
+  engine::ReplaceControlOpcode(control, out.View());
+  control.help = engine::GetHelpStringId(control.opcode);
+}
+
+void ReplaceOptionsAndDisabled(ControlRecord& control, std::vector<Choice> choices,
+                               OptionKind kind) {
+  const String disabled = engine::GetHiiString(StringId::Disabled);
+  choices.push_back(
+      {engine::AddStringInAllLanguages(control.hii_handle, disabled), DisabledMarker(kind)});
+  ReplaceOptions(control, choices);
+}
+
+// After an edit the name gets a new id, so that the rows shown before keep their texts.
+StringId GetChoiceString(OptionKind kind, efi::HiiHandle handle, size_t index) {
+  ChoiceStrings& strings = ChoiceStringsOf(kind);
+  if (strings.handle != handle) strings = {handle, {}};
+  strings.ids.resize(OptionList(kind).size(), engine::kNoString);
+
+  const String name = GetBootOptionName(OptionList(kind)[index]);
+  StringId& id = strings.ids[index];
+  const bool known = id != engine::kNoString;
+  if (known && engine::GetHiiString(handle, id) == name) return id;
+  id = known && !engine::State().values_changed ? engine::SetStringAllLanguages(handle, id, name)
+                                                : engine::AddStringInAllLanguages(handle, name);
+  return id;
+}
+
+void FillOptionChoices(OptionKind kind, ControlRecord& control, uint16_t selected) {
+  std::vector<Choice> choices;
+  for (size_t index = 0; index < OptionList(kind).size(); ++index) {
+    const BootOptionRecord& option = OptionList(kind)[index];
+    if (option.IsHidden()) continue;
+    choices.push_back({GetChoiceString(kind, control.hii_handle, index), option.option_number,
+                       index == selected});
+  }
+  ReplaceOptionsAndDisabled(control, std::move(choices), kind);
+}
+
+std::string ReadLanguageCodes() {
+  for (const StringView name : {u"PlatformLangCodes", u"PlatformLang"}) {
+    const ByteVector value = GetVariable(name, efi::kGlobalVariableGuid).value_or({});
+    if (!engine::SplitLanguages(AsciiField(value)).empty()) return std::string{AsciiField(value)};
+  }
+  return std::string{engine::kDefaultLanguage};
+}
+
+// Takes the option out of its list and its cached order. False when there is no such pair.
+bool RemoveOption(OptionKind kind, uint16_t number, engine::VariableIndex order_variable) {
+  engine::OptionOrder order = ReadArray<uint16_t>(engine::CopyCachedVariable(order_variable));
+  if (order.empty() || !FindOption(kind, number)) return false;
+  std::erase_if(OptionList(kind), [number](const BootOptionRecord& option) {
+    return option.option_number == number;
+  });
+  ChoiceStringsOf(kind) = {};  // They go by position in the list.
+
+  auto entry = std::find(order.begin(), order.end(), number);
+  if (entry == order.end()) entry = std::find(order.begin(), order.end(), DisabledMarker(kind));
+  if (entry != order.end()) order.erase(entry);
+  MoveHiddenOptionsBack(kind, order);
+  engine::VariableCache()[order_variable] = ToVector(ElementBytes(order));
+  return true;
+}
+
+Status WriteCount(engine::VariableIndex variable, size_t count) {
+  return engine::WriteVariableValue(variable, 0, AsBytes(static_cast<uint16_t>(count)));
+}
+
+Status ReportSuccess(PostManagerProtocol& post_manager, const char16_t* message) {
+  uint8_t button = 0;
+  return post_manager.PostMessageBox(u"SUCCESS", message, MessageBoxType::Ok, &button);
+}
+
+}  // namespace
+
+void BuildLanguageList() {
+  const std::string all_codes = ReadLanguageCodes();
+  const std::vector<std::string_view> codes = engine::SplitLanguages(all_codes);
+  std::vector<engine::Language>& languages = engine::LanguageList();
+  if (std::equal(
+          codes.begin(), codes.end(), languages.begin(), languages.end(),
+          [](std::string_view code, const auto& language) { return code == language.code; })) {
+    return;
+  }
+  const efi::HiiHandle strings = engine::EngineHiiHandle();
+  languages.clear();
+  for (const std::string_view code : codes) {
+    languages.push_back(
+        {std::string{code}, engine::GetHiiString(strings, StringId::LanguageName, code)});
+  }
+  for (engine::Language& language : languages) {
+    language.name_id = engine::AddStringInAllLanguages(strings, language.name);
+  }
+}
+
+void FillLanguageOptions(ControlRecord& control) {
+  std::vector<Choice> choices;
+  for (const engine::Language& language : engine::LanguageList()) {
+    choices.push_back({language.name_id, static_cast<uint16_t>(choices.size())});
+  }
+  ReplaceOptions(control, choices);
+
+  // The names are in the engine's package, so the question moves there with its own texts.
+  const efi::HiiHandle strings = engine::EngineHiiHandle();
+  const auto move_text = [&](StringId id) {
+    return engine::AddStringInAllLanguages(strings, engine::GetHiiString(control.hii_handle, id));
+  };
+  control.prompt = move_text(engine::GetPromptStringId(control.opcode));
+  control.help = move_text(engine::GetHelpStringId(control.opcode));
+  PatchQuestion(control, offsetof(ifr::Question, prompt), control.prompt);
+  PatchQuestion(control, offsetof(ifr::Question, help), control.help);
+  control.hii_handle = strings;
+}
+
+void FillBootOptionChoices(ControlRecord& control, uint16_t selected) {
+  FillOptionChoices(OptionKind::Boot, control, selected);
+}
+
+void FillDriverOptionChoices(ControlRecord& control, uint16_t selected) {
+  FillOptionChoices(OptionKind::Driver, control, selected);
+}
+
+void FillLegacyGroupChoices(ControlRecord& control, uint16_t selected) {
+  const BootOptionRecord* group = CurrentLegacyGroup();
+  if (!group) return;
+  std::vector<Choice> choices;
+  for (const engine::BbsDeviceEntry& device : group->bbs_devices) {
+    choices.push_back({engine::AddStringInAllLanguages(control.hii_handle, device.name),
+                       device.bbs_index, choices.size() == selected});
+  }
+  ReplaceOptionsAndDisabled(control, std::move(choices), OptionKind::Boot);
+  if (control.opcode.code() != ifr::Op::OneOf) return;
+  const size_t slot_offset = control.opcode.As<ifr::Question>().var_store_info;
+  PatchQuestion(
+      control, offsetof(ifr::Question, var_store_info),
+      static_cast<uint16_t>(group->group_offset + engine::LegacyGroup::kHeadSize + slot_offset));
+}
+
+Status DeleteBootOption(uint16_t number) {
+  auto* post_manager = LocateProtocol<PostManagerProtocol>();
+  if (!post_manager) return Status::NotFound;
+  const BootOptionRecord* option = FindBootOption(number);
+  if (option && option->IsLegacy()) return Status::Unsupported;
+  if (!RemoveOption(OptionKind::Boot, number, engine::variable::kBootOrder))
+    return Status::NotFound;
+  WriteCount(engine::variable::kBootOptionCount, BootOptionList().size());
+  TRY(WriteCount(engine::variable::kBootNowCount, CountBootNowEntries()));
+  return ReportSuccess(*post_manager, u"Boot Option Deleted Successfully");
+}
+
+Status DeleteDriverOption(uint16_t number) {
+  auto* post_manager = LocateProtocol<PostManagerProtocol>();
+  if (!post_manager || !RemoveOption(OptionKind::Driver, number, engine::variable::kDriverOrder)) {
+    return Status::NotFound;
+  }
+  TRY(WriteCount(engine::variable::kDriverOptionCount, DriverOptionList().size()));
+  return ReportSuccess(*post_manager, u"Driver Deleted Successfully");
+}
+
+}  // namespace post

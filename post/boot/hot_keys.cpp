@@ -1,0 +1,54 @@
+#include "post/boot/hot_keys.h"
+
+#include <vector>
+
+#include "platform/firmware.h"
+#include "platform/format.h"
+#include "post/boot/load_option.h"
+#include "post/input/key_map.h"
+
+namespace post {
+namespace {
+
+constexpr uint32_t kKeyOptionsSupported = 0x1;
+
+std::vector<KeyOption> boot_option_hot_keys;
+
+Status AddBootOptionHotKey(StringView name) {
+  const KeyOption hot_key = TRY(ParseKeyOption(TRY(GetVariable(name, efi::kGlobalVariableGuid))));
+  const ByteVector option =
+      TRY(GetVariable(Format(u"Boot%04X", hot_key.boot_option), efi::kGlobalVariableGuid));
+  uint32_t crc = 0;
+  TRY(BootServices().CalculateCrc32(option.data(), option.size(), &crc));
+  if (crc == 0 || crc != hot_key.boot_option_crc) return Status::CrcError;
+  boot_option_hot_keys.push_back(hot_key);
+  return Status::Success;
+}
+
+}  // namespace
+
+void LoadBootOptionHotKeys() {
+  constexpr StringView kName = u"BootOptionSupport";
+  uint32_t attributes = 0;
+  const Result<uint32_t> stored =
+      GetVariableAs<uint32_t>(kName, efi::kGlobalVariableGuid, &attributes);
+  SetVariable(kName, efi::kGlobalVariableGuid, stored ? attributes : kVariableVolatile,
+              AsBytes(stored.value_or(0) | kKeyOptionsSupported));
+  ReadBootOptionHotKeys(ListVariables());
+}
+
+void ReadBootOptionHotKeys(std::span<const VariableName> variables) {
+  boot_option_hot_keys.clear();
+  for (const VariableName& variable : variables) {
+    if (ParseOptionNumber(variable.name, u"Key")) AddBootOptionHotKey(variable.name);
+  }
+}
+
+std::optional<uint16_t> FindHotKeyOption(const KeyRecord& key) {
+  for (const KeyOption& hot_key : boot_option_hot_keys) {
+    if (KeyMatches(key, hot_key.key)) return hot_key.boot_option;
+  }
+  return std::nullopt;
+}
+
+}  // namespace post
