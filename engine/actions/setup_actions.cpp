@@ -24,9 +24,6 @@
 namespace engine {
 namespace {
 
-// The offset of a question that has no storage.
-constexpr size_t kNoOffset = 0xFFFF;
-
 constexpr VariableIndex kKeptWhenLoadingDefaults[] = {
     variable::kLanguage,          variable::kUserDefaults,        variable::kDriveSecurity,
     variable::kDeleteBootOption,  variable::kBootOptionScratch,   variable::kLegacyGroupScratch,
@@ -53,7 +50,7 @@ void KeepResetOnlyIfSaved() {
 void CopyDefault(const VariableArray& defaults, const ValuePlace& place) {
   VariableArray& cache = VariableCache();
   const VariableIndex index = place.variable;
-  if (place.size == 0 || place.offset == kNoOffset) return;
+  if (place.size == 0 || place.offset >= kNoStorageOffset) return;
   if (index >= defaults.size() || index >= cache.size()) return;
   if (Contains(kKeptWhenLoadingDefaults, index)) return;
   const auto bytes = Slice(defaults[index], place.offset, place.size);

@@ -56,6 +56,9 @@ DEFINE_FLAG_OPERATORS(ControlFlags);
 // What a user who gave only the lower-level password gets. Set by the prebuilt model only.
 enum class PasswordRule : uint8_t { None, AlwaysShown, GrayedForUser, HiddenForUser };
 
+// The offset that a question without storage declares. No store reaches that far.
+inline constexpr uint16_t kNoStorageOffset = 0xFFFF;
+
 // The value of one DEFAULT opcode.
 struct DefaultEntry {
   uint16_t default_id = 0;
@@ -75,6 +78,7 @@ struct ControlRecord {
 
   efi::HiiHandle hii_handle = nullptr;  // null once its forms are withdrawn
   VariableIndex variable = 0;
+  uint32_t scratch_offset = 0;      // where the cache keeps a value that has no storage
   ifr::QuestionId question_id = 0;  // the default id of a reset button, the id of a rule
   ControlType type = ControlType::None;
   ControlFlags flags = ControlFlags::None;

@@ -120,6 +120,7 @@ size_t GetQuestionStorageWidth(Opcode opcode) {
 
 size_t GetQuestionVarOffset(const ControlRecord& control) {
   if (!IsQuestion(control.opcode.code())) return 0;
+  if (control.scratch_offset != 0) return control.scratch_offset;
   const VariableRecord* variable = GetVariableRecord(control.variable);
   if (variable && variable->Is(VariableKind::NameValue)) return 0;
   return control.opcode.As<ifr::Question>().var_store_info;

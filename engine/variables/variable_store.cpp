@@ -61,6 +61,8 @@ Status WriteStoredVariable(VariableIndex index, Bytes data) {
   const VariableRecord* record = GetVariableRecord(index);
   if (!record || data.empty()) return Status::InvalidParameter;
   if (record->Is(VariableKind::ReadOnly)) return Status::Success;
+  // What lies that far out belongs to questions without storage.
+  if (data.size() > kNoStorageOffset && record->size != 0) data = data.first(record->size);
   if (IsPlainEfiVariable(index, *record))
     return SetVariable(record->name, record->guid, AttributesOf(*record), data);
   return HasDriverStore(*record) ? RouteVarStoreConfig(*record, data) : Status::Success;

@@ -150,7 +150,9 @@ class FormParser {
     const auto question = control.opcode.As<ifr::Question>();
     control.question_id = question.id;
     control.flags |= FlagsOf(question.flags);
-    control.variable = stores_.FindVarStoreIndex(question, GetDeclaredWidth(control.opcode));
+    const size_t width = GetDeclaredWidth(control.opcode);
+    control.variable = stores_.FindVarStoreIndex(question, width);
+    control.scratch_offset = stores_.ReserveScratch(question, width);
     control.refresh_interval = ImpliedRefreshInterval(control);
     if (control.type == ControlType::Link) {
       control.destination_question = control.opcode.As<ifr::Ref>().question_id;

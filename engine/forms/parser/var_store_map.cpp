@@ -80,6 +80,11 @@ void VarStoreMap::AddVarStore(Opcode opcode) {
   stores_.push_back(std::move(store));
 }
 
+uint32_t VarStoreMap::ReserveScratch(const ifr::Question& question, size_t width) {
+  if (question.var_store != 0 || question.var_store_info != kNoStorageOffset) return 0;
+  return std::exchange(next_scratch_, next_scratch_ + static_cast<uint32_t>(width));
+}
+
 VariableIndex VarStoreMap::FindVarStoreIndex(const ifr::Question& question, size_t width) {
   const auto store = std::ranges::find(stores_, ifr::VarStoreId{question.var_store}, &Store::id);
   if (store == stores_.end()) return 0;

@@ -21,6 +21,9 @@ class VarStoreMap {
   // The variable of a question that takes `width` bytes; 0 when its store is not declared. Every
   // question of a name/value store gets a variable of its own.
   VariableIndex FindVarStoreIndex(const ifr::Question& question, size_t width);
+  // Questions without storage all declare the same offset, and would overwrite each other's values.
+  // Each gets a place of its own behind it; any other question gets 0.
+  uint32_t ReserveScratch(const ifr::Question& question, size_t width);
 
  private:
   struct NamedValue {
@@ -44,6 +47,7 @@ class VarStoreMap {
   FormsModel& model_;
   const ParseContext& context_;
   std::vector<Store> stores_;
+  uint32_t next_scratch_ = kNoStorageOffset + 1;
 };
 
 }  // namespace engine

@@ -60,6 +60,17 @@ TEST_F(SetupActionsTest, ValuesWithoutAStoreAreNoFailure) {
   EXPECT_EQ(WriteAllValues(), Status::Success);
 }
 
+TEST_F(SetupActionsTest, QuestionsWithoutStorageKeepTheirOwnValuesOutOfTheStore) {
+  Forms().variables.push_back(
+      {.guid = kFormSet, .name = u"Setup", .kind = VariableKind::Efi, .size = 2});
+  Publish(Begin().Numeric({1, 0, 0xFFFF}).End().Numeric({2, 0, 0xFFFF}).End());
+  Edit(1, 1);
+  Edit(2, 2);
+  EXPECT_EQ(std::tuple(Value(1), Value(2)), std::tuple(1, 2));
+  EXPECT_EQ(WriteAllValues(), Status::Success);
+  EXPECT_EQ(Stored(Control(1).variable), ByteVector(2));
+}
+
 TEST_F(SetupActionsTest, RefusedSaveWritesNothing) {
   RecordMessageBoxes();
   Publish(Begin().Numeric({1, kEfi, 0}).NoSubmitIf().EqIdVal(1, 1).End(2));
