@@ -15,6 +15,7 @@ constexpr int kGlowClearance = 2;
 }  // namespace
 
 CTextView::CTextView(CView& parent) : CViewDelegate(parent) {
+  SetClassId(kClassId);
   if (view().GetForegroundColor() == gfx::kTransparent) view().SetForegroundColor(gfx::kBlack);
 }
 
