@@ -19,6 +19,7 @@ using test::ToolkitUpcalls;
 
 [[gnu::weak]] void ShowInvalidInputRange(void* action_id) {
   ToolkitUpcalls().invalid_input_boxes.push_back(action_id);
+  if (ToolkitUpcalls().on_invalid_input) ToolkitUpcalls().on_invalid_input();
 }
 
 [[gnu::weak]] bool WantsWholePassword(void* /*action_id*/) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace test {
@@ -11,6 +12,7 @@ struct ToolkitUpcallState {
   size_t edit_box_refreshes = 0;
   size_t line_limit_warnings = 0;
   std::vector<void*> invalid_input_boxes;  // The action id of each.
+  std::function<void()> on_invalid_input;  // Runs while the box would be shown.
   bool wants_whole_password = false;
 };
 

@@ -47,7 +47,7 @@ void CEditBox::ApplyAttributes(AttributeList attributes) {
     }
   }
   style().ApplyFontTo(text_view_);
-  text.SetFitHeight(text_view_.style().vertical_alignment == Alignment::Center);
+  if (IsCentered()) text.SetFitHeight(true);
   ChangeForegroundIfSet(text, style().text.normal);
   AdoptViewBackground();
   WidthChanged();
@@ -61,6 +61,14 @@ void CEditBox::SetData(Value value) {
   } else {
     Commit(GetData().text() ? StringView{*GetData().text()} : u"");
   }
+  const CView& text = text_view_.view();
+  if (text.GetFitHeight() && !IsCentered())
+    view().SetHeight(text.GetHeight() + 2 * content_inset().y);
+  if (text.GetFitWidth()) view().SetWidth(text.GetWidth() + 2 * content_inset().x);
+}
+
+bool CEditBox::IsCentered() const {
+  return text_view_.style().vertical_alignment == Alignment::Center;
 }
 
 void CEditBox::SetState(ControlState state) {
@@ -79,7 +87,7 @@ void CEditBox::UpdateAppearance() {
 void CEditBox::WidthChanged() {
   CControlBase::WidthChanged();
   CView& text = text_view_.view();
-  text.SetWidth(std::max(inner_view().GetWidth() - text.GetX(), 0));
+  if (!text.GetFitWidth()) text.SetWidth(std::max(inner_view().GetWidth() - text.GetX(), 0));
 }
 
 void CEditBox::HeightChanged() {

@@ -36,6 +36,7 @@ class CEditBox final : public CControlBase {
   bool IsNumber() const { return IsNumberKind(GetValueKind()); }
   bool IsPassword() const { return GetValueKind() == ValueKind::Password; }
   bool IsText() const { return GetValueKind() == ValueKind::Text; }
+  bool IsCentered() const;
   std::optional<NumberRange> GetRange() const;
   TextLimits GetTextLimits() const;
   // In characters; 0 while there is nothing to edit.

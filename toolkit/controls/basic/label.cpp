@@ -49,7 +49,7 @@ void CLabel::FitHeightToText() {
 
 void CLabel::SetData(Value value) {
   CControlBase::SetData(std::move(value));
-  ShowText(ValueToText(GetData(), GetValueKind()).value_or(u""));
+  if (GetData().has_value()) ShowText(ValueToText(GetData(), GetValueKind()).value_or(u""));
   FitToText();
 }
 

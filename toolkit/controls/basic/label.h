@@ -4,7 +4,8 @@
 
 namespace toolkit {
 
-// Shows its value as text, and takes the text's size as far as its fit flags ask.
+// Shows its value as text, and takes the text's size as far as its fit flags ask. Without a
+// value it keeps the text that it has.
 class CLabel : public CControlBase {
  public:
   explicit CLabel(CView& parent);

@@ -12,6 +12,7 @@ constexpr int kRightInset = 10;
 COptionRow::COptionRow(CView& parent, int width) : CLabel(parent) {
   view().SetWidth(width);
   view().SetFocusable(true);
+  text_view().style().vertical_alignment = Alignment::Center;
   text_view().style().word_wrap = false;
   text_view().style().right_inset = kRightInset;
   text_view().view().SetForegroundColor(gfx::kWhite);
