@@ -102,7 +102,9 @@ class Hardware:
 
     def command(self):
         """QEMU's command line, without a display."""
-        accelerator = "kvm" if os.access("/dev/kvm", os.R_OK | os.W_OK) else "tcg"
+        # KVM only when asked for: under nested virtualisation it can fail in the firmware's first
+        # instructions, and emulation always works.
+        accelerator = "kvm" if os.environ.get("BOARD_ACCEL") == "kvm" else "tcg"
         network = (f"tap,ifname={quoted(self.tap)},script=no,downscript=no" if self.tap
                    else "user,restrict=on")
         options = [
