@@ -4,6 +4,7 @@
 #include "board/console/key_code.h"
 #include "board/console/pointer_device.h"
 #include "board/console/text_font.h"
+#include "board/flash/flash_device.h"
 #include "board/image_resources.h"
 #include "board/setup/factory_variables.h"
 #include "board/setup/form_set.h"
@@ -17,6 +18,7 @@ Status InstallServices() {
   TRY(InstallKeyCodes());
   TRY(InstallPointerDevice());
   TRY(InstallImageResources());
+  TRY(InstallFlashDevice());
   return InstallFormSet();
 }
 

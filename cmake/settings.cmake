@@ -12,3 +12,17 @@ set(TEST_CERTIFICATE_DIGESTS
     "F77C4DB1FED3BE6F6ACF494F4B04294EE63086C81058D0D883748350619411FF \
 0CD70E0B9F93114B4363006E929C937B8A6C83D8C0C115691A9924CB3A13D946"
     CACHE STRING "SHA-256 digests of the secure-boot test certificates that setup warns of")
+set(BOARD_FLASH_SIZE 1048576 CACHE STRING "Bytes of the board's BIOS flash")
+set(UPLOAD_SERVER_HOST "upload.velk.test" CACHE STRING "The update server of the factory")
+set(DOWNLOAD_SERVER_HOST "download.velk.test" CACHE STRING "The update server for users")
+set(PUBLIC_RESOLVER "192.0.2.53" CACHE STRING "The name server that lookups fall back to")
+set(CONSOLE_LOCK_PASSWORD "QuorbaLatch" CACHE STRING "Unlocks console input after a flash")
+if(ALLOW_UNSIGNED_DOWNLOADS)
+  set(ALLOW_UNSIGNED_DOWNLOADS_VALUE true)
+else()
+  set(ALLOW_UNSIGNED_DOWNLOADS_VALUE false)
+endif()
+# The BIOS image that the reference board's build makes for trying out the update.
+set(SAMPLE_UPDATE_VERSION_MAJOR "40" CACHE STRING "First half of the sample update's version")
+set(SAMPLE_UPDATE_VERSION_MINOR "09" CACHE STRING "Second half of the sample update's version")
+set(SAMPLE_UPDATE_DATE "12/28/2026" CACHE STRING "The sample update's date, MM/DD/YYYY")

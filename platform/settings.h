@@ -23,4 +23,21 @@ extern const uint32_t kPasswordRounds;
 // blanks.
 extern const std::string_view kTestCertificateDigests;
 
+// The size of the board's BIOS flash, which every BIOS image for it fills.
+extern const uint64_t kFlashSize;
+
+// Whether a BIOS image downloaded from the internet may run its flash driver while Secure Boot
+// is off, so that the firmware does not check the driver's signature.
+extern const bool kAllowUnsignedDownloads;
+
+// The update servers: the upload server (for the factory) and the download server.
+extern const std::string_view kUploadServerHost;
+extern const std::string_view kDownloadServerHost;
+
+// The resolver that name lookups fall back to, as a dotted IPv4 address.
+extern const std::string_view kPublicResolver;
+
+// The text that unlocks console input after the flash tool has locked it.
+extern const StringView kConsoleLockPassword;
+
 }  // namespace settings
