@@ -23,19 +23,22 @@ extern const uint32_t kPasswordRounds;
 // blanks.
 extern const std::string_view kTestCertificateDigests;
 
+// The update servers' host names: the upload server is for the factory (and wherever the factory
+// flag cannot be read), the download server for everyone else; the index host is a third name that
+// the resolver can look up by itself.
+extern const std::string_view kUpdateUploadHost;
+extern const std::string_view kUpdateDownloadHost;
+extern const std::string_view kUpdateIndexHost;
+
+// The resolver asked when no other answers, as a dotted quad.
+extern const std::string_view kPublicResolver;
+
 // The size of the board's BIOS flash, which every BIOS image for it fills.
 extern const uint64_t kFlashSize;
 
 // Whether a BIOS image downloaded from the internet may run its flash driver while Secure Boot
 // is off, so that the firmware does not check the driver's signature.
 extern const bool kAllowUnsignedDownloads;
-
-// The update servers: the upload server (for the factory) and the download server.
-extern const std::string_view kUploadServerHost;
-extern const std::string_view kDownloadServerHost;
-
-// The resolver that name lookups fall back to, as a dotted IPv4 address.
-extern const std::string_view kPublicResolver;
 
 // The text that unlocks console input after the flash tool has locked it.
 extern const StringView kConsoleLockPassword;

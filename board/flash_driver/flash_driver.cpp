@@ -73,7 +73,7 @@ uint32_t Flash(const void* image, FlashProgressCallback progress, uint64_t) {
   constexpr size_t kBlock = FlashDeviceProtocol::kBlockSize;
   const auto* bytes = static_cast<const uint8_t*>(image);
   const auto blocks = static_cast<uint32_t>(flash->size / kBlock);
-  driver.blocks_left = blocks;
+  driver.blocks_left = blocks;  // The caller reads the count before the call.
   for (uint32_t block = 0; block < blocks; ++block) {
     if (Failed(flash->WriteBlock(flash, uint64_t{block} * kBlock, bytes + size_t{block} * kBlock)))
       return Fail(WriteFailed, "Writing the flash failed.");
@@ -92,6 +92,7 @@ Status InstallFlashDriver(const Identity& identity) {
   driver.version_minor = identity.version_minor;
   driver.date = identity.date;
   driver.error_text.clear();
+  driver.blocks_left = static_cast<uint32_t>(identity.image_size / FlashDeviceProtocol::kBlockSize);
   driver.info = {.signature = FlashInfoBlock::kSignature,
                  .revision = 1,
                  .image_size = identity.image_size,
