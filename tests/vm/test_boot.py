@@ -1,0 +1,68 @@
+"""From power-on to the operating system's loader: the options, their order and the hot keys."""
+
+import struct
+import zlib
+
+from harness import DEFAULT_LOADER_PATH, SAMPLE_LOADER
+
+SATA_DISK, USB_STICK = "UEFI: Sample SSD", "UEFI: USB Drive"
+BOOT_TO_FIRMWARE_UI = 1
+F11_SCAN_CODE = 0x15
+ONE_KEY = 1 << 30
+
+
+def first_start(machine):
+    """Lets the board write its boot options; returns their numbers by description."""
+    machine.set_timeout(0).power_on().wait_for_loader()
+    machine.power_off()
+    return {description: number for number, description in machine.boot_options().items()}
+
+
+def key_option(machine, option, scan_code):
+    """A Key#### value that starts Boot`option` on one key without shift."""
+    crc = zlib.crc32(machine.variable(f"Boot{option:04X}"))
+    return struct.pack("<IIHHH", ONE_KEY, crc, option, scan_code, 0)
+
+
+def test_boot_next_goes_first_and_only_once(machine):
+    options = first_start(machine)
+    machine.write_usb({DEFAULT_LOADER_PATH: SAMPLE_LOADER})
+    machine.set_variable("BootNext", struct.pack("<H", options[USB_STICK]))
+
+    machine.power_on()
+    assert machine.wait_for_loader() == options[USB_STICK]
+    machine.press("r").wait_for_reset()
+    assert machine.wait_for_loader() == options[SATA_DISK]
+    machine.power_off()
+    assert machine.variable("BootNext") is None
+
+
+def test_the_walk_passes_over_an_option_that_cannot_start(machine):
+    options = first_start(machine)
+    machine.set_variable("BootOrder", struct.pack("<HH", options[USB_STICK], options[SATA_DISK]))
+    machine.power_on()
+    assert machine.wait_for_loader() == options[SATA_DISK]
+
+
+def test_a_hot_key_starts_its_option(machine):
+    options = first_start(machine)
+    machine.write_usb({DEFAULT_LOADER_PATH: SAMPLE_LOADER})
+    machine.set_variable("Key0001", key_option(machine, options[USB_STICK], F11_SCAN_CODE))
+    machine.set_timeout().power_on()
+
+    machine.wait_until(lambda: "loader: started" in machine.press("f11").log, "the hot key")
+    assert machine.wait_for_loader() == options[USB_STICK]
+
+
+def test_a_request_through_os_indications_opens_setup_once(machine):
+    machine.set_timeout(0).boot_to_setup()
+    machine.wait_for_text("Advanced")
+    machine.power_off()
+    indications = machine.variable("OsIndications")
+    assert indications is None or not struct.unpack("<Q", indications)[0] & BOOT_TO_FIRMWARE_UI
+
+
+def test_the_loader_finds_the_boot_logo_it_was_shown(machine):
+    machine.set_quiet_boot(2).set_timeout(0).power_on()
+    machine.wait_for_log("loader: started")
+    machine.wait_for_log("loader: boot-logo table of 56 bytes, checksum right, displayed 1, image BM")
