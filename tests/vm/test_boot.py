@@ -3,12 +3,15 @@
 import struct
 import zlib
 
-from harness import DEFAULT_LOADER_PATH, SAMPLE_LOADER
+from harness import DEFAULT_LOADER_PATH, ENGINE_GUID, SAMPLE_LOADER
 
 SATA_DISK, USB_STICK = "UEFI: Sample SSD", "UEFI: USB Drive"
 BOOT_TO_FIRMWARE_UI = 1
 F11_SCAN_CODE = 0x15
 ONE_KEY = 1 << 30
+USER_PASSWORD_OFFSET = 0
+# A boot manager that Debian ships as an EFI application (scripts/packages.txt installs it).
+DEBIAN_BOOT_MANAGER = "/usr/lib/systemd/boot/efi/systemd-bootx64.efi"
 
 
 def first_start(machine):
@@ -66,3 +69,37 @@ def test_the_loader_finds_the_boot_logo_it_was_shown(machine):
     machine.set_quiet_boot(2).set_timeout(0).power_on()
     machine.wait_for_log("loader: started")
     machine.wait_for_log("loader: boot-logo table of 56 bytes, checksum right, displayed 1, image BM")
+
+
+def test_a_real_loader_starts_takes_keys_and_can_ask_for_setup(make_machine):
+    machine = make_machine(disk={DEFAULT_LOADER_PATH: DEBIAN_BOOT_MANAGER}).set_timeout(0)
+    machine.power_on().wait_for_text("Boot in")
+    machine.press("down").wait_for_no_text("Boot in")
+    machine.press("enter").wait_for_reset()
+    machine.wait_for_setup().wait_for_text("Advanced")
+
+
+def with_user_password(machine, password):
+    """Stores a user password in the plain form, which the driver accepts beside its digest."""
+    return machine.patch_variable("HLVFBESetup", USER_PASSWORD_OFFSET,
+                                  password.upper().encode("utf-16-le"), ENGINE_GUID)
+
+
+def test_a_boot_password_cannot_be_got_round(machine):
+    with_user_password(machine, "Secret").set_timeout(0).power_on()
+    machine.wait_for_text("Enter Password")
+    machine.press("delete", "f8", "f2", "f11", "f12", "escape")
+    assert "loader: started" not in machine.log
+    machine.type("secret").press("enter")
+    machine.wait_for_loader()
+
+
+def test_three_wrong_passwords_stop_the_machine(machine):
+    with_user_password(machine, "Secret").set_timeout(0).power_on()
+    machine.wait_for_text("Enter Password")
+    for attempt in ["guess", "Secre", "secrets"]:
+        machine.type(attempt).press("enter")
+    machine.wait_for_text("Invalid Password")
+    machine.type("secret").press("enter", "enter")
+    machine.settle()
+    assert "loader: started" not in machine.log
