@@ -1,45 +1,11 @@
 // Power-on to the operating system, on the whole system.
-#include "board/boot/disk_options.h"
-#include "board/boot/load_options.h"
-#include "platform/format.h"
 #include "platform/protocols/guids.h"
-#include "platform/variable.h"
-#include "tests/machine/machine.h"
+#include "tests/boot/boot_fixture.h"
 
+namespace boot_test {
 namespace {
 
-class Boot : public Machine {
- protected:
-  // The board's options for the disk and the stick, made as its boot manager makes them.
-  Boot() {
-    AddLoader(*stick);
-    board::UpdateDiskBootOptions();
-  }
-
-  static uint16_t OptionFor(const DevicePath& drive) {
-    for (const board::LoadOption& option : board::kBootOptions.List()) {
-      if (option.path.StartsWith(drive)) return option.number;
-    }
-    ADD_FAILURE() << "no option for the drive";
-    return 0;
-  }
-  static void Store(StringView name, Bytes value, const Guid& vendor = efi::kGlobalVariableGuid) {
-    ASSERT_EQ(SetVariable(name, vendor, kVariableStored, value), Status::Success);
-  }
-  static void StoreOrder(std::initializer_list<uint16_t> order) {
-    Store(u"BootOrder", ElementBytes(std::span{order.begin(), order.size()}));
-  }
-
-  // Powers on and waits until a loader has been started.
-  testing::AssertionResult BootsFrom(const DevicePath& drive, uint64_t limit = Seconds(30)) {
-    PowerOn();
-    if (!RunUntil([this] { return !booted.empty(); }, limit)) {
-      return testing::AssertionFailure() << "nothing booted\n" << firmware.console.Dump();
-    }
-    if (booted.front() != drive) return testing::AssertionFailure() << "another drive booted";
-    return testing::AssertionSuccess();
-  }
-};
+using Boot = BootTest;
 
 TEST_F(Boot, TheFirstOptionBootsAfterTheTimeout) {
   StoreOrder({OptionFor(disk->Path()), OptionFor(stick->Path())});
@@ -85,3 +51,4 @@ TEST_F(Boot, MalformedVariablesAreSkippedAndTheMachineStillBoots) {
 }
 
 }  // namespace
+}  // namespace boot_test
