@@ -6,8 +6,6 @@
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/language_popup.h"
 #include "frontend/dialogs/list_popup.h"
-#include "frontend/dialogs/message_box.h"
-#include "frontend/dialogs/password_dialog.h"
 #include "frontend/dialogs/progress_dialog.h"
 #include "frontend/screens/fan_page.h"
 #include "frontend/screens/favorites.h"
@@ -28,19 +26,6 @@ Window lumo_window{Window::Kind::Screen};
 
 }  // namespace
 
-void BuildMessageBox() {}
-void AskInMessageBox(const engine::MessageBoxTemplate&, MessageAction) {
-  SayUnbuilt("message box");
-}
-uint8_t ShowMessageBox(const engine::MessageBoxTemplate&, MessageBoxType) {
-  SayUnbuilt("message box");
-  return kAnswerCancel;
-}
-Status ShowMessageBoxTexts(const char16_t*, const char16_t*, MessageBoxType, uint8_t* answer) {
-  SayUnbuilt("message box");
-  if (answer) *answer = kAnswerCancel;
-  return Status::Unsupported;
-}
 Status ProgressBoxEntry(ProgressOperation, const char16_t*, const char16_t*, const char16_t*,
                         uint64_t, void**, KeyCombination*) {
   return Status::Unsupported;
@@ -52,12 +37,15 @@ Status ShowListPopup(efi::HiiHandle, StringId, StringId, PopupMenuItem*, uint16_
 void OpenSaveAndResetDialog() { SayUnbuilt("save and reset dialog"); }
 void OpenLastModified() { SayUnbuilt("change log"); }
 void OpenLanguagePopup(const ElementNode&) { SayUnbuilt("language popup"); }
-void OpenPasswordDialog(const engine::ControlRecord&) { SayUnbuilt("password dialog"); }
 void OpenDateTimeDialog() { SayUnbuilt("date and time dialog"); }
 
 void BuildFrontPage() {}
 void BuildBootOrderWindow() {}
 void BuildBbsPopup() {}
+void ShowFrontPage() {
+  SayUnbuilt("front page");
+  ShowReturnWindow();
+}
 void StartFavorites() {}
 void OpenMyFavorite() { SayUnbuilt("tree map"); }
 bool TakeFavoritesChanged() { return false; }
