@@ -5,8 +5,6 @@
 #include "frontend/dialogs/change_log.h"
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/language_popup.h"
-#include "frontend/dialogs/list_popup.h"
-#include "frontend/dialogs/progress_dialog.h"
 #include "frontend/screens/fan_page.h"
 #include "frontend/screens/favorites.h"
 #include "frontend/screens/front_page.h"
@@ -26,14 +24,6 @@ Window lumo_window{Window::Kind::Screen};
 
 }  // namespace
 
-Status ProgressBoxEntry(ProgressOperation, const char16_t*, const char16_t*, const char16_t*,
-                        uint64_t, void**, KeyCombination*) {
-  return Status::Unsupported;
-}
-Status ShowListPopup(efi::HiiHandle, StringId, StringId, PopupMenuItem*, uint16_t, uint16_t*) {
-  SayUnbuilt("list popup");
-  return Status::Unsupported;
-}
 void OpenSaveAndResetDialog() { SayUnbuilt("save and reset dialog"); }
 void OpenLastModified() { SayUnbuilt("change log"); }
 void OpenLanguagePopup(const ElementNode&) { SayUnbuilt("language popup"); }
@@ -70,7 +60,6 @@ void OnF8Key() { SayUnbuilt("boot menu"); }
 
 namespace engine::upcall {
 
-void ShowEditBox(efi::HiiHandle, StringId, StringId, char16_t*, size_t) {}
 Status OpenOcProfilePage(OcProfileCallback) { return Status::Unsupported; }
 
 }  // namespace engine::upcall
