@@ -2,7 +2,6 @@
 // answers Cancel or Unsupported, a reading is absent. A screen that gets built takes its entries
 // out of this file.
 #include "engine/upcalls.h"
-#include "frontend/dialogs/change_log.h"
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/language_popup.h"
 #include "frontend/screens/fan_page.h"
@@ -24,8 +23,6 @@ Window lumo_window{Window::Kind::Screen};
 
 }  // namespace
 
-void OpenSaveAndResetDialog() { SayUnbuilt("save and reset dialog"); }
-void OpenLastModified() { SayUnbuilt("change log"); }
 void OpenLanguagePopup(const ElementNode&) { SayUnbuilt("language popup"); }
 void OpenDateTimeDialog() { SayUnbuilt("date and time dialog"); }
 

@@ -1,4 +1,6 @@
 // The text-input dialog that the engine offers to other drivers.
+#include "toolkit/controls/basic/edit_box.h"
+
 #include <algorithm>
 
 #include "engine/strings/hii_strings.h"
@@ -7,7 +9,6 @@
 #include "frontend/elements/window.h"
 #include "resources/string_id.h"
 #include "resources/styles/progress_dialog.h"
-#include "toolkit/controls/basic/edit_box.h"
 #include "toolkit/controls/shared_state.h"
 #include "toolkit/core/loop/application.h"
 
@@ -29,7 +30,8 @@ EditBox& Dialog() {
 
 StringView BufferText() {
   const std::span<char16_t> buffer = Dialog().buffer;
-  return StringView{buffer.data(), static_cast<size_t>(std::ranges::find(buffer, u'\0') - buffer.begin())};
+  return StringView{buffer.data(),
+                    static_cast<size_t>(std::ranges::find(buffer, u'\0') - buffer.begin())};
 }
 
 void Commit(StringView text) {

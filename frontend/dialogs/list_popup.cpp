@@ -55,7 +55,8 @@ void BuildListPopup(StringId title, StringId legend) {
   ListPopup& state = PopupState();
   const auto entries = [] {
     std::vector<String> names;
-    for (const StringId id : PopupState().choices) names.push_back(engine::GetHiiString(PopupState().strings, id));
+    for (const StringId id : PopupState().choices)
+      names.push_back(engine::GetHiiString(PopupState().strings, id));
     return names;
   };
   // clang-format off

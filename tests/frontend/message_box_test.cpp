@@ -38,14 +38,3 @@ TEST_F(MessageBox, ShowsAQuestionAndCancelLeavesEverythingAsItWas) {
 }
 
 }  // namespace
-namespace {
-TEST_F(MessageBox, ScratchExit) {
-  BootToSetup();
-  ClickText(u"Exit");
-  Screenshot("scratch_exit");
-  ClickText(u"Monitor");
-  Screenshot("scratch_monitor");
-  ClickText(u"Exit");
-  Screenshot("scratch_exit2");
-}
-}
