@@ -2,7 +2,6 @@
 // answers Cancel or Unsupported, a reading is absent. A screen that gets built takes its entries
 // out of this file.
 #include "engine/upcalls.h"
-#include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/language_popup.h"
 #include "frontend/screens/fan_page.h"
 #include "frontend/screens/favorites.h"
@@ -24,7 +23,6 @@ Window lumo_window{Window::Kind::Screen};
 }  // namespace
 
 void OpenLanguagePopup(const ElementNode&) { SayUnbuilt("language popup"); }
-void OpenDateTimeDialog() { SayUnbuilt("date and time dialog"); }
 
 void BuildFrontPage() {}
 void BuildBootOrderWindow() {}
