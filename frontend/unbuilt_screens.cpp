@@ -2,7 +2,7 @@
 // answers Cancel or Unsupported, a reading is absent. A screen that gets built takes its entries
 // out of this file.
 #include "engine/upcalls.h"
-#include "frontend/dialogs/language_popup.h"
+#include "frontend/dialogs/boot_menu.h"
 #include "frontend/screens/fan_page.h"
 #include "frontend/screens/favorites.h"
 #include "frontend/screens/front_page.h"
@@ -21,8 +21,6 @@ void SayUnbuilt(std::string_view what) { DebugPrint("setup: {} is not built yet"
 Window lumo_window{Window::Kind::Screen};
 
 }  // namespace
-
-void OpenLanguagePopup(const ElementNode&) { SayUnbuilt("language popup"); }
 
 void BuildFrontPage() {}
 void BuildBootOrderWindow() {}
@@ -49,7 +47,7 @@ void EnterLumoMode() {}
 void RefreshLumoMode() { SayUnbuilt("Lumo mode"); }
 void SwitchToAdvancedMode() {}
 void SaveBootPriority() {}
-void OnF8Key() { SayUnbuilt("boot menu"); }
+void OnF8Key() { OpenBootMenu(); }
 
 }  // namespace frontend
 
