@@ -1,6 +1,7 @@
 // Editing the questions of a setup page, and what the edits do to the other rows at once.
 
 #include "engine/state.h"
+#include "platform/firmware.h"
 #include "tests/frontend/setup_fixture.h"
 
 namespace {
@@ -104,6 +105,68 @@ TEST_F(Editing, NumbersAndTextsAreTypedAndConfirmedWithEnter) {
       frontend::ReadQuestionBytes(frontend::QuestionRow::Of(*row)->question().control);
   EXPECT_EQ(String(reinterpret_cast<const char16_t*>(stored.data()), 5), u"RACK7");
   Screenshot("editing_main_after_typing");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, TheDateAndTimeArePickedAndSetInTheClock) {
+  BootToSetup();
+  FocusRow(u"System Date");
+  Press(kEnter);
+  Screenshot("editing_date_picker_open");
+  Press(Key::Up);
+  Press(Key::Right);
+  Press(Key::Up);
+  Press(kEnter);
+  efi::Time now{};
+  ASSERT_EQ(RuntimeServices().GetTime(&now, nullptr), Status::Success);
+  EXPECT_EQ(now.month, 4);
+  EXPECT_EQ(now.day, 16);
+  EXPECT_EQ(ValueOf(u"System Date"), u"04/16/2026");
+
+  FocusRow(u"System Time");
+  Press(kEnter);
+  Press(Key::Down);
+  Press(Key::Escape);
+  ASSERT_EQ(RuntimeServices().GetTime(&now, nullptr), Status::Success);
+  EXPECT_EQ(now.hour, 9);
+  Press(kEnter);
+  Press(Key::Down);
+  Press(kEnter);
+  ASSERT_EQ(RuntimeServices().GetTime(&now, nullptr), Status::Success);
+  EXPECT_EQ(now.hour, 8);
+}
+
+TEST_F(Editing, AnotherLanguageShowsAtOnceInEveryPartOfTheFrame) {
+  BootToSetup();
+  FocusRow(u"System Language");
+  Press(kEnter);
+  ClickText(u"Deutsch");
+  EXPECT_TRUE(Shows(u"Systemsprache"));
+  EXPECT_TRUE(Shows(u"Tastenkürzel"));
+  EXPECT_TRUE(Shows(u"Hardware-Monitor"));
+  EXPECT_FALSE(Shows(u"Hot Keys"));
+  EXPECT_TRUE(FocusIsOn(u"Systemsprache"));
+  EXPECT_TRUE(Shows(u"Sprache des Setups und der Startmeldungen wählen."));
+  Screenshot("advanced_frame_de_DE_main");
+  ClickText(u"Erweitert");
+  ClickText(u"CPU-Konfiguration");
+  Screenshot("advanced_frame_de_DE_cpu");
+
+  ClickText(u"Erweitert");
+  ClickText(u"Übersicht");
+  FocusRow(u"Systemsprache");
+  Press(kEnter);
+  ClickText(u"日本語");
+  EXPECT_TRUE(Shows(u"システム言語"));
+  EXPECT_TRUE(Shows(u"ホットキー"));
+  Screenshot("advanced_frame_ja_JP_main");
+  // The tab goes back to the sub-page that it showed last.
+  ClickText(u"詳細");
+  EXPECT_TRUE(Shows(u"詳細\\CPU 設定"));
+  Screenshot("advanced_frame_ja_JP_cpu");
 }
 
 }  // namespace
