@@ -1,6 +1,8 @@
 // The rows that stand for lists that exist only at run time: boot options, the boot-now entries.
 
 #include "board/boot/load_options.h"
+#include "engine/forms/control_ifr.h"
+#include "frontend/pages/special_lists.h"
 #include "platform/format.h"
 #include "platform/variable.h"
 #include "tests/frontend/setup_fixture.h"
@@ -51,6 +53,32 @@ TEST_F(RunTimeLists, ADeletedOptionLeavesTheListWhoseRowsStayInTheirPlace) {
   // The rows after the list are where they were.
   EXPECT_LT(Locate(u"Boot Option #2").y, Locate(u"Delete Boot Option").y);
   EXPECT_LT(Locate(u"Delete Boot Option").y, Locate(u"Fast Boot").y);
+}
+
+// A template whose opcode ends its package is copied no further than that.
+TEST_F(RunTimeLists, ATemplateAtTheEndOfItsFormsIsExpandedWithinThem) {
+  BootToSetup();
+  size_t templates = 0;
+  for (const engine::PageRecord& page : engine::Forms().pages) {
+    for (const engine::ControlRecord& control : page.controls) {
+      if (!frontend::IsListTemplate(control)) continue;
+      ++templates;
+      engine::ControlRecord tight = control;
+      engine::ReplaceControlOpcode(tight, control.opcode.BytesWithScope());
+      const Bytes all = tight.ifr.bytes();
+      const Bytes opcode = tight.opcode.BytesWithScope();
+      ASSERT_EQ(all.data() + all.size(), opcode.data() + opcode.size());
+
+      const auto items = frontend::ExpandSpecialControl(tight);
+      EXPECT_EQ(items.size(), frontend::ExpandSpecialControl(control).size()) << page.form_id;
+      // A choice gets options of its own; anything else stays as long as its template.
+      for (const auto& item : items) {
+        if (control.type == engine::ControlType::OneOf) continue;
+        EXPECT_EQ(item->control.opcode.BytesWithScope().size(), opcode.size());
+      }
+    }
+  }
+  EXPECT_GE(templates, 8);
 }
 
 }  // namespace
