@@ -18,9 +18,13 @@ constexpr Guid kWidgetFormSet{"5D1E2C3B-8A47-4F6E-9B10-2C4D6E8F0A13"};
 constexpr ifr::VarStoreId kStore = 1;
 constexpr ifr::QuestionId kFan = 1, kLevel = 2, kMode = 3;
 
-const std::vector<String> kStrings = {
-    u"Widget Settings", u"Options of the widget.", u"Fan Override", u"Level", u"Mode",
-    u"Quiet",           u"Loud"};
+const std::vector<String> kStrings = {u"Widget Settings",
+                                      u"Options of the widget.",
+                                      u"Fan Override",
+                                      u"Level",
+                                      u"Mode",
+                                      u"Quiet",
+                                      u"Loud"};
 enum : uint16_t { kTitle = 2, kHelp, kFanPrompt, kLevelPrompt, kModePrompt, kQuiet, kLoud };
 
 ByteVector WidgetForms() {
@@ -104,7 +108,7 @@ TEST_F(DriverForms, AValueThatTheDriverRefusesDoesNotStay) {
   // A switch that the driver will not turn on stays off.
   driver.on_callback = [](const Call& call, void*, efi::BrowserActionRequest&) {
     return call.action == BrowserAction::Changing && call.question == kFan ? Status::AccessDenied
-                                                                            : Status::Success;
+                                                                           : Status::Success;
   };
   const gfx::IntPoint fan = Locate(u"Fan Override");
   Click({597, fan.y});
@@ -133,6 +137,41 @@ TEST_F(DriverForms, FormsAddedAndWithdrawnWhileSetupRunsComeAndGoAtOnce) {
   EXPECT_TRUE(Shows(u"CPU Configuration"));
   EXPECT_TRUE(AdvancedFrameShown());
   EXPECT_FALSE(ReadFocusedRow().empty());
+}
+
+TEST_F(DriverForms, WhatADriverAsksOfTheBrowserIsDone) {
+  using Request = efi::BrowserActionRequest;
+  test::ConfigDriver& driver = AddWidget();
+  Request answer = Request::None;
+  driver.on_callback = [&answer](const Call& call, void*, Request& request) {
+    if (call.action == BrowserAction::Changed && call.question == kLevel) request = answer;
+    return Status::Success;
+  };
+  BootToSetup();
+
+  const std::pair<Request, bool> cases[] = {{Request::FormApply, true},
+                                            {Request::FormDiscard, true},
+                                            {Request::FormSubmitExit, false},
+                                            {Request::FormDiscardExit, false}};
+  for (const auto& [request, stays] : cases) {
+    ASSERT_TRUE(OpenWidget());
+    answer = request;
+    FocusRow(u"Level");
+    Press(kBackspace);
+    Press(kBackspace);
+    Type(u"42");
+    Press(kEnter);
+    EXPECT_EQ(Shows(u"Advanced\\Widget Settings"), stays) << static_cast<int>(request);
+    EXPECT_TRUE(AdvancedFrameShown());
+    // Applied or submitted, the value has reached the driver.
+    const bool written = request == Request::FormApply || request == Request::FormSubmitExit;
+    EXPECT_EQ(driver.buffer[1] == 42, written) << static_cast<int>(request);
+    if (stays) {
+      EXPECT_EQ(ValueOf(u"Level"), written ? u"42" : u"10");
+      Press(Key::Escape);
+    }
+    driver.buffer[1] = 10;
+  }
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ class HotKeys : public SetupTest {
 
 TEST_F(HotKeys, AKeyWithAModifierMatchesNoRowAndF11DoesNothing) {
   constexpr uint32_t kAlt = efi::kShiftStateValid | efi::kLeftAltPressed;
-  const std::pair<Key, uint32_t> ignored[] = {
-      {Key::F10, kShift}, {Key::F1, kControl}, {Key::F5, kAlt}, {Key::F3, kShift},
-      {Key::F12, kControl}, {Key::F11, 0}};
+  const std::pair<Key, uint32_t> ignored[] = {{Key::F10, kShift},   {Key::F1, kControl},
+                                              {Key::F5, kAlt},      {Key::F3, kShift},
+                                              {Key::F12, kControl}, {Key::F11, 0}};
   for (const auto& [key, shift] : ignored) {
     Press(key, shift);
     EXPECT_FALSE(OpenedSomething()) << static_cast<int>(key) << " " << shift;
@@ -62,9 +62,9 @@ TEST_F(HotKeys, F1F2AndF5AskInTheAdvancedFrameAndEscLeavesPagesFirst) {
   } else {
     GTEST_SKIP() << "waits for the message box";
   }
-  const std::pair<Key, StringView> questions[] = {
-      {Key::F1, u"General Help"}, {Key::F2, u"Load Previous Values?"},
-      {Key::F5, u"Load Optimized Defaults?"}};
+  const std::pair<Key, StringView> questions[] = {{Key::F1, u"General Help"},
+                                                  {Key::F2, u"Load Previous Values?"},
+                                                  {Key::F5, u"Load Optimized Defaults?"}};
   for (const auto& [key, text] : questions) {
     Press(key);
     EXPECT_TRUE(Shows(text)) << fake::ToUtf8(text);
