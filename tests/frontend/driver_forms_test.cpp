@@ -3,6 +3,8 @@
 
 #include <list>
 
+#include "driver/entry.h"
+#include "platform/protocol.h"
 #include "tests/firmware/firmware.h"
 #include "tests/frontend/setup_fixture.h"
 #include "tests/support/config_driver.h"
@@ -172,6 +174,31 @@ TEST_F(DriverForms, WhatADriverAsksOfTheBrowserIsDone) {
     }
     driver.buffer[1] = 10;
   }
+}
+
+TEST_F(DriverForms, SendFormShowsTheDriversFormsAndNoneOfTheBoards) {
+  test::ConfigDriver& driver = AddWidget();
+  firmware.clock.Start([&] {
+    ASSERT_EQ(SetupEngineEntry(firmware.image), Status::Success);
+    auto* browser = LocateProtocol<efi::FormBrowser2Protocol>();
+    ASSERT_TRUE(browser);
+    (void)browser->SendForm(browser, &driver.hii_handle, 1, nullptr, 0, nullptr, nullptr);
+  });
+  ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)))
+      << firmware.debug_log;
+  Settle();
+  Screenshot("driver_forms_send_form");
+  EXPECT_TRUE(AdvancedFrameShown());
+  EXPECT_TRUE(Shows(u"Fan Override"));
+  EXPECT_FALSE(Shows(u"CPU Configuration"));
+  EXPECT_FALSE(Shows(u"Boot"));
+
+  FocusRow(u"Level");
+  Press(kBackspace);
+  Press(kBackspace);
+  Type(u"33");
+  Press(kEnter);
+  EXPECT_EQ(Cached(u"Level"), 33);
 }
 
 }  // namespace

@@ -113,3 +113,33 @@ TEST_F(SetupPages, ALongPageScrollsToTheFocusedRowAndByTheWheel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SetupPages, TheHeaderButtonsHintWhatTheyDoAndTheFaqCardShowsWhilePointedAt) {
+  BootToSetup();
+  // The language button is the second text that says so: the first is the language row's value.
+  const gfx::IntPoint favorite = Locate(u"MyFavorite(F3)");
+  MoveTo({favorite.x - 116, favorite.y});
+  EXPECT_TRUE(Shows(u"Select your preferred language"));
+  const std::pair<StringView, StringView> hints[] = {
+      {u"Hot Keys", u"Display the hot keys list."},
+      {u"MyFavorite(F3)", u"Edit the My Favorite list"},
+      {u"Ventra Control(F6)", u"Adjust your CPU & chassis fan"}};
+  for (const auto& [button, hint] : hints) {
+    MoveTo(Locate(button));
+    EXPECT_TRUE(Shows(hint)) << fake::ToUtf8(button);
+    Screenshot("setup_pages_hint_" + fake::ToUtf8(button).substr(0, 4));
+    MoveTo({400, 650});
+    EXPECT_FALSE(Shows(hint)) << fake::ToUtf8(button);
+  }
+
+  MoveTo(Locate(u"Search on FAQ"));
+  EXPECT_TRUE(Shows(u"Search for more answers in the FAQ page."));
+  Screenshot("setup_pages_faq_card");
+  MoveTo({400, 650});
+  EXPECT_FALSE(Shows(u"Search for more answers in the FAQ page."));
+  EXPECT_TRUE(AdvancedFrameShown());
+}
+
+}  // namespace
