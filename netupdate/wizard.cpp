@@ -77,13 +77,6 @@ void CommitShownPage() {
   if (frontend::ElementNode* root = WizardWindow().root()) CommitEditBoxes(*root);
 }
 
-// Code that came over plain HTTP runs only where the firmware checks its signature, unless the
-// build allows otherwise.
-bool MayRunDownloadedCode() {
-  const auto secure_boot = GetVariableAs<uint8_t>(u"SecureBoot", efi::kGlobalVariableGuid);
-  return (secure_boot && *secure_boot == kSecureBootOn) || settings::kAllowUnsignedDownloads;
-}
-
 void DownloadProgressNotify(efi::EventHandle, void*) {
   auto* download = LocateProtocol<NET_DOWNLOAD_PROTOCOL>();
   auto* post = LocateProtocol<PostManagerProtocol>();
@@ -99,6 +92,11 @@ void DownloadProgressNotify(efi::EventHandle, void*) {
 }  // namespace
 
 WizardState& Wizard() { return wizard_state; }
+
+bool MayRunDownloadedCode(bool allow_unsigned) {
+  const auto secure_boot = GetVariableAs<uint8_t>(u"SecureBoot", efi::kGlobalVariableGuid);
+  return (secure_boot && *secure_boot == kSecureBootOn) || allow_unsigned;
+}
 ClientLinks& NetworkClientLinks() { return client_links; }
 
 bool EnsureNetworkStack() {
@@ -242,7 +240,7 @@ void OnDownloadBiosOk() {
     return;
   }
   const Bytes bios{image, static_cast<size_t>(size)};
-  if (!MayRunDownloadedCode()) {
+  if (!MayRunDownloadedCode(settings::kAllowUnsignedDownloads)) {
     uint8_t answer = kAnswerCancel;
     (void)frontend::ShowMessageBoxTexts(Hii(StringId::LumoFlash).c_str(),
                                         Hii(StringId::NotUefiBios).c_str(), MessageBoxType::Ok,

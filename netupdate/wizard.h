@@ -21,6 +21,10 @@ void CheckLatestBios();
 // Shows the message page; kinds 1 to 3 also end the connection.
 void ReportNetworkResult(ResultKind kind);
 
+// Code that came over plain HTTP runs only where the firmware checks its signature, unless the
+// build allows unsigned code.
+bool MayRunDownloadedCode(bool allow_unsigned);
+
 // Downloads the newest BIOS and hands it to the flash tool.
 void OnDownloadBiosOk();
 

@@ -15,6 +15,7 @@
 #include "platform/protocols/flash_device.h"
 #include "platform/protocols/guids.h"
 #include "platform/settings.h"
+#include "platform/text.h"
 #include "platform/variable.h"
 #include "tests/machine/machine.h"
 #include "tests/support/paths.h"
@@ -260,9 +261,115 @@ TEST_F(FlashTool, AFailedCapsuleWriteIsNeverShownAsSuccess) {
             Status::Success);
   BootToSetup();
   EXPECT_FALSE(RunUntil([this] { return WasReset(); }, Seconds(20)));
+  EXPECT_TRUE(Shows(u"Update failed!"));
+  // The keys stay locked after the attempt; the pointer answers.
+  ClickText(u"Ok");
   EXPECT_TRUE(Shows(u"VELK Lumo Flash 3 Utility v03.00"));
   EXPECT_FALSE(Shows(u"Processing..."));
+  EXPECT_FALSE(WasReset());
   EXPECT_FALSE(std::ranges::equal(board::FlashContents(), BiosPart(Image("nested_capsule"))));
+}
+
+// The tool with the stick's files listed, as a user gets there.
+class FlashFromStick : public FlashTool {
+ protected:
+  void OpenStick() {
+    ASSERT_EQ(SetVariable(u"EnterLumoUpdate", kLumoUpdateGuid, kVariableStoredBootOnly,
+                          AsBytes(uint8_t{1})),
+              Status::Success);
+    BootToSetup();
+    ClickText(u"via Storage Devices(s)");
+    ClickText(u"via Storage Devices(s)");
+    ClickText(u"fs1:\\ [64 MB]");
+  }
+
+  void Choose(StringView file) {
+    ClickText(file);
+    ASSERT_TRUE(Shows(u"Do you want to read this file?"));
+    ClickText(u"Yes");
+  }
+};
+
+TEST_F(FlashFromStick, ChoosesValidatesConfirmsWritesAndResets) {
+  const ByteVector image = Image("nested_capsule");
+  stick->AddFile(u"\\bios.cap", image);
+  OpenStick();
+  Choose(u"bios.cap");
+  ASSERT_TRUE(Shows(u"Do you really want to update BIOS?"));
+  EXPECT_TRUE(Shows(u"Model: TALON X100-MAXI"));
+  EXPECT_TRUE(Shows(u"Ver. 4009"));
+  Screenshot("flash_tool_confirm");
+  EXPECT_TRUE(FlashIsErased()) << "nothing is written before the answer";
+  ClickText(u"Yes");
+  ASSERT_TRUE(RunUntil([this] { return WasReset(); }));
+  EXPECT_TRUE(std::ranges::equal(board::FlashContents(), BiosPart(image)));
+}
+
+TEST_F(FlashFromStick, NoIsNoAndNothingIsWritten) {
+  stick->AddFile(u"\\bios.cap", Image("lzma_plain"));
+  OpenStick();
+  Choose(u"bios.cap");
+  ClickText(u"No");
+  EXPECT_TRUE(Shows(u"File Path: fs1:\\"));
+  EXPECT_FALSE(RunUntil([this] { return WasReset(); }, Seconds(10)));
+  EXPECT_TRUE(FlashIsErased());
+}
+
+TEST_F(FlashFromStick, ImagesThatAreNotForThisBoardGetTheirMessage) {
+  ByteVector truncated = Image("lzma_plain");
+  truncated.resize(truncated.size() / 2);
+  ByteVector corrupt = Image("lzma_plain");
+  corrupt[corrupt.size() - 0x100] ^= 0x01;
+  stick->AddFile(u"\\truncated.cap", truncated);
+  stick->AddFile(u"\\corrupt.cap", corrupt);
+  stick->AddFile(u"\\foreign.cap", ByteVector(4096, 0x5A));
+  OpenStick();
+
+  const struct {
+    StringView file;
+    StringView message;
+  } cases[] = {
+      {u"truncated.cap", u"Selected file is not a proper BIOS!"},
+      {u"corrupt.cap", u"Selected file is not a proper BIOS!"},
+      {u"foreign.cap", u"Selected file is not a UEFI BIOS!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.file));
+    Choose(c.file);
+    EXPECT_TRUE(Shows(c.message));
+    if (c.file == u"foreign.cap") Screenshot("flash_tool_not_uefi");
+    Press(kEnter);
+    EXPECT_TRUE(Shows(u"File Path: fs1:\\"));
+  }
+  EXPECT_TRUE(FlashIsErased());
+  EXPECT_FALSE(WasReset());
+}
+
+TEST_F(FlashFromStick, AFailedWriteIsShownAsAFailure) {
+  stick->AddFile(u"\\bios.cap", Image("lzma_plain"));
+  ASSERT_EQ(SetVariable(board::kFlashFaultVariable, board::kBoardGuid, kVariableBootOnly,
+                        AsBytes(uint32_t{20})),
+            Status::Success);
+  OpenStick();
+  Choose(u"bios.cap");
+  ClickText(u"Yes");
+  ASSERT_TRUE(RunUntil([this] { return Shows(u"BIOS update failed!"); }));
+  EXPECT_TRUE(Shows(u"Writing the flash failed."));
+  EXPECT_FALSE(Shows(u"Update successfully!"));
+  Screenshot("flash_tool_failed");
+  Press(kEnter);
+  EXPECT_FALSE(RunUntil([this] { return WasReset(); }, Seconds(10)));
+}
+
+TEST_F(FlashFromStick, EscapeAsksBeforeLeaving) {
+  OpenStick();
+  Press(Key::Escape);
+  EXPECT_TRUE(Shows(u"Do you want to leave Lumo Flash 3?"));
+  ClickText(u"No");
+  EXPECT_TRUE(Shows(u"VELK Lumo Flash 3 Utility v03.00"));
+  Press(Key::Escape);
+  ClickText(u"Yes");
+  EXPECT_FALSE(Shows(u"VELK Lumo Flash 3 Utility v03.00"));
 }
 
 }  // namespace
