@@ -21,6 +21,10 @@ using frontend::Window;
 // The largest octets: the first of an address that a host may have, and any other.
 constexpr uint16_t kFirstOctetCap = 223;
 constexpr uint16_t kOctetCap = 255;
+// What the boxes take: the longer logins are refused when the connection starts, and an octet
+// above its cap is lowered to it.
+constexpr uint16_t kLoginBoxLength = 255;
+constexpr uint64_t kOctetBoxMaximum = 999;
 
 Window window{Window::Kind::Overlay, Window::InputPanel::Yes};
 
@@ -62,6 +66,7 @@ ElementTemplate TextBox(StyleKey style, bool secret) {
           style,
           secret ? ValueKind::Password : ValueKind::Text,
           {.value = [&text] { return toolkit::Value{String{text.View()}}; },
+           .options = [] { return toolkit::OptionData{toolkit::TextLimits{0, kLoginBoxLength}}; },
            .on_activate =
                [&text](const toolkit::ActionEvent& event) {
                  if (event.text) text.Assign(*event.text);
@@ -69,17 +74,19 @@ ElementTemplate TextBox(StyleKey style, bool secret) {
 }
 
 ElementTemplate OctetBox(StyleKey style, AddressField field, size_t index) {
-  return {ElementType::EditBox,
-          style,
-          ValueKind::Signed16,
-          {.value =
-               [field, index] {
-                 return toolkit::Value{Wizard().octets[static_cast<size_t>(field)][index]};
-               },
-           .on_activate =
-               [field, index](const toolkit::ActionEvent& event) {
-                 if (event.number) StoreOctet(field, index, *event.number);
-               }}};
+  return {
+      ElementType::EditBox,
+      style,
+      ValueKind::Signed16,
+      {.value =
+           [field, index] {
+             return toolkit::Value{Wizard().octets[static_cast<size_t>(field)][index]};
+           },
+       .options = [] { return toolkit::OptionData{toolkit::NumberLimits{0, kOctetBoxMaximum, 1}}; },
+       .on_activate =
+           [field, index](const toolkit::ActionEvent& event) {
+             if (event.number) StoreOctet(field, index, *event.number);
+           }}};
 }
 
 // The styles of one address row, by row.

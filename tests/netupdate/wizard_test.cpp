@@ -37,6 +37,7 @@ struct FakeClient {
   PPPOE_CONFIG* config = nullptr;
   std::vector<efi::Ipv4Address> dns_servers;
   efi::Handle dns_device = nullptr;
+  efi::Ipv4Address station;
   efi::Handle http_device = nullptr;
   std::vector<Status> cable_answers;
   std::vector<Status> resolve_answers;
@@ -154,8 +155,9 @@ NET_HTTP_PROTOCOL http{
       }
       return Status::Success;
     },
-    [](NET_HTTP_PROTOCOL*, HTTP_CONTEXT** context, const efi::Ipv4Address*,
+    [](NET_HTTP_PROTOCOL*, HTTP_CONTEXT** context, const efi::Ipv4Address* station,
        const efi::Ipv4Address*) {
+      client->station = *station;
       *context = &client->http_context;
       return Status::Success;
     },
@@ -192,6 +194,11 @@ NET_DOWNLOAD_PROTOCOL download{
       return Status::Success;
     },
 };
+
+// Where the wizard's boxes are on a 1024 x 768 screen.
+constexpr gfx::IntPoint kAccountBox{622, 337};
+constexpr gfx::IntPoint kPasswordBox{622, 381};
+constexpr gfx::IntPoint Octet(int column) { return {479 + 92 * column, 327}; }
 
 class Wizard : public Machine {
  protected:
@@ -301,10 +308,11 @@ TEST_F(Wizard, PppoeLoginsAreCheckedCopiedOnceAndWiped) {
   ClickText(u"PPPoE");
   ClickText(u"PPPoE");
   ASSERT_TRUE(Shows(u"Please enter your PPPoE account and password"));
-  netupdate::Wizard().account.Assign(String(33, u'a'));
-  netupdate::Wizard().password.Assign(u"secret");
-  OnNetworkSettingsOk();
-  Settle();
+  Click(kAccountBox);
+  Type(String(33, u'a'));
+  Click(kPasswordBox);
+  Type(u"secret");
+  ClickText(u"OK");
   EXPECT_TRUE(fake.pppoe_inits.empty()) << "a 33-character account is refused before any copy";
   EXPECT_TRUE(Shows(u"Connection Failed."));
   EXPECT_TRUE(netupdate::Wizard().password.empty());
@@ -313,11 +321,12 @@ TEST_F(Wizard, PppoeLoginsAreCheckedCopiedOnceAndWiped) {
   ClickText(u"Internet (Offline)");
   ClickText(u"PPPoE");
   ClickText(u"PPPoE");
+  Click(kAccountBox);
+  Type(u"user@isp");
+  Click(kPasswordBox);
+  Type(u"secret");
   Screenshot("wizard_pppoe");
-  netupdate::Wizard().account.Assign(u"user@isp");
-  netupdate::Wizard().password.Assign(u"secret");
-  OnNetworkSettingsOk();
-  Settle();
+  ClickText(u"OK");
   // The first concentrator does not answer: its service is stopped before the second device's.
   ASSERT_EQ(fake.pppoe_inits, fake.devices);
   ASSERT_EQ(fake.pppoe_stops.size(), 1u);
@@ -328,6 +337,35 @@ TEST_F(Wizard, PppoeLoginsAreCheckedCopiedOnceAndWiped) {
   ASSERT_TRUE(fake.config);
   EXPECT_EQ(fake.config->Login_Password[0], '\0') << "the copy is wiped after the attempt";
   EXPECT_TRUE(netupdate::Wizard().password.empty());
+  EXPECT_TRUE(Shows(u"TALONX100.CAP"));
+}
+
+TEST_F(Wizard, FixedAddressesAreCappedAsTypedAndTriedOnEachDevice) {
+  for (const efi::Handle device : fake.devices)
+    ASSERT_EQ(
+        InstallProtocol(*const_cast<efi::Handle*>(&device), efi::kIp4ConfigProtocolGuid, nullptr),
+        Status::Success);
+  fake.resolve_answers = {Status::NotFound};
+  OpenWizard();
+  ClickText(u"Fixed IP");
+  ClickText(u"Fixed IP");
+  ASSERT_TRUE(Shows(u"Please enter the following addresses:"));
+  Click(Octet(0));
+  Press(kBackspace);
+  Type(u"230");
+  Click(Octet(1));
+  Press(kBackspace);
+  Type(u"300");
+  Click(Octet(2));
+  Press(kBackspace);
+  Type(u"7");
+  Screenshot("wizard_fixed_ip");
+  ClickText(u"OK");
+  EXPECT_EQ(netupdate::Wizard().octets[0], (std::array<uint16_t, 4>{223, 255, 7, 0}));
+  EXPECT_EQ(std::ranges::count(fake.calls, "resolve upload.update.test"), 2)
+      << "the first device's failure is tried again on the second";
+  EXPECT_EQ(fake.dns_device, fake.devices[1]);
+  EXPECT_EQ(fake.station.bytes, (std::array<uint8_t, 4>{223, 255, 7, 0}));
   EXPECT_TRUE(Shows(u"TALONX100.CAP"));
 }
 
