@@ -133,6 +133,7 @@ void PPPOE_Receive_PADO(PPPOE_SERVICE& service, const PppoeFrame& frame) {
   service.ac_mac = frame.header.source;
   service.last_discovery_frame.clear();
   service.PPPOEState = PppoeState::PadrSent;
+  // Only an offer taken restarts the count, so that unfit offers cannot hold discovery open.
   service.config->RetryCounter = 0;
   PPPOE_Send_PADR(service);
 }
@@ -186,7 +187,6 @@ void PPPOE_Receive_Discovery(PPPOE_SERVICE& service, Bytes bytes) {
       if (broadcast) return DebugError("PADO Destion is broadcast address\n");
       if (service.PPPOEState != PppoeState::PadiSent)
         return DebugError("State Error: %d\n", service.PPPOEState);
-      service.config->RetryCounter = 0;
       service.last_discovery_frame = ToVector(bytes);
       return PPPOE_Receive_PADO(service, *frame);
     case PppoeCode::Pads:
@@ -194,7 +194,6 @@ void PPPOE_Receive_Discovery(PPPOE_SERVICE& service, Bytes bytes) {
       if (service.PPPOEState != PppoeState::PadrSent)
         return DebugError("State Error: %d\n", service.PPPOEState);
       if (!from_chosen) return DebugError("PADS not from the chosen concentrator\n");
-      service.config->RetryCounter = 0;
       service.last_discovery_frame = ToVector(bytes);
       return PPPOE_Receive_PADS(service, *frame);
     case PppoeCode::Padt:
@@ -203,7 +202,6 @@ void PPPOE_Receive_Discovery(PPPOE_SERVICE& service, Bytes bytes) {
       if (service.PPPOEState != PppoeState::Session)
         return DebugError("State Error: %d\n", service.PPPOEState);
       if (!from_chosen) return DebugError("PADT not from the chosen concentrator\n");
-      service.config->RetryCounter = 0;
       if (frame->header.session_id == service.session_id) {
         service.PPPOEState = PppoeState::Terminated;
         service.failure = PppoeFailure::Discovery;

@@ -64,9 +64,7 @@ class NetClientTest : public testing::Test {
   }
 
   // A server that keeps the connection open, as one that honours Keep-Alive does.
-  void Serve(const std::string& path, ByteVector bytes) {
-    files[path] = {std::move(bytes), false};
-  }
+  void Serve(const std::string& path, ByteVector bytes) { files[path] = {std::move(bytes), false}; }
 
   fake::Firmware& firmware = fake::Firmware::Get();
   fake::Network network;
