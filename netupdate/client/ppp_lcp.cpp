@@ -11,7 +11,6 @@ namespace {
 
 using enum PppState;
 
-
 uint8_t NextIdentifier() { return ++Client().request_identifier; }
 
 void Send(PPPOE_SERVICE& service, PppProtocol protocol, uint8_t code, uint8_t identifier,

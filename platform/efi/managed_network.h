@@ -27,7 +27,8 @@ struct SimpleNetworkMode {
   bool media_present;
 };
 static_assert(offsetof(SimpleNetworkMode, current_address) == 552 &&
-              offsetof(SimpleNetworkMode, media_present) == 652 && sizeof(SimpleNetworkMode) == 656);
+              offsetof(SimpleNetworkMode, media_present) == 652 &&
+              sizeof(SimpleNetworkMode) == 656);
 
 struct ManagedNetworkConfigData {
   uint32_t received_queue_timeout_value;
