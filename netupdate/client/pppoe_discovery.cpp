@@ -376,9 +376,9 @@ Status PPPOEInit(NET_PPPOE_PROTOCOL* This, efi::Handle device, PPPOE_SERVICE** s
                  PPPOE_CONFIG* config) {
   if (!device) return Status::Aborted;
   if (!This || !service || !config) return Status::InvalidParameter;
-  config->LoginNameLength = static_cast<uint8_t>(strnlen(config->Login_Name, kPppLoginFieldSize));
+  config->LoginNameLength = static_cast<uint8_t>(AsciiField(AsBytes(config->Login_Name)).size());
   config->LoginPasswordLength =
-      static_cast<uint8_t>(strnlen(config->Login_Password, kPppLoginFieldSize));
+      static_cast<uint8_t>(AsciiField(AsBytes(config->Login_Password)).size());
   if (config->LoginNameLength > kPppLoginMaxLength ||
       config->LoginPasswordLength > kPppLoginMaxLength) {
     DebugError("PPPOE account or password too long\n");
