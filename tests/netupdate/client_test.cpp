@@ -97,6 +97,32 @@ TEST_F(NetClientTest, TheIndexGivesTheNewestRecord) {
   EXPECT_THAT(network.http_requests[0], HasSubstr("Host: download.update.test\r\n"));
 }
 
+TEST_F(NetClientTest, AResponseCutAnywhereIntoFragmentsReadsTheSame) {
+  const ByteVector response = HttpResponse("200 OK", Text(Index("4010") + Index("4012")));
+  const size_t head = response.size() - Text(Index("4010") + Index("4012")).size();
+  for (const size_t segment : {size_t{1}, size_t{7}, head - 1, head, head + 1, size_t{1460}}) {
+    SCOPED_TRACE(segment);
+    files[kIndexPath] = {response, false, segment};
+    ASSERT_EQ(Connect(), Status::Success);
+    ASSERT_EQ(net.http->GET_Idx(net.http, http, kHost, kIndexPath.c_str()), Status::Success);
+    EXPECT_EQ(http->RecordCount, 2);
+    EXPECT_EQ(http->IdexDataptr[0].Version, 4012u);
+  }
+}
+
+TEST_F(NetClientTest, ARouteWithoutAGatewayIsNotAdded) {
+  route.gateway_address = {};
+  ASSERT_EQ(Connect(), Status::Success);
+  EXPECT_TRUE(network.routes.empty());
+}
+
+TEST_F(NetClientTest, DisconnectClosesTheSession) {
+  ASSERT_EQ(Connect(), Status::Success);
+  const size_t children = network.LiveChildren();
+  EXPECT_EQ(net.http->HTTPDisconnect(net.http, http), Status::Success);
+  EXPECT_EQ(network.LiveChildren(), children - 1);
+}
+
 TEST_F(NetClientTest, AnEmptyIndexIsUpToDate) {
   Serve(kIndexPath, HttpResponse("200 OK", {}));
   ASSERT_EQ(Connect(), Status::Success);
@@ -270,6 +296,29 @@ TEST_F(NetClientTest, ABoundCardNeedsNoNewExchange) {
   ASSERT_EQ(net.cable->Start(net.cable, bound, &leased), Status::Success);
   EXPECT_EQ(leased.station_address, kStation);
   EXPECT_EQ(firmware.faults.Calls("Dhcp4.Start"), 0u);
+}
+
+TEST_F(NetClientTest, WithoutALinkTheConnectionFailsAndTheNextWorks) {
+  network.tcp_connect_refused = true;
+  EXPECT_EQ(Connect(), Status::ConnectionRefused);
+  EXPECT_THAT(firmware.debug_log, HasSubstr("Connect to Flag Fail=EFI_CONNECTION_REFUSED"));
+  network.tcp_connect_refused = false;
+  EXPECT_EQ(Connect(), Status::Success);
+}
+
+TEST(NetClientWithoutCards, FindsNoDevice) {
+  fake::Firmware& firmware = fake::Firmware::Get();
+  InstallNetworkProtocols();
+  const NetworkInterfaces& net = OpenedNetworkInterfaces();
+  size_t count = 0;
+  efi::Handle* handles = nullptr;
+  EXPECT_EQ(net.cable->DeviceHandle(net.cable, &count, &handles), Status::NotFound);
+  EXPECT_EQ(net.pppoe->DeviceHandle(net.pppoe, &count, &handles), Status::NotFound);
+  EXPECT_THAT(firmware.debug_log, HasSubstr("Locate Handle Buffer = EFI_NOT_FOUND"));
+  DNS_CONTEXT* dns = nullptr;
+  const efi::Ipv4Address mask{};
+  ASSERT_EQ(net.dns->DNSInit(net.dns, &dns, &mask), Status::Success);
+  EXPECT_EQ(net.dns->DNSConnect(net.dns, nullptr, nullptr, dns), Status::Aborted);
 }
 
 TEST_F(NetClientTest, DeviceHandlesListEveryCard) {

@@ -126,6 +126,8 @@ TEST_F(PppoeTest, AWrongPasswordFailsAndTheNextAttemptWorks) {
     EXPECT_EQ(Connect(), Status::Success);
     EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
   }
+  // Each session filled the one record again.
+  EXPECT_EQ(LocateHandles<VelkPppoeData>().size(), 1u);
   EXPECT_THAT(firmware.debug_log, HasSubstr("PAP_FAIL"));
   EXPECT_THAT(firmware.debug_log, HasSubstr("CHAP_FAIL"));
 }
@@ -225,6 +227,14 @@ TEST_F(PppoeTest, OpenedLinkAnswersEchoWithTheMagicItSent) {
   deliver(PppProtocol::Lcp, BuildPppPacket(9, 0x23, ByteVector{1, 2}));  // Echo without magic.
   deliver(PppProtocol::Chap, BuildPppPacket(1, 0x24, ByteVector{40, 1, 2, 3}));
   EXPECT_EQ(peer.replies.size(), before + 1);
+
+  // Nor is a frame of another sender.
+  ByteVector stranger = peer.Session(PppProtocol::Lcp, BuildPppPacket(9, 0x26, ByteVector(4)));
+  stranger[11] ^= 1;
+  network.Deliver(stranger);
+  for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp);
+  EXPECT_EQ(peer.replies.size(), before + 1);
+  EXPECT_THAT(firmware.debug_log, HasSubstr("Packet not from expected server"));
 
   // An unknown protocol gets a Protocol-Reject that names it.
   deliver(PppProtocol{0x8057}, BuildPppPacket(1, 0x25, ByteVector{}));
