@@ -46,9 +46,6 @@ class ResponseReader {
     return TakeBody(fragment);
   }
 
-  // The server closed first: the body is cut, or had no stated length to be checked against.
-  Status Finish() const { return Status::ConnectionFin; }
-
  private:
   Status TakeHead(Bytes fragment) {
     head_text_.append(reinterpret_cast<const char*>(fragment.data()), fragment.size());
@@ -72,21 +69,24 @@ class ResponseReader {
       DebugError("HTTP response is encoded\n");
       return Status::Unsupported;
     }
-    DebugPrint("MediaDataSize = %d\n", head->content_length.value_or(0));
-    head_ = *head;
-    if (head_->content_length) {
-      auto buffer = PoolBuffer::Allocate(*head_->content_length);
-      if (!buffer && *head_->content_length) return Status::OutOfResources;
-      if (buffer) body_ = *std::move(buffer);
-      Client().download_total = *head_->content_length;
+    // Without a length a cut body cannot be told from a whole one, and the server could send
+    // for ever.
+    if (!head->content_length) {
+      DebugError("HTTP response has no Content-Length\n");
+      return Status::Unsupported;
     }
+    DebugPrint("MediaDataSize = %d\n", *head->content_length);
+    head_ = *head;
+    auto buffer = PoolBuffer::Allocate(*head_->content_length);
+    if (!buffer && *head_->content_length) return Status::OutOfResources;
+    if (buffer) body_ = *std::move(buffer);
+    Client().download_total = *head_->content_length;
     const std::string rest = head_text_.substr(head_->length);
     head_text_.clear();
     return TakeBody({reinterpret_cast<const uint8_t*>(rest.data()), rest.size()});
   }
 
   Status TakeBody(Bytes fragment) {
-    if (!head_->content_length) return Status::NotReady;  // Read until the close, then fail.
     const uint64_t wanted = *head_->content_length;
     const size_t count =
         static_cast<size_t>(std::min<uint64_t>(fragment.size(), wanted - received_));
@@ -108,7 +108,7 @@ Status ReceiveInto(TCP4_PACK& pack, PoolBuffer& body) {
     Status status = PostReceive(pack);
     if (Failed(status)) {
       DebugError("HTTP Receive Fail: %r\n", status);
-      return status == Status::ConnectionFin ? reader.Finish() : status;
+      return status;
     }
     status = TcpWait(pack, pack.RxFlag, kTcpReceiveWait);
     if (Failed(status)) {
@@ -117,8 +117,7 @@ Status ReceiveInto(TCP4_PACK& pack, PoolBuffer& body) {
       return status;
     }
     status = pack.ReceiveToken.completion_token.status;
-    if (status == Status::ConnectionFin) return reader.Finish();
-    if (Failed(status)) {
+    if (Failed(status)) {  // EFI_CONNECTION_FIN too: the server closed before the body was whole.
       DebugError("Fail6\n");
       return status;
     }

@@ -413,11 +413,12 @@ void InstallMnp(MnpChild& child) {
   p.Configure = [](efi::ManagedNetworkProtocol* self, const efi::ManagedNetworkConfigData* config) {
     TRY(Called("Mnp.Configure"));
     MnpChild* child = Find(&Card::mnp, self);
-    if (!config) {
+    if (!config) {  // As the firmware does, ends what is pending.
       child->config.reset();
-      if (child->receive)
-        Complete(child->receive->event, std::exchange(child->receive, nullptr)->status,
-                 Status::Aborted);
+      if (efi::ManagedNetworkCompletionToken* token = std::exchange(child->receive, nullptr))
+        Complete(token->event, token->status, Status::Aborted);
+      for (efi::ManagedNetworkCompletionToken* token : std::exchange(child->transmits, {}))
+        Complete(token->event, token->status, Status::Aborted);
       return Status::Success;
     }
     child->config = *config;

@@ -150,6 +150,9 @@ TEST_F(NetClientTest, FailedRequestsEndInBoundedTimeWithTheirStatus) {
        {HttpResponse("200 OK", Text("\x1f\x8b"), "Content-Encoding: gzip\r\n")},
        Status::Unsupported},
       {"NoHead", {Text("garbage\r\n\r\n")}, Status::ProtocolError},
+      {"NoLength",
+       {Text("HTTP/1.1 200 OK\r\n\r\n" + std::string(100000, 'x')), false},
+       Status::Unsupported},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
