@@ -40,12 +40,13 @@ void Install(Protocol& protocol) {
   InstallProtocol(interfaces_handle, &protocol);
 }
 
+// A second open by the same driver answers EFI_ALREADY_STARTED; the pointer kept stays good.
 template <class Protocol>
-Protocol* OpenByDriver() {
+void OpenByDriver(Protocol*& kept) {
   void* interface = nullptr;
   BootServices().OpenProtocol(interfaces_handle, &Protocol::kGuid, &interface, ImageHandle(),
                               interfaces_handle, efi::OpenAttributes::ByDriver);
-  return static_cast<Protocol*>(interface);
+  if (interface) kept = static_cast<Protocol*>(interface);
 }
 
 void TraceMac(std::string_view name, const uint8_t* mac) {
@@ -71,11 +72,11 @@ void InstallNetworkProtocols() {
   dns_protocol.Handle = interfaces_handle;
   cable_protocol.ImageHandle = image;
 
-  opened.cable = OpenByDriver<NET_CABLE_PROTOCOL>();
-  opened.pppoe = OpenByDriver<NET_PPPOE_PROTOCOL>();
-  opened.dns = OpenByDriver<NET_DNS_PROTOCOL>();
-  opened.http = OpenByDriver<NET_HTTP_PROTOCOL>();
-  opened.download = OpenByDriver<NET_DOWNLOAD_PROTOCOL>();
+  OpenByDriver(opened.cable);
+  OpenByDriver(opened.pppoe);
+  OpenByDriver(opened.dns);
+  OpenByDriver(opened.http);
+  OpenByDriver(opened.download);
 }
 
 const NetworkInterfaces& OpenedNetworkInterfaces() { return opened; }
