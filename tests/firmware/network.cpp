@@ -501,7 +501,8 @@ void DeliverMnp(Card& card, MnpChild& child) {
     efi::ManagedNetworkCompletionToken* token = std::exchange(child.receive, nullptr);
     token->packet.rx_data = &received->data;
     Complete(token->event, token->status, Status::Success);
-    return;
+    // Frames that arrived together are handed over together, as far as receives are posted.
+    if (!child.receive) return;
   }
 }
 

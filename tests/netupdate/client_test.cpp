@@ -172,6 +172,13 @@ TEST_F(NetClientTest, FailedRequestsEndInBoundedTimeWithTheirStatus) {
   EXPECT_EQ(http->IdexDataptr[0].Version, 4012u);
 }
 
+TEST_F(NetClientTest, AFailedSendReturnsItsStatus) {
+  ASSERT_EQ(Connect(), Status::Success);
+  firmware.faults.Fail("Tcp4.Transmit", Status::DeviceError, 0, 1);
+  EXPECT_EQ(net.http->GET_Idx(net.http, http, kHost, kIndexPath.c_str()), Status::DeviceError);
+  EXPECT_THAT(firmware.debug_log, HasSubstr("GET Fail"));
+}
+
 TEST_F(NetClientTest, APathWithControlCharactersIsNotSent) {
   ASSERT_EQ(Connect(), Status::Success);
   EXPECT_EQ(net.http->GET_Idx(net.http, http, kHost, "/a\r\nX: y"), Status::InvalidParameter);
