@@ -18,6 +18,9 @@ constexpr std::string_view kServiceName = "BIOS";
 constexpr uint16_t kLcpRequestLength = 14;
 
 struct TransmitRecord {
+  // An authentication frame carries the password or what is made from it.
+  ~TransmitRecord() { Wipe(frame); }
+
   efi::ManagedNetworkCompletionToken token{};
   efi::ManagedNetworkTransmitData data{};
   ByteVector frame;
@@ -411,8 +414,9 @@ Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
   service->failure = PppoeFailure::None;
   service->config->RetryCounter = 0;
   PPPOE_Send_PADI(*service);
-  Status status = Status::Success;
-  if (!service->receive) {
+  if (service->receive) {
+    DebugPrint("EFI ALREADY STARTED\n");  // The receive posted before goes on serving.
+  } else {
     auto record = std::make_unique<PPPOE_SERVICE::ReceiveRecord>();
     record->service = service;
     auto event = Event::Create(efi::EventType::NotifySignal, efi::Tpl::Callback,
@@ -421,14 +425,10 @@ Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
     record->event = *std::move(event);
     record->token.event = record->event.Get();
     service->receive = std::move(record);
-    status = PostReceive(*service);
-    if (Failed(status)) {
+    if (const Status status = PostReceive(*service); Failed(status)) {
       service->receive.reset();
       return status;
     }
-  } else {
-    DebugPrint("EFI ALREADY STARTED\n");
-    status = Status::AlreadyStarted;
   }
   auto deadline = Deadline::After(kDiscoveryWait);
   if (!deadline) return deadline.error();
@@ -444,7 +444,7 @@ Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
     }
     service->mnp->Poll(service->mnp);
   }
-  return status;
+  return Status::Success;
 }
 
 Status PPPOE_Stop(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
