@@ -335,7 +335,8 @@ void PPP_EnvironmentInit(PPPOE_SERVICE& service, const PPPOE_CONFIG& config) {
   DebugPrint("PPP Environment Init\n");
   PppContext& ppp = service.ppp;
   ppp = {};
-  ppp.lcp.magic_number = GetRandomNumber();
+  // Zero would mean no magic number, and a request of another length than the one configured.
+  ppp.lcp.magic_number = std::max(GetRandomNumber(), uint32_t{1});
   ppp.lcp.request_length = config.LcpRequestLength;
   ppp.lcp.mru_option = config.MruOptionFlag != 0;
   ppp.login_name.assign(config.Login_Name, config.LoginNameLength);
