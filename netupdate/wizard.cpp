@@ -7,6 +7,7 @@
 #include "frontend/tools/flash_tool.h"
 #include "frontend/tools/flash_update.h"
 #include "frontend/upcalls.h"
+#include "netupdate/client/network_protocols.h"
 #include "netupdate/wizard_window.h"
 #include "platform/debug.h"
 #include "platform/event.h"
@@ -35,7 +36,11 @@ constexpr const char16_t* kProgressText = u"Downloading file from the internet..
 constexpr Guid kFrontEndVariableGuid{"4034591C-48EA-4CDC-864F-E7CB61CFD0F2"};
 
 WizardState wizard_state;
-ClientLinks client_links;
+ClientLinks client_links{
+    .install_interfaces = InstallNetworkProtocols,
+    .set_dns_addresses = [](efi::Ipv4Address server,
+                            efi::Ipv4Address station) { DnsServerAddresses() = {server, station}; },
+};
 
 struct DownloadProgress {
   bool open = false;

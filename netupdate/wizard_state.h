@@ -82,7 +82,7 @@ struct WizardState {
 WizardState& Wizard();
 
 // What the wizard needs of the network client besides its five interfaces, which it finds by
-// their GUIDs once these have installed them.
+// their GUIDs once the first has installed them. A test puts in its own.
 struct ClientLinks {
   void (*install_interfaces)() = nullptr;
   // Where the resolver sends its query, and from which address.

@@ -215,6 +215,7 @@ class Wizard : public Machine {
     EXPECT_EQ(InstallProtocol(handle, &dns), Status::Success);
     EXPECT_EQ(InstallProtocol(handle, &http), Status::Success);
     EXPECT_EQ(InstallProtocol(handle, &download), Status::Success);
+    NetworkClientLinks().install_interfaces = nullptr;
     NetworkClientLinks().set_dns_addresses = [](efi::Ipv4Address server, efi::Ipv4Address) {
       client->dns_servers.push_back(server);
     };
