@@ -187,7 +187,7 @@ void OnNetworkSettingsOk() {
   InstallInterfaces();
   const size_t devices = LocateHandles(efi::kIp4ConfigProtocolGuid).size();
   if (devices == 0) {
-    DebugPrint("Locate Handle Buffer support Ip4 Config = {}", Status::NotFound);
+    DebugPrint("Locate Handle Buffer support Ip4 Config = %r", Status::NotFound);
     return;
   }
   wizard.handle_index = 0;

@@ -30,7 +30,7 @@ Protocol* Interface() {
 Status Fail(std::string_view what, Status status) {
   WizardState& wizard = Wizard();
   wizard.last_error = Format(u"%a = %r", what, status);
-  DebugPrint("netupdate: {} = {}", what, status);
+  DebugPrint("%a = %r", what, status);
   return status;
 }
 

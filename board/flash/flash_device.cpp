@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "board/guids.h"
+#include "platform/debug.h"
+#include "platform/firmware.h"
 #include "platform/protocol.h"
 #include "platform/protocols/flash_device.h"
 #include "platform/settings.h"
@@ -28,6 +30,15 @@ bool WriteFails(uint64_t block) {
   return first_failing && block >= *first_failing;
 }
 
+// The part forgets everything at a reset, so a writer that wants to see what was written looks
+// for this line in the debug output.
+void ReportContents() {
+  uint32_t crc = 0;
+  const ByteVector& cells = TheFlash().cells;
+  if (Succeeded(BootServices().CalculateCrc32(cells.data(), cells.size(), &crc)))
+    DebugPrint("board: the flash holds %d bytes with the CRC-32 %08X", cells.size(), crc);
+}
+
 Status Read(FlashDeviceProtocol*, uint64_t offset, size_t size, void* buffer) {
   const ByteVector& cells = TheFlash().cells;
   if (offset > cells.size() || size > cells.size() - offset) return Status::InvalidParameter;
@@ -45,6 +56,7 @@ Status WriteBlock(FlashDeviceProtocol*, uint64_t offset, const void* data) {
     return Status::DeviceError;
   }
   std::memcpy(cells.data() + offset, data, kBlock);
+  if (offset + kBlock == cells.size()) ReportContents();
   return Status::Success;
 }
 

@@ -76,7 +76,7 @@ Status LoadFlashDriverFromImage(Bytes image) {
   if (Failed(status)) {
     // A driver that the firmware refused to trust is loaded all the same, and must not stay.
     if (loaded) BootServices().UnloadImage(loaded);
-    DebugPrint("flash: the driver did not load: {}", status);
+    DebugPrint("flash: the driver did not load: %r", status);
     return status;
   }
   return BootServices().StartImage(loaded, nullptr, nullptr);
