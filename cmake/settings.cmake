@@ -18,6 +18,9 @@ set(UPDATE_INDEX_HOST "index.update.test" CACHE STRING "Host of the update index
 set(PUBLIC_RESOLVER "192.0.2.53" CACHE STRING "DNS server asked when no other answers")
 set(BOARD_FLASH_SIZE 1048576 CACHE STRING "Bytes of the board's BIOS flash")
 set(CONSOLE_LOCK_PASSWORD "QuorbaLatch" CACHE STRING "Unlocks console input after a flash")
+# ALLOW_UNSIGNED_DOWNLOADS is off by default: a BIOS image that came over the internet then starts
+# its flash driver only while Secure Boot is on. The reference board runs without Secure Boot, so
+# its presets turn it on.
 if(ALLOW_UNSIGNED_DOWNLOADS)
   set(ALLOW_UNSIGNED_DOWNLOADS_VALUE true)
 else()

@@ -258,7 +258,11 @@ void CarryOut(UpdateMethod method) {
   if (method == UpdateMethod::Storage) {
     tool.method = UpdateMethod::None;
     ShowToolWindow(tool.volumes_available ? tool_window.FindNodeByKey(flash::kDriveList) : nullptr);
-  } else if (method == UpdateMethod::Internet && upcall::EnsureNetworkStack()) {
+  } else if (method == UpdateMethod::Internet) {
+    if (!upcall::EnsureNetworkStack()) {
+      ShowWindow(method_window);
+      return;
+    }
     tool.method = UpdateMethod::None;
     upcall::StartInternetUpdate();
   }

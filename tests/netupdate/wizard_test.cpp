@@ -252,6 +252,26 @@ class Wizard : public Machine {
   FakeClient fake;
 };
 
+TEST_F(Wizard, AStackThatIsOffIsTurnedOnAfterAskingAndTheUpdateResumesAfterTheReset) {
+  ByteVector stack(8);
+  ASSERT_EQ(SetVariable(u"NetworkStackVar", kNetworkStackGuid, kVariableStored, stack),
+            Status::Success);
+  BootToSetup();
+  ClickText(u"via Internet");
+  ClickText(u"via Internet");
+  ASSERT_TRUE(Shows(u"enables the network-related items"));
+  ClickText(u"No");
+  EXPECT_FALSE(WasReset());
+  EXPECT_TRUE(Shows(u"Please select the BIOS update method."));
+
+  ClickText(u"via Internet");
+  ClickText(u"Yes");
+  ASSERT_TRUE(RunUntil([this] { return WasReset(); }));
+  EXPECT_EQ(GetVariable(u"NetworkStackVar", kNetworkStackGuid).value_or({}).at(0), 1);
+  EXPECT_EQ(StoredSetup().network_rom_policy, SetupVariable::kRomUefiOnly);
+  EXPECT_EQ(GetVariable(u"EnterLumoUpdate", kLumoUpdateGuid).value_or({}), ByteVector{1});
+}
+
 TEST_F(Wizard, DhcpIsChosenByASecondPressAndFindsTheNewestBios) {
   OpenWizard();
   Screenshot("wizard_connection_type");
