@@ -95,7 +95,7 @@ TEST_F(ModalDialogs, TheProgressBoxShowsEachStepAndLeavesNoDialogRunning) {
   const auto step = [&](ProgressOperation operation, uint64_t percent, void** state) {
     CallInSetup([&, operation, percent, state] {
       statuses.push_back(PostManager().ShowProgressBox(operation, u"Updating", u"Writing the image",
-                                                        nullptr, percent, state, nullptr));
+                                                       nullptr, percent, state, nullptr));
     });
   };
   step(ProgressOperation::Open, 0, &box);
