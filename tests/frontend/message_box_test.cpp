@@ -85,3 +85,17 @@ TEST_F(MessageBox, ExitWithoutSavingKeepsAResetOnlyAfterASave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessageBox, FillsAScreenWhoseOnlyModeIsLarger) {
+  firmware.display.SetModes({{1280, 1024}});
+  BootToSetup();
+  Press(Key::F5);
+  EXPECT_TRUE(Shows(u"Load Optimized Defaults?"));
+  Screenshot("message_box_1280x1024");
+  ClickText(u"Ok");
+  EXPECT_FALSE(Shows(u"Load Optimized Defaults?"));
+}
+
+}  // namespace
