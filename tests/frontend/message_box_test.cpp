@@ -66,6 +66,25 @@ TEST_F(MessageBox, YesAndEscAnswerAsTheySay) {
   }
 }
 
+TEST_F(MessageBox, ASaveThatIsRefusedKeepsTheUserInSetupWithTheEdits) {
+  BootToSetup();
+  ClickText(u"Advanced");
+  ClickText(u"CPU Configuration");
+  FocusRow(u"Virtualization");
+  Press(u'-');
+  ClickText(u"Exit");
+  for (const StringView item : {u"Save Changes", u"Save Changes & Exit"}) {
+    firmware.faults.Fail("SetVariable", Status::DeviceError, 0, 1);
+    ClickText(item);
+    ClickText(u"Ok");
+    EXPECT_FALSE(WasReset()) << fake::ToUtf8(item);
+    EXPECT_FALSE(engine::State().values_saved) << fake::ToUtf8(item);
+    EXPECT_TRUE(Shows(u"Discard Changes & Exit")) << fake::ToUtf8(item);
+  }
+  ClickText(u"Advanced");
+  EXPECT_EQ(ValueOf(u"Virtualization"), u"Disabled");
+}
+
 TEST_F(MessageBox, ExitWithoutSavingKeepsAResetOnlyAfterASave) {
   BootToSetup();
   ClickText(u"Advanced");
