@@ -95,3 +95,23 @@ TEST_F(Languages, TheDialogsSpeakGerman) {
 }
 
 }  // namespace
+
+namespace {
+
+using BootSelection = DialogTest;
+
+TEST_F(BootSelection, F8AtPowerOnListsTheDevicesInTheListPopup) {
+  AddLoader(*stick);
+  PowerOn();
+  firmware.keyboard.Press(Key::F8);
+  ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
+  Settle();
+  EXPECT_TRUE(Shows(u"Please select boot device:"));
+  EXPECT_TRUE(Shows(u"Enter Setup"));
+  Screenshot("boot_selection");
+  ClickText(u"UEFI: USB Drive");
+  ASSERT_FALSE(booted.empty());
+  EXPECT_EQ(booted[0], stick->Path());
+}
+
+}  // namespace
