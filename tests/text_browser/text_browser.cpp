@@ -95,8 +95,8 @@ String TextBrowser::ValueOf(StringView prompt) const {
     if (at == String::npos) continue;
     const size_t value = text.find_first_not_of(u' ', at + prompt.size());
     if (value == String::npos) return {};
-    // The main frame ends before the help frame's column.
-    constexpr size_t kMainFrameEnd = 66;
+    // The main frame ends before its scroll bar.
+    constexpr size_t kMainFrameEnd = 65;
     const String rest = text.substr(value, kMainFrameEnd - std::min(value, kMainFrameEnd));
     return rest.substr(0, rest.find_last_not_of(u' ') + 1);
   }
@@ -118,7 +118,7 @@ String TextBrowser::FocusedPrompt() const {
 }
 
 void TextBrowser::FocusPrompt(StringView prompt) {
-  constexpr int kMaxRows = 40;
+  constexpr int kMaxRows = 60;
   for (int row = 0; row < kMaxRows; ++row) {
     if (FocusedPrompt().starts_with(prompt)) return;
     Key(efi::ScanCode::Down);
@@ -156,11 +156,22 @@ test::ConfigDriver& TextBrowser::AddTestDevice(Bytes stored) {
       .EqIdVal(0x103, 13)
       .End()
       .End();
+  // Enough rows that the page scrolls.
+  constexpr int kFillerRows = 30;
+  for (int row = 0; row < kFillerRows; ++row) {
+    const uint16_t prompt = row + 1 < kFillerRows ? 12 : 13;
+    forms
+        .Checkbox({.id = static_cast<ifr::QuestionId>(0x110 + row),
+                   .store = kConfig,
+                   .offset = 12,
+                   .prompt = prompt})
+        .End();
+  }
   const ByteVector package = forms.End(2).Package();
   device_ = std::make_unique<test::ConfigDriver>(
       package, std::vector<String>{u"Test Device", u"Boot Sequence", u"First", u"Second", u"Third",
                                    u"Lane Width", u"Narrow", u"Wide", u"Retries",
-                                   u"Thirteen retries are not allowed"});
+                                   u"Thirteen retries are not allowed", u"Filler", u"Last Row"});
   device_->buffer = ToVector(stored);
   device_->buffer.resize(kConfigSize);
   return *device_;

@@ -18,7 +18,8 @@ class TextBrowser : public Machine {
   // browser runs as a task until it is asked to exit.
   void Start();
   // Publishes a device's form set beside the board's, before Start: an ordered list, a 32-bit
-  // one-of and a numeric whose value 13 the form set calls inconsistent.
+  // one-of, a numeric whose value 13 the form set calls inconsistent, and enough check
+  // boxes to scroll, the last of them "Last Row".
   test::ConfigDriver& AddTestDevice(Bytes stored);
   // Shows the first page of the test device, as a caller that opens another driver's forms would.
   void OpenTestDevice();

@@ -6,6 +6,7 @@
 #include "engine/passwords/setup_password.h"
 #include "engine/variables/variable_cache.h"
 #include "post/textui/text_application.h"
+#include "post/widgets/application_state.h"
 #include "tests/support/forms_model.h"
 
 namespace {
@@ -41,6 +42,32 @@ TEST_F(TextBrowser, TabsFollowTheArrowsAndTheFocusWrapsAroundThePage) {
   EXPECT_EQ(FocusedPrompt(), u"Security") << Screen();
   Key(ScanCode::Down);
   EXPECT_EQ(FocusedPrompt(), u"System Language") << Screen();
+}
+
+TEST_F(TextBrowser, ALongPageScrollsWithTheFocus) {
+  AddTestDevice({});
+  Start();
+  OpenTestDevice();
+  constexpr size_t kScrollBarColumn = 65;
+  constexpr size_t kTopRow = 3;
+  constexpr size_t kBottomRow = 27;
+  const auto bar = [this](size_t row) {
+    return firmware.console.At(kScrollBarColumn, row).character;
+  };
+  EXPECT_EQ(bar(kTopRow), u'▲') << Screen();
+  EXPECT_EQ(bar(kBottomRow), u'▼') << Screen();
+  EXPECT_FALSE(ScreenShows(u"Last Row")) << Screen();
+
+  FocusPrompt(u"Last Row");
+  EXPECT_FALSE(ScreenShows(u"Boot Sequence")) << Screen();
+  Key(ScanCode::Home);
+  EXPECT_TRUE(ScreenShows(u"Boot Sequence")) << Screen();
+  EXPECT_EQ(FocusedPrompt(), u"Boot Sequence") << Screen();
+  // Up on the first row wraps to the last, and the window follows.
+  Key(ScanCode::Up);
+  EXPECT_EQ(FocusedPrompt(), u"Last Row") << Screen();
+  Key(ScanCode::PageUp);
+  EXPECT_TRUE(ScreenShows(u"Boot Sequence")) << Screen();
 }
 
 TEST_F(TextBrowser, EnterOpensASubPageAndEscGoesBack) {
@@ -277,6 +304,23 @@ TEST_F(TextBrowser, AOneOfRepairsAllBytesOfAStrayValue) {
   OpenTestDevice();
   EXPECT_EQ(ValueOf(u"Lane Width"), u"[Wide]") << Screen();
   EXPECT_EQ(Cached(Control(0x102).variable, 4, 4), (ByteVector{2, 0, 0, 0}));
+}
+
+// Once setup has started, date and numeric rows draw nothing and keys leave numbers alone.
+TEST_F(TextBrowser, AfterTheSetupStartHookNumbersOnlyRefresh) {
+  post::InstallDateTimeRefresh();
+  Start();
+  for (int tab = 0; tab < 5; ++tab) Key(ScanCode::Right);
+  ASSERT_EQ(CurrentTab(), u"Boot") << Screen();
+  FocusPrompt(u"Num Lock at Boot");
+  EXPECT_EQ(ValueOf(u"POST Delay (seconds)"), u"") << Screen();
+  Key(ScanCode::Up);
+  EXPECT_EQ(FocusedPrompt(), u"") << Screen();
+  Key(u'+');
+  Keys(u"9");
+  Key(kEnter);
+  EXPECT_EQ(Cached(variable::kBootTimeout, 0, 2), (ByteVector{3, 0}));
+  post::TextApplicationStatus().date_time_refresh = false;
 }
 
 TEST_F(TextBrowser, EveryPageKeepsItsPlaceInThePageList) {
