@@ -1,18 +1,18 @@
 #include "post/textui/control_factory.h"
 
 #include "post/textui/controls/action_control.h"
-#include "post/textui/controls/date_control.h"
-#include "post/textui/controls/numeric_control.h"
 #include "post/textui/controls/ordered_list_control.h"
 #include "post/textui/controls/page_tab_strip_control.h"
-#include "post/textui/controls/password_control.h"
 #include "post/textui/controls/popup_selection_control.h"
 #include "post/textui/controls/prompt_item_control.h"
 #include "post/textui/controls/reset_button_control.h"
-#include "post/textui/controls/string_edit_control.h"
 #include "post/textui/controls/submenu_control.h"
 #include "post/textui/controls/text_control.h"
-#include "post/textui/controls/time_control.h"
+#include "post/textui/fields/date_control.h"
+#include "post/textui/fields/numeric_control.h"
+#include "post/textui/fields/password_control.h"
+#include "post/textui/fields/string_edit_control.h"
+#include "post/textui/fields/time_control.h"
 #include "post/widgets/memo_control.h"
 
 namespace post {

@@ -38,7 +38,6 @@ class TextBrowser : public Machine {
   static ByteVector Cached(engine::VariableIndex variable, size_t offset, size_t size);
   // Whether the cell at the prompt's first character is drawn in that foreground.
   bool PromptIsDrawnIn(StringView prompt, uint8_t foreground) const;
-  bool RowShows(StringView prompt) const { return ScreenShows(prompt); }
 
   // The page that the browser shows, and its title on the tab line.
   String CurrentTab() const;

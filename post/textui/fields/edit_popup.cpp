@@ -1,4 +1,4 @@
-#include "post/textui/controls/edit_popup.h"
+#include "post/textui/fields/edit_popup.h"
 
 #include "post/text/console.h"
 #include "post/text/screen_buffer.h"

@@ -1,4 +1,4 @@
-#include "post/textui/controls/edit_field_control.h"
+#include "post/textui/fields/edit_field_control.h"
 
 #include <algorithm>
 

@@ -35,6 +35,8 @@ class DateTimeControl : public PageControl {
   // The edit buffer, which all controls of the class share.
   virtual String& EditBuffer() const = 0;
 
+  // At least two digits.
+  static String TwoDigits(int value);
   Status Write(const efi::Time& time);
   // Draws the selected field from the edit buffer, else `value`, at `column`.
   void DrawField(int field, int column, StringView value) const;

@@ -1,4 +1,4 @@
-#include "post/textui/controls/password_control.h"
+#include "post/textui/fields/password_control.h"
 
 #include "engine/ifr/accessors.h"
 #include "engine/message_templates.h"
@@ -8,7 +8,7 @@
 #include "platform/text.h"
 #include "post/text/screen_buffer.h"
 #include "post/text/text_layout.h"
-#include "post/textui/controls/edit_popup.h"
+#include "post/textui/fields/edit_popup.h"
 #include "post/widgets/message_box_control.h"
 #include "resources/string_id.h"
 

@@ -1,4 +1,4 @@
-#include "post/textui/controls/string_edit_control.h"
+#include "post/textui/fields/string_edit_control.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "post/text/screen_buffer.h"
 #include "post/text/screen_layout.h"
 #include "post/text/text_layout.h"
-#include "post/textui/controls/edit_popup.h"
+#include "post/textui/fields/edit_popup.h"
 #include "post/textui/page_services.h"
 #include "post/widgets/message_box_control.h"
 

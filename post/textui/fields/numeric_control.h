@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "post/textui/controls/edit_field_control.h"
+#include "post/textui/fields/edit_field_control.h"
 
 namespace post {
 

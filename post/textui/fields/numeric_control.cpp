@@ -1,4 +1,4 @@
-#include "post/textui/controls/numeric_control.h"
+#include "post/textui/fields/numeric_control.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "post/textui/controls/date_control.h"
+#include "post/textui/fields/date_control.h"
 
 #include "engine/questions/control_value.h"
 #include "engine/strings/hii_strings.h"
@@ -20,8 +20,6 @@ constexpr int kFirstSuspectDay = 29;  // From here on a day may not exist in its
 constexpr StringId kWeekdays[] = {StringId::Sunday,    StringId::Monday,   StringId::Tuesday,
                                   StringId::Wednesday, StringId::Thursday, StringId::Friday,
                                   StringId::Saturday};
-
-String TwoDigits(int value) { return Format(value > 9 ? u"%d" : u"0%d", value); }
 
 }  // namespace
 

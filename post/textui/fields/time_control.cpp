@@ -1,4 +1,4 @@
-#include "post/textui/controls/time_control.h"
+#include "post/textui/fields/time_control.h"
 
 #include "engine/questions/control_value.h"
 #include "platform/format.h"
@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kLastHour = 23;
 constexpr int kLastMinute = 59;
-
-String TwoDigits(int value) { return Format(value > 9 ? u"%d" : u"0%d", value); }
 
 }  // namespace
 

@@ -1,8 +1,9 @@
-#include "post/textui/controls/date_time_control.h"
+#include "post/textui/fields/date_time_control.h"
 
 #include "engine/ifr/accessors.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/control_value.h"
+#include "platform/format.h"
 #include "platform/text.h"
 #include "post/text/screen_buffer.h"
 #include "post/text/screen_layout.h"
@@ -84,6 +85,8 @@ void DateTimeControl::CommitField() {
   SetField(*time, selected_, static_cast<uint16_t>(ParseUnsigned(EditBuffer()).value_or(0)));
   (void)Write(*time);
 }
+
+String DateTimeControl::TwoDigits(int value) { return Format(value > 9 ? u"%d" : u"0%d", value); }
 
 Status DateTimeControl::Write(const efi::Time& time) {
   engine::SnapshotControlValue(&record_);
