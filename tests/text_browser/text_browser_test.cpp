@@ -5,6 +5,7 @@
 #include "engine/forms/model.h"
 #include "engine/passwords/setup_password.h"
 #include "engine/variables/variable_cache.h"
+#include "post/text/screen_buffer.h"
 #include "post/textui/text_application.h"
 #include "post/widgets/application_state.h"
 #include "tests/support/forms_model.h"
@@ -18,6 +19,7 @@ using test::Control;
 // Bytes of the board's "Setup" variable, as its forms place them.
 constexpr size_t kVirtualization = 41;
 constexpr size_t kMultithreading = 42;
+constexpr size_t kSerialAddress = 53;
 constexpr size_t kAssetTag = 72;
 constexpr uint8_t kGrey = 0x08;
 
@@ -150,6 +152,24 @@ TEST_F(TextBrowser, NumericEntryOutOfRangeKeepsTheOldValue) {
   EXPECT_EQ(ValueOf(u"POST Delay (seconds)"), u"12") << Screen();
   Key(u'+');
   EXPECT_EQ(Cached(variable::kBootTimeout, 0, 2), (ByteVector{13, 0}));
+}
+
+TEST_F(TextBrowser, AHexadecimalNumberTakesHexDigitsAndSteps) {
+  Start();
+  for (int tab = 0; tab < 3; ++tab) Key(ScanCode::Right);
+  FocusPrompt(u"Onboard Devices");
+  Key(kEnter);
+  FocusPrompt(u"I/O Address (hex)");
+  ASSERT_EQ(ValueOf(u"I/O Address (hex)"), u"3f8") << Screen();
+  // At the maximum '+' does nothing; '-' steps by 8.
+  Key(u'+');
+  EXPECT_EQ(ValueOf(u"I/O Address (hex)"), u"3f8") << Screen();
+  Key(u'-');
+  EXPECT_EQ(ValueOf(u"I/O Address (hex)"), u"3f0") << Screen();
+  Keys(u"2E8");
+  Key(kEnter);
+  EXPECT_EQ(ValueOf(u"I/O Address (hex)"), u"2e8") << Screen();
+  EXPECT_EQ(Cached(variable::kSetup, kSerialAddress, 2), (ByteVector{0xE8, 0x02}));
 }
 
 TEST_F(TextBrowser, StringDateAndTimeEdits) {
@@ -321,6 +341,19 @@ TEST_F(TextBrowser, AfterTheSetupStartHookNumbersOnlyRefresh) {
   Key(kEnter);
   EXPECT_EQ(Cached(variable::kBootTimeout, 0, 2), (ByteVector{3, 0}));
   post::TextApplicationStatus().date_time_refresh = false;
+}
+
+TEST_F(TextBrowser, AConsoleWithoutTheLargeModeGetsTheSmallLayout) {
+  post::SetScreenSize(post::kSmallScreenColumns, post::kSmallScreenRows);
+  Start();
+  EXPECT_EQ(firmware.console.Columns(), post::kSmallScreenColumns);
+  // The help and the key legend start at column 54 of 80.
+  constexpr size_t kHelpColumn = 54;
+  EXPECT_TRUE(firmware.console.Row(13).substr(kHelpColumn).starts_with(u"→←: Select Screen"))
+      << Screen();
+  Key(ScanCode::Right);
+  EXPECT_EQ(CurrentTab(), u"Main") << Screen();
+  EXPECT_TRUE(ScreenShows(u"System Language")) << Screen();
 }
 
 TEST_F(TextBrowser, EveryPageKeepsItsPlaceInThePageList) {
