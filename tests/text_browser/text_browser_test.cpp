@@ -356,6 +356,18 @@ TEST_F(TextBrowser, AConsoleWithoutTheLargeModeGetsTheSmallLayout) {
   EXPECT_TRUE(ScreenShows(u"System Language")) << Screen();
 }
 
+TEST_F(TextBrowser, AFormSetPublishedWhileTheBrowserRunsGetsItsPage) {
+  Start();
+  const size_t pages = post::RunningTextApplication()->page_count();
+  AddTestDevice({});
+  // The change is taken up after the next action.
+  Key(ScanCode::Down);
+  Key(ScanCode::Down);
+  EXPECT_EQ(post::RunningTextApplication()->page_count(), pages + 1);
+  OpenTestDevice();
+  EXPECT_TRUE(ScreenShows(u"Boot Sequence")) << Screen();
+}
+
 TEST_F(TextBrowser, EveryPageKeepsItsPlaceInThePageList) {
   Start();
   const post::TextApplication& browser = *post::RunningTextApplication();
