@@ -415,22 +415,21 @@ void UiFrame::LayOutWindow() {
 
 // The bar right of the frame: arrows at both ends, the thumb where the window stands.
 void UiFrame::PaintScrollBar() {
-  const int height = layout_.height;
-  int total = 0;
-  int above = 0;
-  int before_last = 0;
+  ScrollExtent extent;
   for (size_t i = 0; i < controls_.size(); ++i) {
     const int rows = RowsOf(i);
-    total += rows;
-    if (i < first_visible_) above += rows;
-    if (i < last_visible_) before_last += rows;
+    extent.total += rows;
+    if (i < first_visible_) extent.above += rows;
+    if (i < last_visible_) extent.before_last += rows;
+    if (rows != 0) extent.last_shown = i;
   }
+  const int height = layout_.height;
   const int column = layout_.left + layout_.width;
   const int top = layout_.top;
   const int last_row = top + height - 2;
-  if (controls_.size() > 1 && total >= height) {
+  if (controls_.size() > 1 && extent.total >= height) {
     scroll_bar_shown_ = true;
-  } else if (total <= height - 1) {
+  } else if (extent.total <= height - 1) {
     if (scroll_bar_shown_) {
       for (int row = top; row <= last_row; ++row)
         PutGlyph(u' ', column, row, layout_.foreground | layout_.background);
@@ -438,15 +437,44 @@ void UiFrame::PaintScrollBar() {
     scroll_bar_shown_ = false;
   }
   if (!scroll_bar_shown_) return;
-  const int count = std::max(total, height + (total == height ? 1 : 0));
-  const int start = top + (height - 1) * above / count;
-  const int end = std::max(top + (height - 1) * before_last / count, start + 2);
+
+  const ScrollThumb thumb = PlaceThumb(extent);
   for (int row = top; row <= last_row; ++row) {
-    char16_t glyph = row > start && row < end ? glyph::kBlock : glyph::kShade;
+    const bool on_thumb = row > thumb.start && row < thumb.end && row <= thumb.start + thumb.length;
+    char16_t glyph = on_thumb ? glyph::kBlock : glyph::kShade;
     if (row == top) glyph = glyph::kUp;
     if (row == last_row) glyph = glyph::kDown;
     PutGlyph(glyph, column, row, kScrollBarAttribute);
   }
+}
+
+// In rows of the screen. The thumb is as long as the window's share of the rows, and an exact fit
+// of the rows still shows a thumb that reaches the end.
+UiFrame::ScrollThumb UiFrame::PlaceThumb(const ScrollExtent& extent) const {
+  const int height = layout_.height;
+  const int top = layout_.top;
+  const bool exact_fit = extent.total == height;
+  const int total = exact_fit ? height + 1 : extent.total;
+  const int track = height - 1;
+  const int inner = height - 2;
+  ScrollThumb thumb{.start = top + track * extent.above / total,
+                    .end = top + track * extent.before_last / total,
+                    .length = track * inner / total};
+  if ((track * inner % total) * inner > inner / 2) ++thumb.length;
+
+  const bool at_an_end = (last_visible_ + 1 < controls_.size() && thumb.start > inner) ||
+                         last_visible_ == extent.last_shown ||
+                         (first_visible_ > 0 && thumb.start == top);
+  if (at_an_end && top + extent.above < inner && exact_fit) {
+    thumb.start = top + extent.above;
+    thumb.end = thumb.start + thumb.length + 1;
+  }
+  if (thumb.end - thumb.start < 2 || thumb.length == 0) thumb.length = 1;
+  if (thumb.end - thumb.start - 1 != thumb.length) {
+    if (thumb.start + thumb.length + 1 > top + inner) thumb.start = top + height - thumb.length - 3;
+    thumb.end = thumb.start + thumb.length + 1;
+  }
+  return thumb;
 }
 
 void UiFrame::OnControlNotify(TextControlBase& control, const NotifyRecord& record) {

@@ -58,7 +58,19 @@ class UiFrame : public UiObject {
   bool TryFocusRange(size_t from, size_t to);
   void DropFocusOutsideWindow();
   void LayOutWindow();
+  struct ScrollExtent {
+    int total = 0;        // Rows of the controls that take room.
+    int above = 0;        // Of those above the window.
+    int before_last = 0;  // Of those before its last control.
+    size_t last_shown = 0;
+  };
+  struct ScrollThumb {
+    int start = 0;  // Exclusive, as is the end.
+    int end = 0;
+    int length = 0;
+  };
   void PaintScrollBar();
+  ScrollThumb PlaceThumb(const ScrollExtent& extent) const;
   Status AddMemo(engine::PageIndex page, bool left_aligned);
   void AddRootItems();
   void OnControlNotify(TextControlBase& control, const NotifyRecord& record);

@@ -59,9 +59,14 @@ TEST_F(TextBrowser, ALongPageScrollsWithTheFocus) {
   EXPECT_EQ(bar(kTopRow), u'▲') << Screen();
   EXPECT_EQ(bar(kBottomRow), u'▼') << Screen();
   EXPECT_FALSE(ScreenShows(u"Last Row")) << Screen();
+  // The thumb stands at the top, and goes to the bottom with the window.
+  EXPECT_EQ(bar(kTopRow + 1), u'█') << Screen();
+  EXPECT_EQ(bar(kBottomRow - 1), u'░') << Screen();
 
   FocusPrompt(u"Last Row");
   EXPECT_FALSE(ScreenShows(u"Boot Sequence")) << Screen();
+  EXPECT_EQ(bar(kTopRow + 1), u'░') << Screen();
+  EXPECT_EQ(bar(kBottomRow - 1), u'█') << Screen();
   Key(ScanCode::Home);
   EXPECT_TRUE(ScreenShows(u"Boot Sequence")) << Screen();
   EXPECT_EQ(FocusedPrompt(), u"Boot Sequence") << Screen();
