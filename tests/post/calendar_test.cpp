@@ -1,4 +1,5 @@
 #include "post/calendar.h"
+
 #include "tests/support/gtest.h"
 
 namespace post {
