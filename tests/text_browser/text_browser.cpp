@@ -3,11 +3,13 @@
 #include "engine/forms/page_tables.h"
 #include "engine/forms/setup_data.h"
 #include "engine/questions/callbacks.h"
+#include "engine/services/form_browser.h"
 #include "engine/strings/hii_protocols.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/protocol.h"
+#include "post/boot/boot_items.h"
 #include "post/hooks/setup_hooks.h"
 #include "post/post_manager.h"
 #include "post/text/screen_buffer.h"
@@ -41,6 +43,9 @@ void StartEngine(efi::Handle image) {
   data->model.version_line = StringId::VersionLine;
   engine::IndexSetupData(*std::move(data));
   ASSERT_EQ(engine::BuildVariableCache(), Status::Success);
+  // As the power-on flow has done before setup.
+  post::BuildLanguageList();
+  engine::FormatVersionStrings();
 
   ASSERT_EQ(engine::BuildPageTables(), Status::Success);
   engine::BroadcastBrowserAction(engine::CallbackRequest::FormOpen);

@@ -33,6 +33,8 @@ TEST_F(TextBrowser, TabsFollowTheArrowsAndTheFocusWrapsAroundThePage) {
   ASSERT_EQ(CurrentTab(), u"Main") << Screen();
   EXPECT_TRUE(ScreenShows(u"My Favorites  Main  Tuning  Advanced  Monitor  Boot  Tool  Exit"))
       << Screen();
+  EXPECT_TRUE(firmware.console.Row(0).contains(u"VELK UEFI Setup Utility - Copyright (C) 20"))
+      << Screen();
 
   // TEXT rows never take the focus; the help follows it.
   EXPECT_EQ(FocusedPrompt(), u"System Language") << Screen();
@@ -319,6 +321,11 @@ TEST_F(TextBrowser, AnInconsistentValueHoldsTheFocusWithItsMessage) {
   Key(kEnter);
   Key(ScanCode::Up);
   EXPECT_FALSE(ScreenShows(u"Thirteen retries are not allowed")) << Screen();
+  // The check itself has no row of its own.
+  for (const auto& control :
+       post::RunningTextApplication()->CurrentPage()->main_frame().controls()) {
+    EXPECT_NE(control->record().type, engine::ControlType::InconsistentIf);
+  }
   EXPECT_EQ(FocusedPrompt(), u"Lane Width") << Screen();
 }
 
@@ -371,6 +378,26 @@ TEST_F(TextBrowser, AFormSetPublishedWhileTheBrowserRunsGetsItsPage) {
   EXPECT_EQ(post::RunningTextApplication()->page_count(), pages + 1);
   OpenTestDevice();
   EXPECT_TRUE(ScreenShows(u"Boot Sequence")) << Screen();
+}
+
+TEST_F(TextBrowser, LockKeysThatNothingTakesCountAsHandled) {
+  Start();
+  post::TextApplication& browser = *post::RunningTextApplication();
+  constexpr uint32_t kCapsLock = 31;
+  const struct {
+    const char* name;
+    KeyRecord key;
+    bool handled;
+  } cases[] = {
+      {"Caps Lock", {.key_code = kCapsLock}, true},
+      {"a modifier alone", {}, true},
+      {"a letter", {.character = u'x'}, false},
+      {"the exit key", {.scan_code = kExitKey}, true},
+  };
+  for (const auto& test : cases) {
+    post::ActionRecord action{.kind = post::ActionRecord::Kind::Key, .key = test.key};
+    EXPECT_EQ(Succeeded(browser.OnAction(action)), test.handled) << test.name;
+  }
 }
 
 TEST_F(TextBrowser, EveryPageKeepsItsPlaceInThePageList) {
