@@ -104,9 +104,9 @@ Status UiFrame::Build(const engine::PageRecord& page) {
       ResetFocus();
       return Status::Success;
     case FrameKind::TitleBar:
-    case FrameKind::StatusLine: return AddMemo(page.id, /*left_aligned=*/false);
+    case FrameKind::StatusLine: return AddMemo(/*left_aligned=*/false);
     case FrameKind::Help:
-    case FrameKind::KeyLegend: return AddMemo(page.id, /*left_aligned=*/true);
+    case FrameKind::KeyLegend: return AddMemo(/*left_aligned=*/true);
     case FrameKind::PageTabs:
       TRY(AddFrameControl(
           FixedStatement(engine::ControlType::PageTabs, page.id, StringId{}, StringId{})));
@@ -125,7 +125,7 @@ void UiFrame::AddRootItems() {
   ResetFocus();
 }
 
-Status UiFrame::AddMemo(engine::PageIndex page, bool left_aligned) {
+Status UiFrame::AddMemo(bool left_aligned) {
   auto memo = std::make_unique<MemoControl>();
   const int border = layout_.border ? 1 : 0;
   const int narrower = layout_.kind == FrameKind::Help ? 1 : 0;
@@ -137,7 +137,6 @@ Status UiFrame::AddMemo(engine::PageIndex page, bool left_aligned) {
   if (layout_.kind == FrameKind::StatusLine) {
     memo->SetText(engine::GetHiiString(engine::Forms().version_line));
   }
-  (void)page;
   memo_ = memo.get();
   controls_.push_back(std::move(memo));
   last_visible_ = 0;

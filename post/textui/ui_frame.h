@@ -71,7 +71,7 @@ class UiFrame : public UiObject {
   };
   void PaintScrollBar();
   ScrollThumb PlaceThumb(const ScrollExtent& extent) const;
-  Status AddMemo(engine::PageIndex page, bool left_aligned);
+  Status AddMemo(bool left_aligned);
   void AddRootItems();
   void OnControlNotify(TextControlBase& control, const NotifyRecord& record);
   void StoreValue(const TextControlBase& control, const notify::ValueChanged& value);
