@@ -6,6 +6,7 @@
 #include "engine/questions/control_value.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/byte_reader.h"
 #include "platform/format.h"
 #include "post/text/screen_buffer.h"
 #include "post/text/screen_layout.h"
@@ -19,12 +20,9 @@ namespace variable = engine::variable;
 constexpr int kPopupPadding = 5;
 
 uint64_t ReadEntry(Bytes stored, size_t position, size_t width) {
-  uint64_t value = 0;
-  const size_t start = position * width;
-  if (start + width > stored.size()) return value;
-  std::copy_n(stored.begin() + start, std::min(width, sizeof value),
-              reinterpret_cast<uint8_t*>(&value));
-  return value;
+  ByteReader in{stored};
+  if (Failed(in.Seek(position * width))) return 0;
+  return in.ReadUnsigned(width).value_or(0);
 }
 
 }  // namespace

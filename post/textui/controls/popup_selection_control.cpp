@@ -8,6 +8,7 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/byte_reader.h"
 #include "platform/format.h"
 #include "post/boot/legacy_groups.h"
 #include "post/text/screen_buffer.h"
@@ -26,6 +27,13 @@ constexpr int kPopupMargin = 5;
 
 bool IsOrderVariable(engine::VariableIndex index) {
   return index == variable::kBootOrder || index == variable::kDriverOrder;
+}
+
+std::vector<uint16_t> ReadOrder(Bytes bytes) {
+  std::vector<uint16_t> order;
+  ByteReader in{bytes};
+  while (const auto entry = in.Read<uint16_t>()) order.push_back(*entry);
+  return order;
 }
 
 }  // namespace
@@ -179,35 +187,30 @@ Status PopupSelectionControl::Store(size_t index) {
 // Trades places with the neighbour entry of the order, which keeps the order a permutation.
 Status PopupSelectionControl::MoveOrderEntry(bool up) {
   const size_t offset = engine::GetQuestionVarOffset(record_);
-  uint16_t neighbour = 0;
-  if (record_.variable == variable::kLegacyDevOrder) {
-    neighbour = TRY(StepLegacyPriority(offset, up));
-  } else {
-    const ByteVector order = engine::CopyCachedVariable(record_.variable);
-    const size_t position = offset / sizeof(uint16_t);
-    const size_t entries = order.size() / sizeof(uint16_t);
-    if (position >= entries) return Status::NotFound;
-    const auto entry = [&order](size_t i) {
-      return static_cast<uint16_t>(order[2 * i] | (order[2 * i + 1] << 8));
-    };
-    const engine::DisabledMarkers markers = engine::OrderDisabledMarkers();
-    const uint16_t marker =
-        record_.variable == variable::kBootOrder ? markers.boot_order : markers.driver_order;
-    if (entry(position) == marker) return Status::Success;
-    const size_t options = record_.variable == variable::kBootOrder
-                               ? engine::upcall::BootOptions().size()
-                               : engine::upcall::DriverOptions().size();
-    if (up) {
-      neighbour = entry(position == 0 ? 0 : position - 1);
-    } else {
-      if (position + 1 >= options || position + 1 >= entries || entry(position + 1) == marker) {
-        return Status::Success;
-      }
-      neighbour = entry(position + 1);
-    }
-  }
-  Report(notify::ValueChanged{record_.variable, offset, sizeof neighbour, AsBytes(neighbour)});
+  const Result<uint16_t> neighbour = record_.variable == variable::kLegacyDevOrder
+                                         ? StepLegacyPriority(offset, up)
+                                         : StepOrder(offset / sizeof(uint16_t), up);
+  if (!neighbour) return neighbour.error();
+  Report(notify::ValueChanged{record_.variable, offset, sizeof(uint16_t), AsBytes(*neighbour)});
   return Status::Success;
+}
+
+// The entry of the boot or driver order that the one at `position` trades places with. A disabled
+// entry stays, and none moves behind the last option or onto a disabled one.
+Result<uint16_t> PopupSelectionControl::StepOrder(size_t position, bool up) const {
+  const std::vector<uint16_t> order = ReadOrder(engine::CopyCachedVariable(record_.variable));
+  if (position >= order.size()) return Status::NotFound;
+  const engine::DisabledMarkers markers = engine::OrderDisabledMarkers();
+  const uint16_t marker =
+      record_.variable == variable::kBootOrder ? markers.boot_order : markers.driver_order;
+  if (order[position] == marker) return Status::Aborted;
+  if (up) return order[position == 0 ? 0 : position - 1];
+  const size_t options = record_.variable == variable::kBootOrder
+                             ? engine::upcall::BootOptions().size()
+                             : engine::upcall::DriverOptions().size();
+  const size_t next = position + 1;
+  if (next >= options || next >= order.size() || order[next] == marker) return Status::Aborted;
+  return order[next];
 }
 
 Status PopupSelectionControl::OnTicks() {

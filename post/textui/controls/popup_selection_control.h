@@ -37,6 +37,7 @@ class PopupSelectionControl : public PageControl {
   Status Store(size_t index);
   Status StepOption(bool up);
   Status MoveOrderEntry(bool up);
+  Result<uint16_t> StepOrder(size_t position, bool up) const;
   Status RepairTo(size_t index);
 };
 
