@@ -26,24 +26,14 @@ TextApplication* running = nullptr;
 // Keys that change only the state of the keyboard, by their place on it.
 constexpr uint32_t kLockKeyCodes[] = {31, 85, 103};
 
-enum class RegionValue : uint32_t { Exit = 1 };
-
-enum class LegendLine : uint32_t {
-  GeneralHelp = 4,
-  PreviousValues,
-  OptimizedDefaults,
-  SaveAndExit,
-  Leave,
-};
-
-using HotClickHandler = void (TextApplication::*)();
+// A main area of this value leaves setup when it is clicked.
+constexpr uint32_t kExitOnClick = 1;
 
 // The main area, the help and the key legend, for each screen size.
 constexpr HotClickObject::Region kLargeRegions[] = {
     {1, 3, 65, 29, 0}, {67, 3, 99, 14, 1}, {67, 16, 99, 29, 1}};
 constexpr HotClickObject::Region kSmallRegions[] = {
     {1, 3, 52, 21, 0}, {54, 3, 78, 11, 1}, {54, 13, 78, 21, 1}};
-enum class Region : size_t { MainArea, Help, KeyLegend };
 
 }  // namespace
 
@@ -107,31 +97,34 @@ Status TextApplication::AddPage(const engine::PageRecord& page) {
 
 void TextApplication::BindHotClicks() {
   for (const auto& table : {std::span{kLargeRegions}, std::span{kSmallRegions}}) {
-    for (const HotClickObject::Region& region : table) {
-      auto object = std::make_unique<HotClickObject>(region);
-      object->SetNotify([this](UiObject& sender, const NotifyRecord&) {
-        OnHotClick(static_cast<HotClickObject&>(sender));
+    for (size_t i = 0; i < table.size(); ++i) {
+      auto object = std::make_unique<HotClickObject>(table[i]);
+      object->SetNotify([this, region = Region{i}](UiObject& sender, const NotifyRecord&) {
+        OnHotClick(region, static_cast<HotClickObject&>(sender));
       });
       hot_clicks_.push_back(std::move(object));
     }
   }
 }
 
-void TextApplication::OnHotClick(const HotClickObject& clicked) {
-  const HotClickObject::Region& region = clicked.region();
-  const bool legend = region.left == kLargeRegions[size_t(Region::KeyLegend)].left ||
-                      region.left == kSmallRegions[size_t(Region::KeyLegend)].left;
-  if (!legend) {
-    if (region.value == std::to_underlying(RegionValue::Exit) &&
-        region.left == kLargeRegions[size_t(Region::MainArea)].left) {
-      TextApplicationStatus().exit_requested = engine::DiscardAndExit();
-    }
-    return;
+void TextApplication::OnHotClick(Region region, const HotClickObject& clicked) {
+  switch (region) {
+    case Region::MainArea:
+      if (clicked.region().value == kExitOnClick) {
+        TextApplicationStatus().exit_requested = engine::DiscardAndExit();
+      }
+      return;
+    case Region::Help: return;
+    case Region::KeyLegend: break;
   }
   const KeyAction meaning = CallMapMouseHook(clicked.click());
   if (meaning != KeyAction::LeftClick && meaning != KeyAction::Enter) return;
-  UiPage* page = CurrentPage();
-  switch (LegendLine{clicked.click().row - region.top}) {
+  OnLegendLine(LegendLine{clicked.click().row - clicked.region().top});
+  TextApplicationStatus().repaint = true;
+}
+
+void TextApplication::OnLegendLine(LegendLine line) {
+  switch (line) {
     case LegendLine::GeneralHelp:
       ShowMessageBoxTemplate(engine::GetMessageTemplate(engine::Message::GeneralHelp),
                              MessageBoxType::OkLeftAligned);
@@ -145,10 +138,9 @@ void TextApplication::OnHotClick(const HotClickObject& clicked) {
       if (engine::SaveAllValuesNoConfirm()) engine::State().reset_requested = true;
       break;
     case LegendLine::Leave:
-      if (page) (void)page->LegendEscape();
+      if (UiPage* page = CurrentPage()) (void)page->LegendEscape();
       break;
   }
-  TextApplicationStatus().repaint = true;
 }
 
 Status TextApplication::OnAction(ActionRecord& action) {

@@ -53,7 +53,18 @@ class TextApplication : public UiObject {
  private:
   Status BuildPages();
   void BindHotClicks();
-  void OnHotClick(const HotClickObject& region);
+  // The clickable regions of each screen size, in this order.
+  enum class Region : size_t { MainArea, Help, KeyLegend };
+  // The lines of the key legend, counted from its first row.
+  enum class LegendLine : uint32_t {
+    GeneralHelp = 4,
+    PreviousValues,
+    OptimizedDefaults,
+    SaveAndExit,
+    Leave,
+  };
+  void OnHotClick(Region region, const HotClickObject& clicked);
+  void OnLegendLine(LegendLine line);
 
   InputActionSource input_;
   std::vector<std::unique_ptr<UiPage>> pages_;

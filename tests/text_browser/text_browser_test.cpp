@@ -103,6 +103,32 @@ TEST_F(TextBrowser, EnterOpensASubPageAndEscGoesBack) {
   EXPECT_EQ(CurrentTab(), u"Tuning") << Screen();
 }
 
+TEST_F(TextBrowser, TheLegendsLastLineLeavesASubPage) {
+  Start();
+  for (int tab = 0; tab < 3; ++tab) Key(ScanCode::Right);
+  FocusPrompt(u"USB Configuration");
+  Key(kEnter);
+  ASSERT_EQ(CurrentTab(), u"USB Configuration") << Screen();
+
+  constexpr uint32_t kLegendTop = 16;
+  constexpr uint32_t kLeaveLine = 8;
+  const auto click = [](uint32_t row, uint32_t column) {
+    return post::ActionRecord{
+        .kind = post::ActionRecord::Kind::Mouse,
+        .mouse = {.row = row, .column = column, .kind = MouseAction::Kind::LeftClick}};
+  };
+  post::TextApplication& browser = *post::RunningTextApplication();
+  // The help area takes a click and does nothing; the legend's last line goes back.
+  post::ActionRecord on_help = click(5, 70);
+  EXPECT_EQ(browser.OnAction(on_help), Status::Success);
+  EXPECT_EQ(CurrentTab(), u"USB Configuration");
+  post::ActionRecord on_leave = click(kLegendTop + kLeaveLine, 70);
+  EXPECT_EQ(browser.OnAction(on_leave), Status::Success);
+  EXPECT_EQ(CurrentTab(), u"Advanced");
+  post::ActionRecord outside = click(1, 70);
+  EXPECT_EQ(browser.OnAction(outside), Status::Unsupported);
+}
+
 TEST_F(TextBrowser, OneOfAndCheckboxEditsReachTheCache) {
   Start();
   for (int tab = 0; tab < 3; ++tab) Key(ScanCode::Right);
