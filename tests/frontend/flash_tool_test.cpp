@@ -204,6 +204,11 @@ class FlashTool : public Machine {
     });
   }
 
+  void BootInRecoveryMode() {
+    hobs_.hand_off.boot_mode = efi::BootMode::Recovery;
+    BootServices().InstallConfigurationTable(&efi::kHobListGuid, &hobs_);
+  }
+
   // The flash-update boot mode, with the image in a capsule of its own.
   void HandOverCapsule(Bytes image) {
     capsule_ = ToVector(image);
@@ -244,6 +249,19 @@ TEST_F(FlashTool, OpensOnRequestWithTheDrivesAndFilesAndForgetsTheRequest) {
   EXPECT_FALSE(Shows(u"bios.Cap "));
   EXPECT_TRUE(Shows(u"File Path: fs1:\\"));
   Screenshot("flash_tool");
+}
+
+TEST_F(FlashTool, InTheRecoveryModeLeavingResets) {
+  BootInRecoveryMode();
+  BootToSetup();
+  ASSERT_TRUE(Shows(u"VELK Lumo Flash 3 Utility v03.00"));
+  EXPECT_FALSE(Shows(u"Please select the BIOS update method."));
+  ClickText(u"Exit");
+  ClickText(u"No");
+  EXPECT_FALSE(WasReset());
+  ClickText(u"Exit");
+  ClickText(u"Yes");
+  EXPECT_TRUE(RunUntil([this] { return WasReset(); }, Seconds(5)));
 }
 
 TEST_F(FlashTool, WritesTheCapsuleBeforeAnythingElseAndResets) {
