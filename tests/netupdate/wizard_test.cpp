@@ -390,6 +390,20 @@ TEST_F(Wizard, FixedAddressesAreCappedAsTypedAndTriedOnEachDevice) {
   EXPECT_TRUE(Shows(u"TALONX100.CAP"));
 }
 
+TEST_F(Wizard, TheLongestPromptsFitInRussian) {
+  const std::string_view russian{"ru-RU", 6};
+  ASSERT_EQ(SetVariable(u"PlatformLang", efi::kGlobalVariableGuid, kVariableStored,
+                        ElementBytes(russian)),
+            Status::Success);
+  BootToSetup();
+  ClickText(u"через Интернет");
+  ClickText(u"через Интернет");
+  ClickText(u"Статический IP");
+  ClickText(u"Статический IP");
+  EXPECT_TRUE(Shows(u"Основной DNS-сервер:"));
+  Screenshot("wizard_fixed_ip_ru");
+}
+
 TEST_F(Wizard, ADownloadIsFlashedThroughTheFlashTool) {
   fake.image = test::ReadFile(test::GeneratedPath("update_images/lzma_plain.cap"));
   ConnectByDhcp();
