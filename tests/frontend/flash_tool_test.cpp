@@ -249,6 +249,13 @@ TEST_F(FlashTool, OpensOnRequestWithTheDrivesAndFilesAndForgetsTheRequest) {
   EXPECT_FALSE(Shows(u"bios.Cap "));
   EXPECT_TRUE(Shows(u"File Path: fs1:\\"));
   Screenshot("flash_tool");
+
+  ClickText(u"updates");
+  EXPECT_TRUE(Shows(u"File Path: fs1:\\updates\\"));
+  EXPECT_TRUE(Shows(u"x.cap"));
+  ClickText(u"..");
+  EXPECT_TRUE(Shows(u"bios.CAP.bak"));
+  EXPECT_FALSE(Shows(u"updates\\"));
 }
 
 TEST_F(FlashTool, InTheRecoveryModeLeavingResets) {
