@@ -73,4 +73,21 @@ TEST_F(HotKeys, F1F2AndF5AskInTheAdvancedFrameAndEscLeavesPagesFirst) {
   }
 }
 
+// The items of the exit page are the board's special links; each asks or opens something.
+TEST_F(HotKeys, EveryItemOfTheExitPageReachesItsHandler) {
+  const StringView items[] = {
+      u"Save Changes & Reset",         u"Save Changes & Exit",   u"Discard Changes & Exit",
+      u"Discard Changes & Reset",      u"Save Changes",          u"Discard Changes",
+      u"Load Optimized Defaults",      u"Save as User Defaults", u"Restore User Defaults",
+      u"Launch EFI Shell from a Drive"};
+  for (const StringView item : items) {
+    ClickText(u"Exit");
+    ClickText(item);
+    EXPECT_TRUE(OpenedSomething()) << fake::ToUtf8(item);
+    EXPECT_FALSE(WasReset());
+    if (!AdvancedFrameShown()) frontend::ShowAdvancedFrame();
+    Settle();
+  }
+}
+
 }  // namespace
