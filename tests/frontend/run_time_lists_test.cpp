@@ -43,6 +43,8 @@ TEST_F(RunTimeLists, ADeletedOptionLeavesTheListWhoseRowsStayInTheirPlace) {
   Press(kEnter);
   ClickText(u"Old system");
   EXPECT_FALSE(GetVariable(u"Boot0000", efi::kGlobalVariableGuid));
+  EXPECT_TRUE(Shows(u"Boot Option Deleted Successfully"));
+  Press(kEnter);
 
   Press(Key::Escape);
   EXPECT_TRUE(FocusIsOn(u"Delete Boot Option"));
