@@ -55,18 +55,22 @@ TEST_F(HotKeys, F1F2AndF5AskInTheAdvancedFrameAndEscLeavesPagesFirst) {
   EXPECT_FALSE(OpenedSomething());
 
   Press(Key::Escape);
-  if (!OpenedSomething()) ADD_FAILURE() << "Esc on a top page asked nothing";
-  if (!AdvancedFrameShown()) {
-    EXPECT_TRUE(Shows(u"Quit without saving?"));
-    Press(Key::Escape);
-  } else {
-    GTEST_SKIP() << "waits for the message box";
-  }
+  ASSERT_FALSE(AdvancedFrameShown()) << "Esc on a top page asked nothing";
+  EXPECT_TRUE(Shows(u"Quit without saving?"));
+  Screenshot("hot_keys_esc_on_a_top_page");
+  Press(Key::Escape);
+  EXPECT_TRUE(AdvancedFrameShown());
+
   const std::pair<Key, StringView> questions[] = {{Key::F1, u"General Help"},
                                                   {Key::F2, u"Load Previous Values?"},
                                                   {Key::F5, u"Load Optimized Defaults?"}};
   for (const auto& [key, text] : questions) {
     Press(key);
+    EXPECT_TRUE(Shows(text)) << fake::ToUtf8(text);
+    // Over the question, the keys that ask only in the frame ask nothing more.
+    for (const Key other : {Key::F1, Key::F2, Key::F5}) {
+      if (other != key) Press(other);
+    }
     EXPECT_TRUE(Shows(text)) << fake::ToUtf8(text);
     Press(Key::Escape);
     EXPECT_TRUE(AdvancedFrameShown());

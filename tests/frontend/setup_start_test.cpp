@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/forms/model.h"
+#include "engine/strings/languages.h"
 #include "engine/variables/variable_cache.h"
+#include "frontend/dialogs/hot_keys.h"
+#include "frontend/setup_screens.h"
 #include "frontend/state.h"
 #include "tests/frontend/setup_fixture.h"
 #include "toolkit/core/desktop.h"
@@ -47,6 +50,36 @@ TEST_F(SetupStart, TheStartValuesAreFoundByNameWhenTheVariablesAreListedAnew) {
   const engine::VariableArray& start = frontend::SetupStartValues();
   EXPECT_EQ(start[0], (ByteVector{7, 7}));
   EXPECT_EQ(start[*setup + 1], at_start);
+}
+
+TEST_F(SetupStart, LeavingWithoutSavingTakesBackAChangeOfLanguage) {
+  BootToSetup();
+  FocusRow(u"System Language");
+  Press(kEnter);
+  ClickText(u"Deutsch");
+  ASSERT_TRUE(Shows(u"Systemsprache"));
+
+  frontend::AskExitToFrontPage();
+  Settle();
+  Press(kEnter);
+  EXPECT_EQ(engine::LanguageState(), "en-US");
+  EXPECT_TRUE(Shows(u"Hardware Monitor"));
+  EXPECT_FALSE(Shows(u"Hardware-Monitor"));
+}
+
+TEST_F(SetupStart, EnteringAgainShowsTheFirstPageAndKeepsTheFirstStartValues) {
+  BootToSetup();
+  const engine::VariableArray at_start = frontend::SetupStartValues();
+  Open(u"Advanced", {u"Onboard Devices"});
+  const gfx::IntPoint audio = Locate(u"Audio Controller");
+  Click({691, audio.y});
+  ASSERT_NE(engine::VariableCache(), at_start);
+
+  EXPECT_EQ(frontend::EnterSetupScreens(), Status::Success);
+  Settle();
+  EXPECT_TRUE(AdvancedFrameShown());
+  EXPECT_TRUE(FocusIsOn(u"System Language"));
+  EXPECT_EQ(frontend::SetupStartValues(), at_start);
 }
 
 }  // namespace
