@@ -198,3 +198,25 @@ TEST_F(Editing, FieldsAndPickersWorkByMouseToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editing, APasswordIsSetThroughItsDialog) {
+  BootToSetup();
+  Open(u"Main", {u"Security"});
+  EXPECT_EQ(ValueOf(u"Administrator Password Status"), u"Not Installed");
+  ClickText(u"Administrator Password");
+  ASSERT_TRUE(Shows(u"Create New Password"));
+  Type(u"secret1");
+  Press(kTab);
+  Type(u"secret1");
+  // Enter goes on to Ok, which a second Enter presses.
+  Press(kEnter);
+  Press(kEnter);
+  EXPECT_TRUE(AdvancedFrameShown()) << Describe(ReadScreenTexts());
+  // The status row follows at once.
+  EXPECT_EQ(ValueOf(u"Administrator Password Status"), u"Installed");
+  EXPECT_TRUE(FocusIsOn(u"Administrator Password"));
+}
+
+}  // namespace
