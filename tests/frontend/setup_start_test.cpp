@@ -82,4 +82,35 @@ TEST_F(SetupStart, EnteringAgainShowsTheFirstPageAndKeepsTheFirstStartValues) {
   EXPECT_EQ(frontend::SetupStartValues(), at_start);
 }
 
+class LeavingSetup : public SetupTest {
+ protected:
+  void SaveAndExit() {
+    Open(u"Exit", {u"Save Changes & Exit"});
+    Press(kEnter);
+    ASSERT_TRUE(RunUntil([this] { return WasReset() || !booted.empty(); }, Seconds(30)));
+    EXPECT_FALSE(toolkit::IsDesktopOpen());
+  }
+};
+
+TEST_F(LeavingSetup, SavedChangesThatNeedNoResetAreStoredAndTheMachineBoots) {
+  BootToSetup();
+  Open(u"Boot");
+  FocusRow(u"Num Lock at Boot");
+  Press(kEnter);
+  SaveAndExit();
+  EXPECT_FALSE(WasReset());
+  EXPECT_EQ(booted.size(), 1);
+  EXPECT_EQ(StoredSetup().num_lock_at_boot, 0);
+}
+
+TEST_F(LeavingSetup, ASavedChangeThatNeedsAResetResetsTheMachine) {
+  BootToSetup();
+  Open(u"Advanced", {u"CPU Configuration"});
+  const gfx::IntPoint threads = Locate(u"Simultaneous Multithreading");
+  Click({691, threads.y});
+  SaveAndExit();
+  EXPECT_TRUE(WasReset());
+  EXPECT_TRUE(booted.empty());
+}
+
 }  // namespace
