@@ -6,8 +6,12 @@
 #include "engine/strings/languages.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/dialogs/hot_keys.h"
+#include "frontend/dialogs/list_popup.h"
+#include "frontend/dialogs/message_box.h"
+#include "frontend/dialogs/progress_dialog.h"
 #include "frontend/setup_screens.h"
 #include "frontend/state.h"
+#include "platform/protocol.h"
 #include "tests/frontend/setup_fixture.h"
 #include "toolkit/core/desktop.h"
 
@@ -101,6 +105,12 @@ TEST_F(LeavingSetup, SavedChangesThatNeedNoResetAreStoredAndTheMachineBoots) {
   EXPECT_FALSE(WasReset());
   EXPECT_EQ(booted.size(), 1);
   EXPECT_EQ(StoredSetup().num_lock_at_boot, 0);
+  // Other drivers' popups are the text console's again.
+  const auto* post_manager = LocateProtocol<PostManagerProtocol>();
+  ASSERT_TRUE(post_manager);
+  EXPECT_NE(post_manager->PostMessageBox, &frontend::ShowMessageBoxTexts);
+  EXPECT_NE(post_manager->ShowPopupMenu, &frontend::ShowListPopup);
+  EXPECT_NE(post_manager->ShowProgressBox, &frontend::ProgressBoxEntry);
 }
 
 TEST_F(LeavingSetup, ASavedChangeThatNeedsAResetResetsTheMachine) {
@@ -111,6 +121,42 @@ TEST_F(LeavingSetup, ASavedChangeThatNeedsAResetResetsTheMachine) {
   SaveAndExit();
   EXPECT_TRUE(WasReset());
   EXPECT_TRUE(booted.empty());
+}
+
+// F8 at power-on: the list of devices, which setup shows before anything else.
+class BootSelection : public SetupTest {
+ protected:
+  void PressF8AtPowerOn() {
+    PowerOn();
+    firmware.keyboard.Press(Key::F8);
+    ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
+    Settle();
+    ASSERT_TRUE(Shows(u"Please select boot device:"));
+  }
+};
+
+TEST_F(BootSelection, EnterSetupOpensSetupWithoutBooting) {
+  PressF8AtPowerOn();
+  Screenshot("boot_selection_list");
+  ClickText(u"Enter Setup");
+  EXPECT_TRUE(AdvancedFrameShown());
+  EXPECT_TRUE(Shows(u"System Language"));
+  EXPECT_TRUE(booted.empty());
+}
+
+TEST_F(BootSelection, AChosenDeviceIsBooted) {
+  AddLoader(*stick);
+  PressF8AtPowerOn();
+  ClickText(u"UEFI: USB Drive (64MB)");
+  ASSERT_EQ(booted.size(), 1);
+  EXPECT_EQ(booted.front(), stick->Path());
+}
+
+TEST_F(BootSelection, EscBootsTheFirstDevice) {
+  PressF8AtPowerOn();
+  Press(Key::Escape);
+  ASSERT_EQ(booted.size(), 1);
+  EXPECT_EQ(booted.front(), disk->Path());
 }
 
 }  // namespace
