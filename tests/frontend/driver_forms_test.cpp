@@ -1,6 +1,7 @@
 // Other drivers' forms in setup: reached from the Advanced tab, edited through their callbacks,
 // added and withdrawn while setup runs.
 
+#include <cstring>
 #include <list>
 
 #include "driver/entry.h"
@@ -225,6 +226,30 @@ TEST_F(DriverForms, ARowWithARefreshIntervalFollowsItsDriver) {
   driver.buffer[3] = 77;
   RunFor(Milliseconds(2500));
   EXPECT_EQ(ValueOf(u"Reading"), u"77");
+}
+
+// Damaged forms, cut short anywhere, are a driver's fault: setup goes on without them.
+TEST_F(DriverForms, DamagedFormsAddedWhileSetupRunsLeaveSetupWorking) {
+  BootToSetup();
+  const ByteVector whole = WidgetForms();
+  uint8_t slot = 10;
+  for (size_t cut = 8; cut < whole.size(); cut += 7) {
+    SCOPED_TRACE(cut);
+    ByteVector damaged{whole.begin(), whole.begin() + cut};
+    // The package's own header says how long it is now; the opcodes in it are cut anywhere.
+    const auto header = efi::HiiPackageHeader::Make(efi::HiiPackageType::Forms, cut);
+    std::memcpy(damaged.data(), &header, sizeof header);
+    test::ConfigDriver& driver = drivers_.emplace_back(damaged, kStrings, slot++);
+    ASSERT_TRUE(driver.hii_handle);
+    Settle();
+    ClickText(u"Advanced");
+    EXPECT_TRUE(Shows(u"CPU Configuration"));
+    // A form set that does not end is refused whole.
+    EXPECT_FALSE(Shows(u"Widget Settings"));
+    EXPECT_TRUE(AdvancedFrameShown());
+    ASSERT_EQ(firmware.hii.Remove(driver.hii_handle), Status::Success);
+    Settle();
+  }
 }
 
 }  // namespace
