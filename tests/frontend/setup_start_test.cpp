@@ -124,7 +124,7 @@ TEST_F(LeavingSetup, ASavedChangeThatNeedsAResetResetsTheMachine) {
 }
 
 // F8 at power-on: the list of devices, which setup shows before anything else.
-class BootSelection : public SetupTest {
+class PowerOnBootMenu : public SetupTest {
  protected:
   void PressF8AtPowerOn() {
     PowerOn();
@@ -135,7 +135,7 @@ class BootSelection : public SetupTest {
   }
 };
 
-TEST_F(BootSelection, EnterSetupOpensSetupWithoutBooting) {
+TEST_F(PowerOnBootMenu, EnterSetupOpensSetupWithoutBooting) {
   PressF8AtPowerOn();
   Screenshot("boot_selection_list");
   ClickText(u"Enter Setup");
@@ -144,7 +144,7 @@ TEST_F(BootSelection, EnterSetupOpensSetupWithoutBooting) {
   EXPECT_TRUE(booted.empty());
 }
 
-TEST_F(BootSelection, AChosenDeviceIsBooted) {
+TEST_F(PowerOnBootMenu, AChosenDeviceIsBooted) {
   AddLoader(*stick);
   PressF8AtPowerOn();
   ClickText(u"UEFI: USB Drive (64MB)");
@@ -152,7 +152,7 @@ TEST_F(BootSelection, AChosenDeviceIsBooted) {
   EXPECT_EQ(booted.front(), stick->Path());
 }
 
-TEST_F(BootSelection, EscBootsTheFirstDevice) {
+TEST_F(PowerOnBootMenu, EscBootsTheFirstDevice) {
   PressF8AtPowerOn();
   Press(Key::Escape);
   ASSERT_EQ(booted.size(), 1);
