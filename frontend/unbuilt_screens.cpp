@@ -11,7 +11,6 @@
 #include "frontend/dialogs/progress_dialog.h"
 #include "frontend/screens/fan_page.h"
 #include "frontend/screens/favorites.h"
-#include "frontend/screens/front_page.h"
 #include "frontend/screens/lumo_page.h"
 #include "frontend/screens/memory_timings.h"
 #include "frontend/screens/platform_info.h"
@@ -23,8 +22,6 @@ namespace frontend {
 namespace {
 
 void SayUnbuilt(std::string_view what) { DebugPrint("setup: {} is not built yet", what); }
-
-Window lumo_window{Window::Kind::Screen};
 
 }  // namespace
 
@@ -55,9 +52,6 @@ void OpenLanguagePopup(const ElementNode&) { SayUnbuilt("language popup"); }
 void OpenPasswordDialog(const engine::ControlRecord&) { SayUnbuilt("password dialog"); }
 void OpenDateTimeDialog() { SayUnbuilt("date and time dialog"); }
 
-void BuildFrontPage() {}
-void BuildBootOrderWindow() {}
-void BuildBbsPopup() {}
 void StartFavorites() {}
 void OpenMyFavorite() { SayUnbuilt("tree map"); }
 bool TakeFavoritesChanged() { return false; }
@@ -71,11 +65,6 @@ std::optional<String> FormatMemoryDetailText(StringId, uint8_t) { return std::nu
 void CaptureScreen() { SayUnbuilt("screenshot"); }
 void EnterFlashTool() { SayUnbuilt("flash tool"); }
 
-Window& LumoWindow() { return lumo_window; }
-void EnterLumoMode() {}
-void RefreshLumoMode() { SayUnbuilt("Lumo mode"); }
-void SwitchToAdvancedMode() {}
-void SaveBootPriority() {}
 void OnF8Key() { SayUnbuilt("boot menu"); }
 
 }  // namespace frontend

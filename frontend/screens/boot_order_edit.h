@@ -8,6 +8,8 @@
 
 namespace frontend {
 
+class ElementNode;
+
 using BootOrder = std::vector<uint16_t>;
 
 // The order as last dragged, until it is saved or dropped.
@@ -16,5 +18,9 @@ std::optional<BootOrder>& BootOrderEditBuffer();
 // `order` with the options that have a row in their new sequence `shown`. They move among their
 // own places only, so hidden and disabled entries stay where they are and no entry is made up.
 BootOrder ReorderShownOptions(std::span<const uint16_t> order, std::span<const uint16_t> shown);
+
+// Gives the rows of a reorderable list, which have their controls, the ids that they stand for, so
+// that a drop reports what moved.
+void NumberRows(ElementNode& list, std::span<const uint16_t> ids);
 
 }  // namespace frontend
