@@ -15,7 +15,6 @@
 #include "frontend/screens/memory_timings.h"
 #include "frontend/screens/platform_info.h"
 #include "frontend/tools/flash_tool.h"
-#include "frontend/tools/screenshot.h"
 #include "platform/debug.h"
 
 namespace frontend {
@@ -62,7 +61,6 @@ void InitPlatformInfo() {}
 std::optional<String> GetSystemSummaryText(SummaryKind, uint64_t*) { return std::nullopt; }
 std::optional<uint8_t> LookupQuestionInTimingTables(StringId) { return std::nullopt; }
 std::optional<String> FormatMemoryDetailText(StringId, uint8_t) { return std::nullopt; }
-void CaptureScreen() { SayUnbuilt("screenshot"); }
 void EnterFlashTool() { SayUnbuilt("flash tool"); }
 
 void OnF8Key() { SayUnbuilt("boot menu"); }
