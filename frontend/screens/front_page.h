@@ -11,7 +11,7 @@ void BuildFrontPage();
 void BuildBootOrderWindow();
 void BuildBbsPopup();
 
-// Shown when setup is left without saving.
+// Makes the front page the return window and shows it.
 void ShowFrontPage();
 
 // Writes the order of the front page's buttons, if it is known. The save actions call it.

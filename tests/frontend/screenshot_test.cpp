@@ -22,13 +22,17 @@ class Screenshot : public Machine {
     return files;
   }
 
-  // Chooses the stick in the chooser, which must be shown.
-  void CaptureOntoTheStick() {
+  // Chooses the stick in the chooser, and closes the message that answers.
+  void CaptureOntoTheStick(StringView title, StringView message, std::string_view picture) {
     BootToSetup();
     Press(Key::F12);
     ASSERT_TRUE(Shows(kChooserTitle));
     Press(kEnter);
     EXPECT_FALSE(Shows(kChooserTitle));
+    EXPECT_TRUE(Shows(title));
+    EXPECT_TRUE(Shows(message));
+    Machine::Screenshot(picture);
+    Press(kEnter);
     EXPECT_TRUE(Shows(u"Main"));
   }
 
@@ -53,6 +57,11 @@ TEST_F(Screenshot, F12WritesTheScreenAsItWasToTheStick) {
   Machine::Screenshot("screenshot_chooser");
   Press(kEnter);
   EXPECT_FALSE(Shows(kChooserTitle));
+  EXPECT_TRUE(Shows(u"Screen Capture Successfully"));
+  EXPECT_TRUE(Shows(u"Image saved in fs1:\\2603150930"));
+  Machine::Screenshot("screenshot_saved");
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Main"));
 
   const std::vector<String> files = BmpFiles(*stick);
   ASSERT_EQ(files.size(), 1u);
@@ -82,6 +91,14 @@ TEST_F(Screenshot, WithoutAStickNothingIsAsked) {
   BootToSetup();
   Press(Key::F12);
   EXPECT_FALSE(Shows(kChooserTitle));
+  EXPECT_TRUE(Shows(u"Screen Capture Failed"));
+  EXPECT_TRUE(Shows(u"Please ensure that USB flash drive with available"));
+  Machine::Screenshot("screenshot_no_stick");
+  // F12 in that message does nothing.
+  Press(Key::F12);
+  EXPECT_TRUE(Shows(u"Screen Capture Failed"));
+  Press(kEnter);
+  EXPECT_FALSE(Shows(u"Screen Capture Failed"));
   EXPECT_TRUE(Shows(u"Main"));
   EXPECT_TRUE(BmpFiles(*disk).empty());
 }
@@ -89,14 +106,17 @@ TEST_F(Screenshot, WithoutAStickNothingIsAsked) {
 // A stick that takes only part of the picture, or none of it, keeps no file.
 TEST_F(Screenshot, AFullStickKeepsNoFile) {
   stick->capacity = 4096;
-  CaptureOntoTheStick();
+  CaptureOntoTheStick(u"Screen Capture Failed", u"USB flash drive is out of resources.",
+                      "screenshot_full_stick");
   EXPECT_TRUE(BmpFiles(*stick).empty());
   EXPECT_EQ(stick->OpenFiles(), 0u);
 }
 
 TEST_F(Screenshot, AReadOnlyStickKeepsNoFile) {
   stick->media.read_only = true;
-  CaptureOntoTheStick();
+  CaptureOntoTheStick(u"Screen Capture Failed",
+                      u"USB flash drive with NTFS format is not supported.",
+                      "screenshot_read_only_stick");
   EXPECT_TRUE(BmpFiles(*stick).empty());
   EXPECT_EQ(stick->OpenFiles(), 0u);
 }
