@@ -4,7 +4,6 @@
 #include "engine/upcalls.h"
 #include "frontend/dialogs/boot_menu.h"
 #include "frontend/screens/fan_page.h"
-#include "frontend/screens/favorites.h"
 #include "frontend/screens/lumo_page.h"
 #include "frontend/screens/memory_timings.h"
 #include "frontend/screens/platform_info.h"
@@ -18,10 +17,6 @@ void SayUnbuilt(std::string_view what) { DebugPrint("setup: {} is not built yet"
 
 }  // namespace
 
-void StartFavorites() {}
-void OpenMyFavorite() { SayUnbuilt("tree map"); }
-bool TakeFavoritesChanged() { return false; }
-void BuildFavoriteSetupRows(ElementNode&) {}
 void OpenFanPage() { SayUnbuilt("fan page"); }
 void OnF6Key() { SayUnbuilt("fan page"); }
 void InitPlatformInfo() {}

@@ -98,7 +98,10 @@ void KeepLanguageAsStart() {
 }
 
 void SaveScreenStates() {
-  if (Windows().return_window == &LumoWindow()) SaveBootPriority();
+  SaveFrontPageLayout();
+  if (Windows().return_window != &LumoWindow()) return;
+  StoreTuningMode();
+  SaveBootPriority();
 }
 
 // A save that the engine refused (a NO_SUBMIT_IF holds, or a write failed) leaves the user in

@@ -212,6 +212,8 @@ void StepTuningMode(bool forward) {
   ShowTuningMode();
 }
 
+}  // namespace
+
 void StoreTuningMode() {
   if (!state.tuning_chosen || state.tuning_mode == CachedSetup().system_tuning_mode) return;
   const engine::VariableRecord* setup = engine::GetVariableRecord(engine::variable::kSetup);
@@ -219,6 +221,8 @@ void StoreTuningMode() {
   (void)engine::WriteVariableValue(engine::variable::kSetup, kSetupTuningModeOffset,
                                    AsBytes(state.tuning_mode));
 }
+
+namespace {
 
 // ---- Live readings
 
