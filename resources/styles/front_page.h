@@ -39,7 +39,8 @@ inline constexpr auto kBack =
 inline constexpr auto kTitle = Box(100, 88, 400, 32) + kLargeHeading;
 inline constexpr auto kSideList = Box(0, 140, 320, 568);
 inline constexpr auto kSideTab = Size(320, 40) + kHeading + Ink(color::kAccent) +
-                                 Fill(color::kAccentShade) + With(Attr::TextX, 40);
+                                 Fill(color::kAccentShade) + Centered() +
+                                 With(Attr::VAlign, Alignment::Center);
 inline constexpr auto kRows =
     Box(340, 130, 580, 568) + With({{Attr::Orientation, toolkit::Orientation::Vertical},
                                     {Attr::ListOffset, 10},

@@ -37,13 +37,13 @@ constexpr auto Reading(int x, int y, int width) {
 inline constexpr auto kInfoPanel = Panel(8, 86, 716, 150);
 inline constexpr auto kInfoTitle = PanelTitle(240);
 inline constexpr auto kInfoRule = PanelRule(688);
-inline constexpr std::array kInfoLines{Line(14, 44, 250), Line(14, 68, 250), Line(14, 92, 250),
-                                       Line(14, 116, 250)};
-inline constexpr auto kPerformanceGauge = Box(268, 44, 96, 96);
-inline constexpr auto kEfficiencyGauge = Box(364, 44, 96, 96);
-inline constexpr auto kTemperatureName = Caption(476, 42, 136);
-inline constexpr auto kHistory = Box(476, 60, 136, 56) + Fill(color::kField);
-inline constexpr size_t kHistoryBarCount = 17;
+inline constexpr std::array kInfoLines{Line(14, 44, 228), Line(14, 68, 228), Line(14, 92, 228),
+                                       Line(14, 116, 228)};
+inline constexpr auto kPerformanceGauge = Box(246, 44, 96, 96);
+inline constexpr auto kEfficiencyGauge = Box(342, 44, 96, 96);
+inline constexpr auto kTemperatureName = Caption(450, 42, 128);
+inline constexpr auto kHistory = Box(450, 60, 128, 56) + Fill(color::kField);
+inline constexpr size_t kHistoryBarCount = 16;
 inline constexpr int kHistoryBarWidth = 6;
 inline constexpr int kHistoryBarPitch = 8;
 inline constexpr int kHistoryHeight = 56;
@@ -52,11 +52,11 @@ inline constexpr auto kHistoryBar = Size(kHistoryBarWidth, 0) + Fill(color::kAcc
 inline constexpr auto kHistoryBars = []<size_t... kBars>(std::index_sequence<kBars...>) {
   return std::array{(kHistoryBar + At(int{kBars} * kHistoryBarPitch + 1, 0))...};
 }(std::make_index_sequence<kHistoryBarCount>{});
-inline constexpr auto kTemperature = Reading(476, 120, 136);
-inline constexpr auto kVoltageName = Caption(624, 42, 86);
-inline constexpr auto kVoltage = Reading(624, 74, 86);
-inline constexpr auto kBoardTemperatureName = Caption(624, 98, 86);
-inline constexpr auto kBoardTemperature = Reading(624, 126, 86) + With(Attr::Height, 20);
+inline constexpr auto kTemperature = Reading(450, 120, 128);
+inline constexpr auto kVoltageName = Caption(590, 42, 120);
+inline constexpr auto kVoltage = Reading(590, 74, 120);
+inline constexpr auto kBoardTemperatureName = Caption(590, 98, 120);
+inline constexpr auto kBoardTemperature = Reading(590, 126, 120) + With(Attr::Height, 20);
 
 // Memory and storage.
 inline constexpr auto kMemoryPanel = Panel(8, 242, 716, 200);

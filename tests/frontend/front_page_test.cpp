@@ -2,6 +2,7 @@
 
 #include "frontend/screens/front_page.h"
 
+#include "platform/byte_reader.h"
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
 #include "tests/machine/machine.h"
@@ -57,9 +58,52 @@ TEST_F(FrontPage, TheBootOrderWindowListsTheOptionsWithTheirDevices) {
   frontend::ShowFrontPage();
   Settle();
   ClickText(u"Boot Order");
-  EXPECT_TRUE(Shows(u"UEFI: Hard Drive (64MB)"));
-  EXPECT_TRUE(Shows(u"UEFI: USB Drive (64MB)"));
+  const gfx::IntPoint disk = Locate(u"UEFI: Hard Drive (64MB)");
+  const gfx::IntPoint usb = Locate(u"UEFI: USB Drive (64MB)");
+  EXPECT_LT(disk.y, usb.y);
   Screenshot("boot_order_window");
+  const ByteVector before = *GetVariable(u"BootOrder", efi::kGlobalVariableGuid);
+
+  // Esc asks; No keeps the window and the stored order.
+  Drag(disk, {disk.x, usb.y + 10});
+  Settle();
+  Press(Key::Escape);
+  EXPECT_TRUE(Shows(u"Save configuration and exit?"));
+  Screenshot("boot_order_ask");
+  ClickText(u"No");
+  EXPECT_TRUE(Shows(u"UEFI: USB Drive (64MB)"));
+  EXPECT_EQ(*GetVariable(u"BootOrder", efi::kGlobalVariableGuid), before);
+
+  Press(Key::Escape);
+  ClickText(u"Yes");
+  EXPECT_TRUE(Shows(u"Start"));
+  const ByteVector after = *GetVariable(u"BootOrder", efi::kGlobalVariableGuid);
+  EXPECT_EQ(ReadArray<uint16_t>(after),
+            (std::vector{ReadArray<uint16_t>(before)[1], ReadArray<uint16_t>(before)[0]}));
+}
+
+TEST_F(FrontPage, TheBbsMenuListsTheBootNowEntries) {
+  BootToSetup();
+  frontend::ShowFrontPage();
+  Settle();
+  ClickText(u"BBS Menu");
+  EXPECT_TRUE(Shows(u"UEFI: Hard Drive (64MB)"));
+  Screenshot("bbs_popup");
+  Press(Key::Escape);
+  ClickText(u"Yes");
+  EXPECT_TRUE(Shows(u"Start"));
+}
+
+TEST_F(FrontPage, ADamagedLayoutShowsEveryButton) {
+  const uint8_t damaged[] = {9, 0, 9, 0, 42};
+  ASSERT_EQ(SetVariable(u"FPLayoutOrder", kFrontPageLayoutGuid, kVariableStored, damaged),
+            Status::Success);
+  BootToSetup();
+  frontend::ShowFrontPage();
+  Settle();
+  for (StringView button : {u"Setup", u"Continue", u"Shell", u"Boot Order", u"BBS Menu"})
+    EXPECT_TRUE(Shows(button)) << fake::ToUtf8(button);
+  EXPECT_LT(Locate(u"BBS Menu").x, Locate(u"Setup").x);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Lumo mode on the whole machine: switching to it, its panels and its boot priority list.
 
 #include "board/boot/load_options.h"
-#include "engine/actions/setup_actions.h"
 #include "engine/boot/boot_option_record.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/screens/lumo_page.h"
@@ -78,6 +77,20 @@ TEST_F(LumoMode, F7SwitchesBetweenTheModes) {
   EXPECT_FALSE(frontend::LumoWindow().IsShown());
 }
 
+TEST_F(LumoMode, FollowsTheLanguage) {
+  BootToSetup();
+  ClickText(u"Exit");
+  ClickText(u"English");
+  ClickText(u"Deutsch");
+  Press(Key::F7);
+  EXPECT_TRUE(Shows(u"Lumo-Systemabstimmung"));
+  Screenshot("lumo_page_de");
+  ClickText(u"Deutsch");
+  ClickText(u"日本語");
+  EXPECT_TRUE(Shows(u"ブート優先順位"));
+  Screenshot("lumo_page_ja");
+}
+
 TEST_F(LumoMode, TheTuningArrowsCycleThroughTheFirstThreeModes) {
   OpenLumo();
   EXPECT_TRUE(Shows(u"Normal"));
@@ -95,6 +108,19 @@ TEST_F(LumoMode, TheTuningArrowsCycleThroughTheFirstThreeModes) {
   // The choice reaches the settings when the page is left.
   Press(Key::F7);
   EXPECT_EQ(frontend::CachedSetup().system_tuning_mode, 2);
+}
+
+TEST_F(LumoMode, SwitchAllGivesTheBootListTheWholeColumn) {
+  AddOptions(8);
+  OpenLumo();
+  EXPECT_FALSE(Shows(u"System 7"));
+  ClickText(u"Switch all");
+  EXPECT_FALSE(Shows(u"Lumo System Tuning"));
+  EXPECT_TRUE(Shows(u"System 7"));
+  Screenshot("lumo_switch_all");
+  ClickText(u"Switch all");
+  EXPECT_TRUE(Shows(u"Lumo System Tuning"));
+  EXPECT_FALSE(Shows(u"System 7"));
 }
 
 TEST_F(LumoMode, ADraggedOrderReachesBootOrderAroundAHiddenOption) {
@@ -115,14 +141,15 @@ TEST_F(LumoMode, ADraggedOrderReachesBootOrderAroundAHiddenOption) {
     return String{Trim(engine::FindBootOption(before[places[row]])->name)};
   };
   DragFirstRowDown(name(0), name(2));
-  Press(Key::F7);
 
   BootOrder expected = before;
   expected[places[0]] = before[places[1]];
   expected[places[1]] = before[places[2]];
   expected[places[2]] = before[places[0]];
+  Press(Key::F10);
   EXPECT_EQ(Cached(), expected);
-  ASSERT_TRUE(engine::SaveAllValuesNoConfirm());
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
   EXPECT_EQ(Stored(), expected);
 }
 
