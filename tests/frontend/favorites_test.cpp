@@ -9,6 +9,7 @@
 #include "frontend/pages/board_forms.h"
 #include "frontend/state.h"
 #include "platform/byte_reader.h"
+#include "platform/contains.h"
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
 #include "tests/machine/machine.h"
@@ -109,6 +110,15 @@ TEST_F(Favorites, AddedAndRemovedInTheTreeMapAndSavedByF10) {
   Press(Key::Escape);
   SaveWithF10();
   EXPECT_EQ(StoredFavorites(), (std::vector{asset_tag}));
+}
+
+TEST_F(Favorites, F4GoesToTheQuestionOfAFavourite) {
+  BootToSetup();
+  Press(Key::F3);
+  Click(FavoriteRow(u"Fast Boot"));
+  Press(Key::F4);
+  EXPECT_FALSE(Shows(u"Setup Tree Map"));
+  EXPECT_TRUE(Contains(ReadFocusedRow(), StringView{u"Fast Boot"}, &ScreenText::text));
 }
 
 TEST_F(Favorites, TheFavouritesPageEditsTheRealSetting) {

@@ -92,6 +92,11 @@ TEST_F(FrontPage, TheBbsMenuListsTheBootNowEntries) {
   Press(Key::Escape);
   ClickText(u"Yes");
   EXPECT_TRUE(Shows(u"Start"));
+
+  ClickText(u"BBS Menu");
+  ClickText(u"UEFI: Hard Drive (64MB)");
+  ASSERT_EQ(booted.size(), 1u);
+  EXPECT_EQ(booted[0], disk->Path());
 }
 
 TEST_F(FrontPage, ADamagedLayoutShowsEveryButton) {
