@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/boot/boot_option_record.h"
 #include "frontend/elements/element_node.h"
 
 namespace frontend {
@@ -25,6 +26,11 @@ BootOrder ReorderShownOptions(std::span<const uint16_t> order, std::span<const u
   BootOrder reordered{order.begin(), order.end()};
   for (size_t i = 0; i < places.size(); ++i) reordered[places[i]] = options[i];
   return reordered;
+}
+
+String BootOptionName(uint16_t number) {
+  const engine::BootOptionRecord* option = engine::FindBootOption(number);
+  return option ? option->name : String{};
 }
 
 void NumberRows(ElementNode& list, std::span<const uint16_t> ids) {

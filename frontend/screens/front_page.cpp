@@ -118,13 +118,8 @@ void FillBootOrderList() {
   if (!list) return;
   list->RemoveChildNodes();
   for (const uint16_t number : ShownBootOptions()) {
-    AppendElement(*list, Button(BootRowStyle(number),
-                                [number] {
-                                  const engine::BootOptionRecord* option =
-                                      engine::FindBootOption(number);
-                                  return option ? option->name : String{};
-                                },
-                                {}));
+    AppendElement(*list,
+                  Button(BootRowStyle(number), [number] { return BootOptionName(number); }, {}));
   }
   list->RequestUpdate(UpdateState::Rebuild);
 }

@@ -129,18 +129,11 @@ StyleKey BootRowStyle(uint16_t number) {
 }
 
 ElementTemplate BootRow(uint16_t number) {
-  ElementTemplate row = Button(BootRowStyle(number),
-                               [number] {
-                                 const engine::BootOptionRecord* option =
-                                     engine::FindBootOption(number);
-                                 return option ? option->name : String{};
-                               },
-                               {});
-  return row;
+  return Button(BootRowStyle(number), [number] { return BootOptionName(number); }, {});
 }
 
-// The rows carry their option numbers in the list's value, so a drop tells which options moved,
-// and the entries without a row keep their places.
+// Each row carries its option number (NumberBootRows), so a drop tells which options moved, and
+// the entries without a row keep their places.
 void OnBootRowsDropped(const ActionEvent& event) {
   if (event.order.empty()) return;
   BootOrderEditBuffer() = ReorderShownOptions(CurrentBootOrder(), event.order);
