@@ -98,7 +98,6 @@ void KeepLanguageAsStart() {
 }
 
 void SaveScreenStates() {
-  SaveFrontPageLayout();
   if (Windows().return_window != &LumoWindow()) return;
   StoreTuningMode();
   SaveBootPriority();
@@ -109,6 +108,8 @@ void SaveScreenStates() {
 void SaveAndQuit(bool reset) {
   SaveScreenStates();
   if (!engine::SaveAllValuesNoConfirm()) return ShowReturnWindow();
+  // Like the values, only once the engine has taken them.
+  SaveFrontPageLayout();
   if (reset) engine::State().reset_requested = true;
   QuitFrontEnd();
 }
