@@ -67,8 +67,9 @@ TEST_F(SetupStart, LeavingWithoutSavingTakesBackAChangeOfLanguage) {
   Settle();
   Press(kEnter);
   EXPECT_EQ(engine::LanguageState(), "en-US");
-  EXPECT_TRUE(Shows(u"Hardware Monitor"));
-  EXPECT_FALSE(Shows(u"Hardware-Monitor"));
+  // The front page, in the language that setup started in.
+  EXPECT_TRUE(Shows(u"Continue"));
+  EXPECT_FALSE(Shows(u"Fortfahren"));
 }
 
 TEST_F(SetupStart, EnteringAgainShowsTheFirstPageAndKeepsTheFirstStartValues) {
