@@ -1,47 +1,105 @@
 #include "frontend/tools/file_access.h"
 
+#include <array>
+
 #include "platform/byte_reader.h"
+#include "platform/device_path.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/text.h"
 
 namespace frontend {
+
+String Volume::Name() const { return Format(u"fs%d:\\", number); }
+
+bool IsUsbPath(const DevicePath& path) {
+  bool usb = false;
+  for (const DevicePathNode& node : path.Nodes()) {
+    if (node.Type() == efi::DevicePathType::Messaging) {
+      if (node.kind != efi::DevicePathKind::Usb) return usb;
+      usb = true;
+    } else if (node.kind == efi::DevicePathKind::CdRom) {
+      return false;
+    }
+  }
+  return usb;
+}
+
 namespace {
 
-// A file-system information record with a label longer than this leaves the size unknown.
-constexpr size_t kFileSystemInfoSize = 66;
-constexpr size_t kFileInfoSize = 288;
-constexpr unsigned kMebibyteShift = 20;
-
-VolumeList volume_list;
-
-OpenFile OpenRoot(efi::Handle handle) {
+// The information of a volume with a long label does not fit, and the size is then not told.
+std::optional<uint64_t> ReadMegabytes(efi::Handle handle) {
+  constexpr size_t kInfoRoom = 66;
+  constexpr int kMegabyteShift = 20;
   auto* file_system = HandleProtocol<efi::SimpleFileSystemProtocol>(handle);
   efi::FileProtocol* root = nullptr;
-  if (!file_system || Failed(file_system->OpenVolume(file_system, &root))) return {};
-  return OpenFile{root};
+  if (!file_system || Failed(file_system->OpenVolume(file_system, &root))) return std::nullopt;
+  const OpenedFile root_owner{root};
+  std::array<uint8_t, kInfoRoom> room{};
+  size_t size = room.size();
+  if (Failed(root->GetInfo(root, &efi::FileSystemInfo::kGuid, &size, room.data()))) {
+    return std::nullopt;
+  }
+  const Result<efi::FileSystemInfo> info = ReadAt<efi::FileSystemInfo>(Bytes{room}.first(size));
+  if (!info) return std::nullopt;
+  return info->volume_size >> kMegabyteShift;
 }
 
-std::optional<uint64_t> VolumeSize(efi::Handle handle) {
-  const OpenFile root = OpenRoot(handle);
-  if (!root) return std::nullopt;
-  alignas(8) uint8_t buffer[kFileSystemInfoSize] = {};
-  size_t size = sizeof buffer;
-  if (Failed(root->GetInfo(root.get(), &efi::FileSystemInfo::kGuid, &size, buffer)))
-    return std::nullopt;
-  const auto info = ReadAt<efi::FileSystemInfo>(Bytes{buffer, size});
-  if (!info) return std::nullopt;
-  return info->volume_size;
+}  // namespace
+
+std::vector<Volume> ListVolumes() {
+  std::vector<Volume> volumes;
+  for (const efi::Handle handle : LocateHandles<efi::SimpleFileSystemProtocol>()) {
+    const auto* path = HandleProtocol<efi::DevicePathProtocol>(handle);
+    volumes.push_back({volumes.size(), handle, path && IsUsbPath(DevicePath::FromRaw(path)),
+                       ReadMegabytes(handle)});
+  }
+  return volumes;
 }
+
+OpenedFile::~OpenedFile() {
+  if (file_) file_->Close(file_);
+}
+
+void OpenedFile::Delete() {
+  if (efi::FileProtocol* file = std::exchange(file_, nullptr)) (void)file->Delete(file);
+}
+
+Result<OpenedFile> OpenFileByPath(std::span<const Volume> volumes, StringView path,
+                                  efi::FileMode mode) {
+  const size_t colon = path.find(u':');
+  const StringView volume_name = colon == StringView::npos ? path : path.substr(0, colon);
+  const size_t digits = volume_name.find_first_not_of(u"fs");
+  const std::optional<uint64_t> number =
+      digits == StringView::npos ? std::nullopt : ParseUnsigned(volume_name.substr(digits));
+  if (!number || *number >= volumes.size()) return Status::NotFound;
+
+  auto* file_system = HandleProtocol<efi::SimpleFileSystemProtocol>(volumes[*number].handle);
+  efi::FileProtocol* root = nullptr;
+  if (!file_system) return Status::NotFound;
+  TRY(file_system->OpenVolume(file_system, &root));
+  const OpenedFile root_owner{root};
+
+  const size_t slash = path.find(u'\\');
+  const String name{slash == StringView::npos ? StringView{} : path.substr(slash)};
+  efi::FileProtocol* file = nullptr;
+  TRY(root->Open(root, &file, name.c_str(), mode, efi::FileAttribute{}));
+  if (mode == efi::FileMode::Read) (void)file->SetPosition(file, 0);
+  return OpenedFile{file};
+}
+
+namespace {
+
+constexpr size_t kFileInfoSize = 288;
 
 // Reads file information into a buffer that grows once to what the firmware asks for.
-Result<ByteVector> ReadInfo(efi::FileProtocol& file, const Guid& type, size_t size_hint) {
-  ByteVector buffer(size_hint);
+Result<ByteVector> ReadFileInfo(efi::FileProtocol& file) {
+  ByteVector buffer(kFileInfoSize);
   size_t size = buffer.size();
-  Status status = file.GetInfo(&file, &type, &size, buffer.data());
+  Status status = file.GetInfo(&file, &efi::FileInfo::kGuid, &size, buffer.data());
   if (status == Status::BufferTooSmall) {
     buffer.resize(size);
-    status = file.GetInfo(&file, &type, &size, buffer.data());
+    status = file.GetInfo(&file, &efi::FileInfo::kGuid, &size, buffer.data());
   }
   TRY(status);
   buffer.resize(std::min(size, buffer.size()));
@@ -64,93 +122,18 @@ std::optional<DirectoryEntry> ParseEntry(Bytes data) {
   ByteReader in{data};
   const auto info = in.Read<efi::FileInfo>();
   if (!info) return std::nullopt;
-  const String name = Ucs2Field(in.Rest());
   const bool directory = HasFlag(info->attribute, efi::FileAttribute::Directory);
-  return DirectoryEntry{name, directory, directory ? 0 : info->file_size, info->modification_time};
+  return DirectoryEntry{Ucs2Field(in.Rest()), directory, directory ? 0 : info->file_size,
+                        info->modification_time};
 }
 
 bool Holds(StringView name, StringView pattern) { return name.find(pattern) != StringView::npos; }
 
 }  // namespace
 
-VolumeList& Volumes() { return volume_list; }
-
-Status GetVolumeList() {
-  FreeVolumeList();
-  return BuildVolumeList(volume_list) ? Status::Success : Status::Unsupported;
-}
-
-void FreeVolumeList() { volume_list = {}; }
-
-bool IsUsbDevicePath(const DevicePath& path) {
-  bool usb = false;
-  for (const DevicePathNode& node : path.Nodes()) {
-    if (node.kind == efi::DevicePathKind::Usb) {
-      usb = true;
-    } else if (node.Type() == efi::DevicePathType::Messaging) {
-      return usb;
-    } else if (node.kind == efi::DevicePathKind::CdRom) {
-      return false;
-    }
-  }
-  return usb;
-}
-
-bool BuildVolumeList(VolumeList& list) {
-  list = {};
-  for (const efi::Handle handle : LocateHandles<efi::SimpleFileSystemProtocol>()) {
-    const size_t number = list.volumes.size();
-    const auto path = DevicePath::OfHandle(handle);
-    Volume volume{handle, path && IsUsbDevicePath(*path), Format(u"fs%d:\\", number)};
-    const std::optional<uint64_t> size = VolumeSize(handle);
-    volume.label = size ? Format(u"fs%d:\\ [%d MB]", number, *size >> kMebibyteShift) : volume.name;
-    if (volume.on_usb) {
-      const size_t ordinal = list.usb_volumes.size();
-      list.usb_volumes.push_back(number);
-      list.usb_labels.push_back(
-          size ? Format(u"fs%d:\\ [%s %d MB]", ordinal, u"USB", *size >> kMebibyteShift)
-               : volume.name);
-    }
-    list.volumes.push_back(std::move(volume));
-  }
-  return !list.volumes.empty();
-}
-
-uint64_t ParseVolumeNumber(StringView path) {
-  StringView text = path.substr(0, path.find(u':'));
-  for (const char16_t trimmed : {u'f', u's'}) {
-    while (text.starts_with(trimmed)) text.remove_prefix(1);
-    while (text.ends_with(trimmed)) text.remove_suffix(1);
-  }
-  while (text.starts_with(u' ')) text.remove_prefix(1);
-  uint64_t number = 0;
-  for (const char16_t c : text) {
-    if (!IsDigit(c)) break;
-    const uint64_t digit = c - u'0';
-    if (number > (UINT64_MAX - digit) / 10) return UINT64_MAX;
-    number = number * 10 + digit;
-  }
-  return number;
-}
-
-OpenFile OpenFileByPath(const VolumeList& list, StringView path, efi::FileMode mode) {
-  const uint64_t number = ParseVolumeNumber(path);
-  if (number >= list.volumes.size()) return {};
-  const OpenFile root = OpenRoot(list.volumes[number].handle);
-  if (!root) return {};
-  const size_t separator = path.find(u'\\');
-  const String name{separator == StringView::npos ? StringView{} : path.substr(separator)};
-  efi::FileProtocol* file = nullptr;
-  if (Failed(root->Open(root.get(), &file, name.c_str(), mode, efi::FileAttribute::None)))
-    return {};
-  OpenFile opened{file};
-  if (mode == efi::FileMode::Read) file->SetPosition(file, 0);
-  return opened;
-}
-
 PoolBuffer ReadWholeFile(efi::FileProtocol& file) {
   if (Failed(file.SetPosition(&file, 0))) return {};
-  const auto info_bytes = ReadInfo(file, efi::FileInfo::kGuid, kFileInfoSize);
+  const auto info_bytes = ReadFileInfo(file);
   if (!info_bytes) return {};
   const auto info = ReadAt<efi::FileInfo>(*info_bytes);
   if (!info || info->file_size == 0 || info->file_size > SIZE_MAX) return {};
@@ -161,27 +144,25 @@ PoolBuffer ReadWholeFile(efi::FileProtocol& file) {
   return *std::move(buffer);
 }
 
-size_t WriteFileBuffer(efi::FileProtocol& file, Bytes data) {
-  if (Failed(file.SetPosition(&file, 0))) return 0;
-  size_t size = data.size();
-  if (Failed(file.Write(&file, &size, data.data()))) return 0;
-  return size;
-}
-
-std::optional<std::vector<DirectoryEntry>> ListDirectory(const VolumeList& list, StringView path,
-                                                         StringView pattern,
-                                                         StringView other_pattern) {
-  OpenFile folder = OpenFileByPath(list, path, efi::FileMode::Read);
-  if (!folder) return std::nullopt;
+Result<std::vector<DirectoryEntry>> ListDirectory(std::span<const Volume> volumes, StringView path,
+                                                  StringView pattern, StringView other_pattern) {
+  OpenedFile folder = TRY(OpenFileByPath(volumes, path, efi::FileMode::Read));
   std::vector<DirectoryEntry> entries;
   ByteVector buffer(kFileInfoSize);
-  while (const auto data = ReadEntry(*folder.get(), buffer)) {
+  while (const auto data = ReadEntry(*folder, buffer)) {
     auto entry = ParseEntry(*data);
     if (!entry || entry->name == u".") continue;
     if (entry->directory || Holds(entry->name, pattern) || Holds(entry->name, other_pattern))
       entries.push_back(*std::move(entry));
   }
   return entries;
+}
+
+Status WriteFileBuffer(efi::FileProtocol& file, Bytes data) {
+  TRY(file.SetPosition(&file, 0));
+  size_t written = data.size();
+  TRY(file.Write(&file, &written, data.data()));
+  return written == data.size() ? Status::Success : Status::VolumeFull;
 }
 
 }  // namespace frontend

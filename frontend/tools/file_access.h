@@ -1,60 +1,57 @@
-// The file-system volumes under shell-style names ("fs2:\"), and files on them by such names.
-// A volume's number is its place in the firmware's list of Simple File System handles.
+// The file-system volumes under the names "fs0:\", "fs1:\" and so on, and files opened by such a
+// name and a path.
 #pragma once
 
 #include <optional>
+#include <vector>
 
-#include "frontend/tools/open_file.h"
+#include "platform/base.h"
 #include "platform/device_path.h"
+#include "platform/efi/storage.h"
 #include "platform/pool.h"
 
 namespace frontend {
 
 struct Volume {
+  size_t number = 0;  // Its place among the handles of the file-system protocol.
   efi::Handle handle = nullptr;
   bool on_usb = false;
-  String name;   // "fs2:\"
-  String label;  // "fs2:\ [1024 MB]", or the bare name when the size is unknown.
+  std::optional<uint64_t> megabytes;  // None when the volume does not tell.
+
+  String Name() const;
 };
 
-struct VolumeList {
-  std::vector<Volume> volumes;
-  // For the n-th USB volume: its volume number, and "fs<n>:\ [USB 1024 MB]".
-  std::vector<size_t> usb_volumes;
-  std::vector<String> usb_labels;
+std::vector<Volume> ListVolumes();
 
-  bool Empty() const { return volumes.empty(); }
-  const String& UsbName(size_t usb_index) const { return volumes[usb_volumes[usb_index]].name; }
+// Whether the path leads to the volume over USB, and not to a CD in a USB drive.
+bool IsUsbPath(const DevicePath& path);
+
+// Closes the file when it goes.
+class OpenedFile {
+ public:
+  explicit OpenedFile(efi::FileProtocol* file) : file_(file) {}
+  OpenedFile(OpenedFile&& other) : file_(std::exchange(other.file_, nullptr)) {}
+  OpenedFile(const OpenedFile&) = delete;
+  ~OpenedFile();
+
+  efi::FileProtocol& operator*() const { return *file_; }
+  // Deletes the file, which closes it.
+  void Delete();
+
+ private:
+  efi::FileProtocol* file_;
 };
 
-// The process-wide list that the tools share.
-VolumeList& Volumes();
+// `path` starts with the volume's name, as in "fs2:\dir\file".
+Result<OpenedFile> OpenFileByPath(std::span<const Volume> volumes, StringView path,
+                                  efi::FileMode mode);
 
-// Builds the shared list anew: Status::Unsupported when there is no volume at all.
-Status GetVolumeList();
-void FreeVolumeList();
+// Writes the whole of `data` from the start of the file; anything less is a failure.
+Status WriteFileBuffer(efi::FileProtocol& file, Bytes data);
 
-// True when volumes were found.
-bool BuildVolumeList(VolumeList& list);
-
-// Whether a device path leads through USB, and not to a CD in a USB drive.
-bool IsUsbDevicePath(const DevicePath& path);
-
-// "fs12:\dir\file": the number before the colon, after any 'f's and 's'. All ones on overflow.
-uint64_t ParseVolumeNumber(StringView path);
-
-// The path from its first backslash on, opened on its volume; a path that ends at the colon opens
-// the root. A read-only file starts at its beginning.
-OpenFile OpenFileByPath(const VolumeList& list, StringView path, efi::FileMode mode);
-
-inline constexpr efi::FileMode kCreateReadWrite =
-    efi::FileMode::Create | efi::FileMode::Read | efi::FileMode::Write;
-
-// The whole file, or an empty buffer when it cannot be read.
+// The whole file, in pool memory since its size comes from the drive; an empty buffer when it
+// cannot be read.
 PoolBuffer ReadWholeFile(efi::FileProtocol& file);
-
-// From the start of the file: the number of bytes written, 0 on failure.
-size_t WriteFileBuffer(efi::FileProtocol& file, Bytes data);
 
 struct DirectoryEntry {
   String name;
@@ -64,9 +61,8 @@ struct DirectoryEntry {
 };
 
 // The entries but ".", in the firmware's order: folders, and files whose name holds either pattern
-// (an empty pattern holds for every name). None when the folder cannot be read.
-std::optional<std::vector<DirectoryEntry>> ListDirectory(const VolumeList& list, StringView path,
-                                                         StringView pattern,
-                                                         StringView other_pattern);
+// (an empty pattern holds for every name). Status::NotFound when the folder cannot be read.
+Result<std::vector<DirectoryEntry>> ListDirectory(std::span<const Volume> volumes, StringView path,
+                                                  StringView pattern, StringView other_pattern);
 
 }  // namespace frontend

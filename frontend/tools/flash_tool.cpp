@@ -44,6 +44,7 @@ struct FlashToolState {
   UpdateMethod method = UpdateMethod::None;
   Window* saved_return = nullptr;
   WeakRef<ElementNode> saved_focus;
+  std::vector<Volume> volumes;
   std::vector<DirectoryEntry> entries;
   std::optional<NewBiosInfo> new_bios;
   bool processing = false;
@@ -132,7 +133,10 @@ std::vector<String> FolderLines() {
 
 std::vector<String> DriveLabels() {
   std::vector<String> labels;
-  for (const Volume& volume : Volumes().volumes) labels.push_back(volume.label);
+  for (const Volume& volume : tool.volumes) {
+    labels.push_back(volume.megabytes ? Format(u"%s [%d MB]", volume.Name(), *volume.megabytes)
+                                      : volume.Name());
+  }
   return labels;
 }
 
@@ -172,7 +176,7 @@ void EndProcessing() {
 void ShowToolWindow(ElementNode* focus = nullptr) { ShowWindow(tool_window, focus); }
 
 void ListFlashFolder() {
-  auto entries = ListDirectory(Volumes(), tool.path, kCapPatterns[0], kCapPatterns[1]);
+  auto entries = ListDirectory(tool.volumes, tool.path, kCapPatterns[0], kCapPatterns[1]);
   if (!entries) return;
   tool.entries = *std::move(entries);
   tool.path_line.clear();
@@ -206,9 +210,9 @@ bool BitlockerNoticeWanted() {
 }
 
 Result<PoolBuffer> ReadImageFile(StringView full_name) {
-  OpenFile file = OpenFileByPath(Volumes(), full_name, efi::FileMode::Read);
+  const auto file = OpenFileByPath(tool.volumes, full_name, efi::FileMode::Read);
   if (!file) return Status::LoadError;
-  PoolBuffer image = ReadWholeFile(*file.get());
+  PoolBuffer image = ReadWholeFile(**file);
   if (image.size() == 0) {
     Tell(StringId::LumoFlash, StringId::ReadingFailed);
     return Status::LoadError;
@@ -225,8 +229,8 @@ void InstallFromFile(StringView name) {
 }
 
 void OnFlashFileChosen(size_t index) {
-  if (Volumes().Empty()) (void)GetVolumeList();
-  auto entries = ListDirectory(Volumes(), tool.path, kCapPatterns[0], kCapPatterns[1]);
+  if (tool.volumes.empty()) tool.volumes = ListVolumes();
+  auto entries = ListDirectory(tool.volumes, tool.path, kCapPatterns[0], kCapPatterns[1]);
   if (!entries || index >= entries->size()) return;
   const DirectoryEntry entry = (*entries)[index];
   if (entry.name == u"..") {
@@ -421,8 +425,8 @@ void RunCapsuleUpdate() {
 }
 
 void EnterFlashTool() {
-  tool.volumes_available = Succeeded(GetVolumeList());
-  if (!tool.volumes_available) FreeVolumeList();
+  tool.volumes = ListVolumes();
+  tool.volumes_available = !tool.volumes.empty();
   tool.path = u"fs0:\\";
   tool.path_line.clear();
   tool.new_bios.reset();
