@@ -83,7 +83,8 @@ TEST(ImageDecoder, LosslessFilesAgreeWithImageMagick) {
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->width(), 67);
     EXPECT_EQ(bitmap->opaque(), test.opaque);
-    EXPECT_EQ(Compare(*bitmap, Pipe(kConvert + "- -depth 8 bgra:-", file)).largest, 0);
+    // Read by path: from "-" this ImageMagick takes some palette pixels' alpha from elsewhere.
+    EXPECT_EQ(Compare(*bitmap, Pipe(kConvert + "/dev/stdin -depth 8 bgra:-", file)).largest, 0);
   }
 }
 
