@@ -215,5 +215,31 @@ TEST_F(EditBoxTest, ClickShowsTheInputPanelUntilTheEntryIsConfirmed) {
   EXPECT_EQ(panel.mode, InputPanelMode::Hidden);
 }
 
+// The service draws through the display that it was lent; what lies outside its panel is cut
+// off, both ways.
+TEST_F(EditBoxTest, InputPanelDrawsAndReadsOnlyWithinItsPanel) {
+  FakeInputPanel& panel = AddInputPanel();
+  AddBox(ValueKind::Unsigned8, NumberLimits{0, 99, 1, UnsignedDecimal}, 5);
+  Click(CenterOf(Focused()->view()));
+  ASSERT_NE(panel.display, nullptr);
+  Settle();
+
+  constexpr gfx::Pixel kKey = 0xFFC02040;
+  const gfx::IntRect overhang = gfx::IntRect::FromXywh(700, 650, 200, 100);
+  ASSERT_EQ(panel.Draw(overhang, kKey), Status::Success);
+  ASSERT_EQ(panel.Draw(gfx::IntRect::FromXywh(0, 0, 30, 20), kKey), Status::Success);
+  Settle();
+  EXPECT_EQ(PixelAt(750, 680), kKey);
+  EXPECT_EQ(PixelAt(650, 680), gfx::kBlack | panel.face);
+  EXPECT_NE(PixelAt(10, 10), kKey);
+
+  const std::vector<gfx::Pixel> read = panel.ReadBack(overhang);
+  const auto at = [&](int x, int y) { return read[(y - 650) * 200 + (x - 700)]; };
+  EXPECT_EQ(at(750, 680), kKey);
+  EXPECT_EQ(at(811, 699), kKey);
+  EXPECT_EQ(at(812, 680), 0u);
+  EXPECT_EQ(at(750, 700), 0u);
+}
+
 }  // namespace
 }  // namespace test
