@@ -186,6 +186,17 @@ TEST_F(EditBoxTest, DriverSeesWhichKeySteppedAText) {
   EXPECT_EQ(states, (std::vector<uint32_t>{1, 2, 0}));
 }
 
+TEST_F(EditBoxTest, TextTypedBeforeAStepIsKept) {
+  CEditBox& box = AddBox(ValueKind::Text, TextLimits{0, 8}, u"old");
+  Type(u"RACK-7\r");
+  EXPECT_EQ(Shown(box), "RACK7");
+  EXPECT_EQ(TakeActivations(),
+            (Events{{&box, Activate, {}, u"RACK"}, {&box, Activate, {}, u"RACK7"}}));
+  // A new entry still starts anew.
+  Type(u"X");
+  EXPECT_EQ(Shown(box), "X");
+}
+
 TEST_F(EditBoxTest, PasswordIsMaskedAndItsOwnerVetsEachKey) {
   CEditBox& box = AddBox(ValueKind::Password, TextLimits{0, 8}, u"", false);
   String offered;
