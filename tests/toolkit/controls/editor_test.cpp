@@ -7,6 +7,9 @@
 #include "toolkit/controls/containers/grid_container.h"
 #include "toolkit/controls/containers/sliding_panel_container.h"
 #include "toolkit/controls/pictures/image.h"
+#include "toolkit/controls/pictures/image_button.h"
+#include "toolkit/controls/pictures/image_transition.h"
+#include "toolkit/controls/time/clock.h"
 #include "toolkit/controls/time/date_picker.h"
 #include "toolkit/controls/time/time_picker.h"
 
@@ -180,6 +183,43 @@ TEST_F(PictureTest, GridForgetsAFreedChild) {
   Settle();
   EXPECT_EQ(grid.GetContentView()->GetFirstChild(), &buttons[1]->view());
   EXPECT_EQ(buttons[1]->view().GetX(), 0);
+}
+
+TEST_F(PictureTest, ClockAndPictureButtonsReportEnterAndAClick) {
+  const auto check = [&](CControlBase& control, bool takes_enter) {
+    Focus(Focusable(control));
+    Press(KeyAction::Enter);
+    Press(KeyAction::Space);
+    Click(control.view());
+    const Heard activation{&control, Activate};
+    EXPECT_EQ(TakeActivations(),
+              takes_enter ? (Events{activation, activation}) : Events{activation});
+    control.SetState(ControlState::Disabled);
+    Click(control.view());
+    EXPECT_EQ(TakeActivations(), Events{});
+    control.view().RemoveFromParent();
+  };
+  check(Add<CClock>(content(), {100, 100, 200, 60}), true);
+  check(Add<CImageButton>(content(), {100, 100, 40, 40}), true);
+  check(Add<CImageTransition>(content(), {100, 100, 40, 40}), false);
+}
+
+TEST_F(PictureTest, GridTellsWhenTheFocusEntersAndLeaves) {
+  auto& grid = Add<CGridContainer>(content(), {100, 100, 400, 200});
+  const std::vector<CButton*> inside = AddButtons(grid, 2);
+  auto& outside = Focusable(Add<CButton>(content(), {100, 400, 100, 30}));
+  Focus(outside);
+  GetFocusManager().SetFocus(&inside[0]->view());
+  Settle();
+  GetFocusManager().SetFocus(&inside[1]->view());
+  Settle();
+  GetFocusManager().SetFocus(&outside.view());
+  Settle();
+  // Each child that takes the focus enters the grid anew.
+  const Heard entered{&grid, GridFocus};
+  const Heard left{&grid, GridFocus, kGridFocusLeft};
+  EXPECT_EQ(TakeEvents(GridFocus), (Events{entered, left, entered, left}));
+  EXPECT_EQ(grid.highlight_view().GetBackgroundColor(), gfx::kTransparent);
 }
 
 }  // namespace
