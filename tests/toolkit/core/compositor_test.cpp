@@ -6,6 +6,7 @@
 #include <random>
 
 #include "tests/toolkit/core/probe.h"
+#include "toolkit/core/assets/gui_fonts.h"
 #include "toolkit/core/assets/image_cache.h"
 #include "toolkit/core/input/focus_manager.h"
 #include "toolkit/core/input/pointer_dispatcher.h"
@@ -184,6 +185,25 @@ TEST_F(CompositorTest, PixelsOfAnImageNeverReadPastWhatWasGiven) {
   view.SetDrawImage(true);
   Settle();
   EXPECT_EQ(PixelAt(103, 101), gfx::kBlack | 0x00FF00);
+}
+
+// Windows may be built before the fonts are loaded.
+TEST_F(CompositorTest, TextWithoutLoadedFontsHasTheBuiltInOne) {
+  ReleaseFontFiles();
+  ASSERT_EQ(CountGuiFonts(), 0u);
+  CView& box = AddView(content(), {100, 100, 500, 200}, gfx::kBlack);
+  auto& text = Create<CTextView>(box);
+  text.view().SetFitBoth(true);
+  text.view().SetForegroundColor(gfx::kWhite);
+  text.SetText(u"Early");
+  Settle();
+  EXPECT_GT(text.view().GetWidth(), 20);
+  int lit = 0;
+  for (int y = 100; y < 100 + text.view().GetHeight(); ++y) {
+    for (int x = 100; x < 100 + text.view().GetWidth(); ++x) lit += PixelAt(x, y) != gfx::kBlack;
+  }
+  EXPECT_GT(lit, 20);
+  LoadFontFiles();
 }
 
 }  // namespace
