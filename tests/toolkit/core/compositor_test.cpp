@@ -144,6 +144,20 @@ TEST_F(CompositorTest, TreeOfTextImagesOpacityAndRotationFollowsThePointer) {
   firmware.display.SavePng("compositor-tree");
 }
 
+TEST_F(CompositorTest, FlattenedViewFadesItsChildrenOnce) {
+  CView& black = AddView(content(), {0, 0, 1024, 768}, gfx::kBlack);
+  for (const bool flatten : {false, true}) {
+    SCOPED_TRACE(flatten);
+    CView& group = AddView(black, {100, 100, 300, 300});
+    AddView(group, {0, 0, 100, 100}, gfx::kWhite);
+    group.SetOpacity(128);
+    group.SetFlatten(flatten);
+    Settle();
+    EXPECT_NEAR(gfx::RedOf(PixelAt(150, 150)), 128, 1);
+    group.RemoveFromParent();
+  }
+}
+
 TEST_F(CompositorTest, ViewFreedDuringItsOwnEventIsForgottenEverywhere) {
   Probe& probe = AddProbe(content(), "probe", {100, 100, 300, 200});
   Probe& other = AddProbe(content(), "other", {400, 100, 600, 200});
