@@ -11,12 +11,39 @@
 #include "toolkit/core/input/focus_manager.h"
 #include "toolkit/core/input/pointer_dispatcher.h"
 #include "toolkit/core/text/text_view.h"
+#include "toolkit/core/view/dirty_region.h"
 #include "toolkit/core/view/pointer_icon.h"
 
 namespace toolkit {
 namespace {
 
 using Area = fake::Display::Area;
+
+// A rectangle that grows by merging can reach ones that it missed before.
+TEST(DirtyRegion, NoTwoRectanglesOverlapAndTheirSumCoversEveryArea) {
+  const gfx::IntRect screen{0, 0, 1024, 768};
+  std::mt19937 random{7};
+  for (int round = 0; round < 200; ++round) {
+    DirtyRegion region;
+    std::vector<gfx::IntRect> added;
+    for (int i = 0; i < 30; ++i) {
+      const int x = static_cast<int>(random() % 1100) - 50;
+      const int y = static_cast<int>(random() % 800) - 20;
+      added.push_back(gfx::IntRect::FromXywh(x, y, 1 + random() % 120, 1 + random() % 90));
+      region.Add(added.back(), screen);
+    }
+    const auto rects = region.rects();
+    for (size_t i = 0; i < rects.size(); ++i) {
+      for (size_t j = i + 1; j < rects.size(); ++j) ASSERT_FALSE(rects[i].Intersects(rects[j]));
+    }
+    for (const gfx::IntRect& area : added) {
+      const gfx::IntRect shown = area.Intersection(screen);
+      if (shown.empty()) continue;
+      ASSERT_TRUE(
+          std::ranges::any_of(rects, [&](const auto& rect) { return rect.Contains(shown); }));
+    }
+  }
+}
 
 class CompositorTest : public ProbeTest {
  protected:
