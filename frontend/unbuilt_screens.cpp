@@ -13,7 +13,7 @@
 namespace frontend {
 namespace {
 
-void SayUnbuilt(std::string_view what) { DebugPrint("setup: {} is not built yet", what); }
+void SayUnbuilt(std::string_view what) { DebugPrint("setup: %a is not built yet", what); }
 
 }  // namespace
 
