@@ -13,8 +13,6 @@
 #include "frontend/screens/favorites.h"
 #include "frontend/screens/front_page.h"
 #include "frontend/screens/lumo_page.h"
-#include "frontend/screens/memory_timings.h"
-#include "frontend/screens/platform_info.h"
 #include "frontend/tools/flash_tool.h"
 #include "frontend/tools/screenshot.h"
 #include "platform/debug.h"
@@ -64,10 +62,6 @@ bool TakeFavoritesChanged() { return false; }
 void BuildFavoriteSetupRows(ElementNode&) {}
 void OpenFanPage() { SayUnbuilt("fan page"); }
 void OnF6Key() { SayUnbuilt("fan page"); }
-void InitPlatformInfo() {}
-std::optional<String> GetSystemSummaryText(SummaryKind, uint64_t*) { return std::nullopt; }
-std::optional<uint8_t> LookupQuestionInTimingTables(StringId) { return std::nullopt; }
-std::optional<String> FormatMemoryDetailText(StringId, uint8_t) { return std::nullopt; }
 void CaptureScreen() { SayUnbuilt("screenshot"); }
 void EnterFlashTool() { SayUnbuilt("flash tool"); }
 

@@ -49,6 +49,7 @@ constexpr std::array<Module, 4> kModules = {
 
 struct Sensors {
   int32_t processor_tenths = 452;
+  bool processor_held = false;
   uint32_t step = 0;
   char processor_name[64] = "VELK Reference 8-Core Processor with Integrated Graphics";
 } sensors;
@@ -61,7 +62,8 @@ int32_t Wander() {
 
 int32_t ReadTemperature(Sensor sensor) {
   switch (sensor) {
-    case Sensor::ProcessorTemperature: return sensors.processor_tenths + 5 * Wander();
+    case Sensor::ProcessorTemperature:
+      return sensors.processor_tenths + (sensors.processor_held ? 0 : 5 * Wander());
     case Sensor::BoardTemperature: return kBoardTemperatureTenths + Wander();
     default: return 0;
   }
@@ -192,6 +194,9 @@ Status InstallSensors() {
   return SetMachineTexts();
 }
 
-void SetProcessorTemperature(int32_t tenths) { sensors.processor_tenths = tenths; }
+void HoldProcessorTemperature(int32_t tenths) {
+  sensors.processor_tenths = tenths;
+  sensors.processor_held = true;
+}
 
 }  // namespace board

@@ -9,7 +9,8 @@ namespace board {
 // Installs the services and the fan controller, and sets the forms' texts of the machine.
 Status InstallSensors();
 
-// In tenths of a degree. The readings wander a little around it, and the fans follow them.
-void SetProcessorTemperature(int32_t tenths);
+// In tenths of a degree. The readings wander a little about their centres; this one then stays
+// where it is put, and the fans follow it.
+void HoldProcessorTemperature(int32_t tenths);
 
 }  // namespace board

@@ -28,7 +28,7 @@ TEST_F(BoardSensors, AFanFollowsTheCurveItIsProgrammedWith) {
   auto* fans = LocateProtocol<FanRegisterAccessProtocol>();
   auto* sensors = LocateProtocol<SensorReadingProtocol>();
   ASSERT_TRUE(fans && sensors);
-  board::SetProcessorTemperature(500);
+  board::HoldProcessorTemperature(500);
   const int32_t before = sensors->ReadFanSpeed(Sensor::ChassisFan1);
 
   // Chassis fan 1: a single slope from 20 degrees at 40% to full speed at 45.
