@@ -9,7 +9,6 @@
 #include "frontend/dialogs/message_box.h"
 #include "frontend/dialogs/password_dialog.h"
 #include "frontend/dialogs/progress_dialog.h"
-#include "frontend/screens/fan_page.h"
 #include "frontend/screens/favorites.h"
 #include "frontend/screens/front_page.h"
 #include "frontend/screens/lumo_page.h"
@@ -60,8 +59,6 @@ void StartFavorites() {}
 void OpenMyFavorite() { SayUnbuilt("tree map"); }
 bool TakeFavoritesChanged() { return false; }
 void BuildFavoriteSetupRows(ElementNode&) {}
-void OpenFanPage() { SayUnbuilt("fan page"); }
-void OnF6Key() { SayUnbuilt("fan page"); }
 void CaptureScreen() { SayUnbuilt("screenshot"); }
 void EnterFlashTool() { SayUnbuilt("flash tool"); }
 
