@@ -1,0 +1,54 @@
+// Power-on to the operating system, on the whole system.
+#include "platform/protocols/guids.h"
+#include "tests/boot/boot_fixture.h"
+
+namespace boot_test {
+namespace {
+
+using Boot = BootTest;
+
+TEST_F(Boot, TheFirstOptionBootsAfterTheTimeout) {
+  StoreOrder({OptionFor(disk->Path()), OptionFor(stick->Path())});
+  EXPECT_TRUE(BootsFrom(disk->Path()));
+  EXPECT_EQ(GetVariableAs<uint16_t>(u"BootCurrent", efi::kGlobalVariableGuid).value_or(0xFFFF),
+            OptionFor(disk->Path()));
+}
+
+TEST_F(Boot, BootNextGoesFirstAndOnlyOnce) {
+  StoreOrder({OptionFor(disk->Path()), OptionFor(stick->Path())});
+  const uint16_t next = OptionFor(stick->Path());
+  Store(u"BootNext", AsBytes(next));
+  EXPECT_TRUE(BootsFrom(stick->Path()));
+  EXPECT_EQ(GetVariable(u"BootNext", efi::kGlobalVariableGuid).error(), Status::NotFound);
+}
+
+TEST_F(Boot, AWholeDriveOptionStartsTheDrivesRemovableMediaLoader) {
+  const uint16_t whole_disk = *board::kBootOptions.Add(u"Whole disk", disk->Path());
+  StoreOrder({whole_disk, OptionFor(stick->Path())});
+  EXPECT_TRUE(BootsFrom(disk->Path()));
+  ASSERT_FALSE(firmware.images.attempts.empty());
+  EXPECT_EQ(firmware.images.attempts.front(), disk->Path());
+}
+
+TEST_F(Boot, AMissingFileMovesTheWalkOn) {
+  const DevicePath missing = DevicePath{disk->Path()}.AppendFile(u"\\os.efi");
+  const uint16_t installed = *board::kBootOptions.Add(u"Installed system", missing);
+  StoreOrder({installed, OptionFor(stick->Path())});
+  EXPECT_TRUE(BootsFrom(stick->Path()));
+  ASSERT_FALSE(firmware.images.attempts.empty());
+  EXPECT_EQ(firmware.images.attempts.front(), missing);
+}
+
+TEST_F(Boot, MalformedVariablesAreSkippedAndTheMachineStillBoots) {
+  const uint16_t disk_option = OptionFor(disk->Path());
+  Store(u"Boot0077", ByteVector{1, 0, 0, 0, 0xFF, 0xFF, u'x', 0});    // Path past the end.
+  Store(u"Key0001", ByteVector{0, 0, 0, 0xC0, 0, 0, 0, 0, 0x77, 0});  // Three keys, none there.
+  Store(u"LegacyDevOrder", ByteVector{2, 0, 0, 0, 0xFF, 0xFF, 0}, kLegacyDevOrderGuid);
+  StoreOrder({0x77, 0x77, disk_option});
+  Store(u"BootOrder", ByteVector{0x77, 0, 0x77, 0, static_cast<uint8_t>(disk_option),
+                                 static_cast<uint8_t>(disk_option >> 8), 0x12});  // An odd size.
+  EXPECT_TRUE(BootsFrom(disk->Path()));
+}
+
+}  // namespace
+}  // namespace boot_test

@@ -1,0 +1,99 @@
+// Hot keys, boot flows and the platform's closed services, on the whole system.
+#include "platform/byte_writer.h"
+#include "platform/firmware.h"
+#include "platform/format.h"
+#include "platform/protocol.h"
+#include "platform/protocols/guids.h"
+#include "platform/protocols/post_services.h"
+#include "tests/boot/boot_fixture.h"
+
+namespace boot_test {
+namespace {
+
+constexpr uint32_t kFastFlow = 7;
+
+class Flows : public BootTest {
+ protected:
+  Flows() { StoreOrder({OptionFor(disk->Path()), OptionFor(stick->Path())}); }
+
+  static void StoreBootFlow(uint32_t flow) {
+    Store(u"BootFlow", AsBytes(flow), kBootFlowVariableGuid, kVariableBootOnly);
+  }
+  static uint32_t StoredBootFlow() {
+    return GetVariableAs<uint32_t>(u"BootFlow", kBootFlowVariableGuid).value_or(0xFFFFFFFF);
+  }
+};
+
+TEST_F(Flows, AHotKeyBootsItsOption) {
+  const uint16_t option = OptionFor(stick->Path());
+  const ByteVector boot = *GetVariable(Format(u"Boot%04X", option), efi::kGlobalVariableGuid);
+  uint32_t crc = 0;
+  BootServices().CalculateCrc32(boot.data(), boot.size(), &crc);
+  constexpr uint32_t kOneKey = 1u << 30;
+  Store(
+      u"Key0001",
+      ByteWriter{}.Write(kOneKey).Write(crc).Write(option).Write(efi::InputKey{Key::F5, 0}).View());
+  PowerOn();
+  Press(Key::F5);
+  ASSERT_TRUE(RunUntil([this] { return !booted.empty(); }));
+  EXPECT_EQ(booted.front(), stick->Path());
+}
+
+TEST_F(Flows, TheOperatingSystemCanAskForSetup) {
+  Store(u"OsIndications", AsBytes(uint64_t{3}));
+  PowerOn();
+  EXPECT_TRUE(SetupOpens());
+  EXPECT_EQ(GetVariableAs<uint64_t>(u"OsIndications", efi::kGlobalVariableGuid).value_or(0), 2);
+  EXPECT_TRUE(booted.empty());
+}
+
+TEST_F(Flows, TheFastFlowLeavesBootNextForTheNextPass) {
+  StoreBootFlow(kFastFlow);
+  Store(u"BootNext", AsBytes(OptionFor(stick->Path())));
+  EXPECT_TRUE(BootsFrom(stick->Path()));
+  EXPECT_EQ(GetVariable(u"BootNext", efi::kGlobalVariableGuid).error(), Status::NotFound);
+}
+
+TEST_F(Flows, TheFastFlowHandsTheBootToFastBoot) {
+  static size_t launches = 0;
+  static FastBootProtocol fast_boot{[] {
+    ++launches;
+    fake::Firmware::Get().clock.StopTask();
+    return Status::Success;
+  }};
+  InstallProtocol(&fast_boot);
+  StoreBootFlow(kFastFlow);
+  PowerOn();
+  ASSERT_TRUE(RunUntil([] { return launches > 0; }));
+  EXPECT_EQ(launches, 1);
+  EXPECT_TRUE(firmware.images.attempts.empty());
+}
+
+TEST_F(Flows, WithoutFastBootTheNextPassBootsNormally) {
+  StoreBootFlow(kFastFlow);
+  EXPECT_TRUE(BootsFrom(disk->Path()));
+  EXPECT_EQ(StoredBootFlow(), 0);
+}
+
+TEST_F(Flows, ACmosFailureThatAsksForSetupOpensIt) {
+  static size_t prompts = 0;
+  static CmosStatusProtocol cmos{.cmos_failed = 1,
+                                 .Prompt =
+                                     [](uint8_t* choice) {
+                                       ++prompts;
+                                       *choice = CmosStatusProtocol::kChoiceSetup;
+                                       return Status::Success;
+                                     },
+                                 .Report = [] {}};
+  static CmosCheckProtocol check{[](CmosStatusProtocol*) { return Status::Success; }};
+  InstallProtocol(&cmos);
+  InstallProtocol(&check);
+  Store(u"CMOSfailflag", ByteVector{0, 1}, kCmosFailFlagGuid);
+  PowerOn();
+  EXPECT_TRUE(SetupOpens());
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(GetVariable(u"CMOSfailflag", kCmosFailFlagGuid).value_or({}), (ByteVector{0, 0}));
+}
+
+}  // namespace
+}  // namespace boot_test

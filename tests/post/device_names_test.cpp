@@ -1,0 +1,113 @@
+#include "post/boot/device_names.h"
+
+#include "platform/efi/component_name.h"
+#include "platform/efi/driver_health.h"
+#include "platform/efi/pci_io.h"
+#include "platform/efi/storage.h"
+#include "platform/protocol.h"
+#include "post/boot/bbs_names.h"
+#include "post/boot/driver_health.h"
+#include "post/boot/sata_ports.h"
+#include "tests/post/post_fixture.h"
+
+namespace post {
+namespace {
+
+using Kind = efi::DevicePathKind;
+
+class DeviceNamesTest : public test::PostTest {};
+
+DevicePath WithNode(Kind kind, Bytes data) { return DevicePath{}.Append({kind, data}); }
+
+TEST_F(DeviceNamesTest, NodesTooShortForTheirKindAreNamedByTypeAndSubtype) {
+  const uint8_t eight[8] = {};
+  const uint8_t sixteen[16] = {0x11};
+  const struct {
+    const char* name;
+    DevicePath path;
+    String text;
+  } cases[] = {
+      {"short file node", WithNode(Kind::FilePath, eight), u"DevicePath(Type 4, SubType 4)"},
+      {"file node", WithNode(Kind::FilePath, sixteen), u"00000011-0000-0000-0000-000000000000\\"},
+      {"short vendor node", WithNode(Kind::HardwareVendor, eight),
+       u"DevicePath(Type 1, SubType 4)"},
+      {"short PCI node", WithNode(Kind::Pci, Bytes{eight}.first(1)),
+       u"DevicePath(Type 1, SubType 1)"},
+      {"PCI node", DevicePath{}.Append(efi::PciNode{1, 0x1F}), u"PCI(1F|1)\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DescribeDevicePath(c.path), c.text) << c.name;
+}
+
+TEST_F(DeviceNamesTest, IdentifyBlocksOutsideTheChannelsAreNeverRead) {
+  std::vector<efi::HddInfo> channels(1);
+  channels[0].identify[0][76] = 0x0006;  // The primary master speaks SATA.
+  const DevicePath secondary_slave = DevicePath{}.Append(efi::AtapiNode{1, 1, 0});
+  const DevicePath primary_master = DevicePath{}.Append(efi::AtapiNode{0, 0, 0});
+  EXPECT_EQ(BuildBbsDeviceName(primary_master, 1, channels), u"SATA 0");
+  EXPECT_EQ(BuildBbsDeviceName(secondary_slave, 1, channels), u"SATA 3");
+  EXPECT_EQ(BuildBbsDeviceName(primary_master, 2, channels), u"Primary Master");
+  EXPECT_EQ(BuildBbsDeviceName(secondary_slave, 4, channels), u"Secondary Slave");  // Channel 1.
+  EXPECT_EQ(BuildBbsDeviceName(primary_master, 0, channels), u"Primary Master");
+  EXPECT_EQ(BuildBbsDeviceName(primary_master, 3, {}), u"Primary Master");
+}
+
+TEST_F(DeviceNamesTest, ChannelsPastTheConnectorTableHaveNoPort) {
+  static efi::PciIoProtocol chipset{
+      .ReadConfiguration = [](efi::PciIoProtocol*, efi::PciWidth, uint32_t, size_t, void* buffer) {
+        *static_cast<uint32_t*>(buffer) = 0x43B51022;
+        return Status::Success;
+      }};
+  static uint32_t channel = 0;
+  static efi::DiskInfoProtocol disk_info{
+      .WhichIde = [](efi::DiskInfoProtocol*, uint32_t* which, uint32_t* device) {
+        *which = channel;
+        *device = 0;
+        return Status::Success;
+      }};
+  const DevicePath controller = DevicePath{}.Append(efi::PciNode{1, 0});
+  efi::Handle controller_handle = firmware.handles.AddDevice(controller);
+  ASSERT_EQ(InstallProtocol(controller_handle, &chipset), Status::Success);
+  efi::Handle disk =
+      firmware.handles.AddDevice(DevicePath{controller}.Append(efi::SataNode{0, 0xFFFF, 0}));
+  ASSERT_EQ(InstallProtocol(disk, &disk_info), Status::Success);
+
+  const std::pair<uint32_t, std::optional<uint16_t>> cases[] = {
+      {0, 0}, {2, 4}, {7, 7}, {8, std::nullopt}, {0xFFFFFFFF, std::nullopt}};
+  for (const auto& [which, port] : cases) {
+    channel = which;
+    EXPECT_EQ(GetBoardSataPort(disk), port) << which;
+  }
+}
+
+TEST_F(DeviceNamesTest, HealthStatusesBeyondTheKnownOnesGetNoText) {
+  static efi::HealthStatus status{};
+  static efi::DriverHealthProtocol health{
+      .GetHealthStatus = [](efi::DriverHealthProtocol*, efi::Handle, efi::Handle,
+                            efi::HealthStatus* out, efi::HealthMessage**, efi::HiiHandle*) {
+        *out = status;
+        return Status::Success;
+      }};
+  static efi::ComponentName2Protocol names{};
+  names.GetDriverName = [](efi::ComponentName2Protocol*, const char*, const char16_t** name) {
+    *name = u"Disk Driver";
+    return Status::Success;
+  };
+  names.supported_languages = "en-US";
+  efi::Handle driver = nullptr;
+  ASSERT_EQ(InstallProtocol(driver, &health), Status::Success);
+  ASSERT_EQ(InstallProtocol(driver, &names), Status::Success);
+
+  const std::pair<uint32_t, String> cases[] = {
+      {0, u"Disk Driver     Healthy"},
+      {5, u"Disk Driver     Reboot Required"},
+      {6, u"Disk Driver"},
+      {0x80000000, u"Disk Driver"},
+  };
+  for (const auto& [value, text] : cases) {
+    status = static_cast<efi::HealthStatus>(value);
+    EXPECT_EQ(BuildDriverHealthText(0), text) << value;
+  }
+}
+
+}  // namespace
+}  // namespace post

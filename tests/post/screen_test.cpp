@@ -1,0 +1,129 @@
+#include "engine/passwords/setup_password.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/protocol.h"
+#include "post/screen/graphics_modes.h"
+#include "post/screen/images.h"
+#include "post/screen/post_screen.h"
+#include "tests/post/post_fixture.h"
+
+namespace post {
+namespace {
+
+class ScreenTest : public test::PostTest {
+ protected:
+  ScreenTest() { GiveTheDisplayAPath(); }
+
+  static void StoreEngineVariable(size_t size, uint8_t quiet_boot) {
+    ByteVector value(size);
+    if (size > offsetof(engine::EngineVariable, quiet_boot)) {
+      value[offsetof(engine::EngineVariable, quiet_boot)] = quiet_boot;
+    }
+    engine::VariableCache()[engine::variable::kEngine] = value;
+  }
+
+  // A bottom-up 24-bit BMP of one colour.
+  static ByteVector Bmp(int32_t width, int32_t height) {
+    const uint32_t row = (width * 3 + 3) / 4 * 4;
+    const uint32_t pixels = row * static_cast<uint32_t>(std::abs(height));
+    ByteWriter out;
+    out.Write('B').Write('M').Write(uint32_t{54} + pixels).Write(uint32_t{0}).Write(uint32_t{54});
+    out.Write(uint32_t{40}).Write(width).Write(height).Write(uint16_t{1}).Write(uint16_t{24});
+    out.Write(uint32_t{0}).Write(pixels).Write(uint32_t{2835}).Write(uint32_t{2835});
+    out.Write(uint32_t{0}).Write(uint32_t{0});
+    out.WriteBytes(ByteVector(pixels, 0x80));
+    return out.Take();
+  }
+
+  efi::Handle DisplayHandle() { return LocateHandles<efi::GraphicsOutputProtocol>().front(); }
+};
+
+TEST_F(ScreenTest, QuietBootIsReadOnlyFromAWholeEngineVariable) {
+  StoreEngineVariable(80, 0);
+  EXPECT_EQ(ReadQuietBootSetting(), QuietBootSetting::Off);
+  StoreEngineVariable(81, 1);
+  EXPECT_EQ(ReadQuietBootSetting(), QuietBootSetting::On);
+  StoreEngineVariable(82, 1);
+  EXPECT_EQ(ReadQuietBootSetting(), QuietBootSetting::Off);
+}
+
+TEST_F(ScreenTest, TheModeFollowsTheDisplaysNativeSizeOnlyWhenItsEdidSaysSo) {
+  using Resolution = fake::Display::Resolution;
+  ByteVector native(128);
+  native[24] = 0x02;
+  native[56] = 0x80;  // 1920 = 0x780, 1080 = 0x438.
+  native[58] = 0x70;
+  native[59] = 0x38;
+  native[61] = 0x40;
+  ByteVector not_native = native;
+  not_native[24] = 0;
+  const struct {
+    const char* name;
+    const uint8_t* edid;
+    uint32_t size;
+    Resolution chosen;
+  } cases[] = {
+      {"native", native.data(), 128, {1920, 1080}},
+      {"not native", not_native.data(), 128, {1024, 768}},
+      {"shorter than a block", native.data(), 64, {1024, 768}},
+      {"none", nullptr, 128, {1024, 768}},
+  };
+  StoreEngineVariable(81, std::to_underlying(QuietBootSetting::NativeMode));
+  for (const auto& c : cases) {
+    firmware.display.SetModes({{800, 600}, {1024, 768}, {1920, 1080}, {1280, 720}});
+    efi::EdidActiveProtocol edid{c.size, c.edid};
+    efi::Handle display = DisplayHandle();
+    ASSERT_EQ(InstallProtocol(display, &edid), Status::Success);
+    SelectModeFromEdid();
+    EXPECT_EQ(std::pair(firmware.display.Width(), firmware.display.Height()),
+              std::pair(c.chosen.width, c.chosen.height))
+        << c.name;
+    UninstallProtocol(display, &edid);
+  }
+}
+
+TEST_F(ScreenTest, LogosArePlacedAndScaled) {
+  const struct {
+    const char* name;
+    int32_t width, height;
+    ImagePosition position;
+    LogoFit fit;
+    gfx::IntRect area;
+  } cases[] = {
+      {"centred", 640, 480, {Placement::Centre}, LogoFit::KeepMode, {192, 144, 832, 624}},
+      {"small, centred high",
+       300,
+       200,
+       {Placement::Centre},
+       LogoFit::KeepMode,
+       {362, 193, 662, 393}},
+      {"right margin",
+       100,
+       50,
+       {Placement::RightTop, 20, 0},
+       LogoFit::KeepMode,
+       {904, 0, 1004, 50}},
+      {"scaled", 800, 600, {Placement::CentreTop}, LogoFit::Scale, {307, 140, 716, 447}},
+      {"too large", 2000, 100, {Placement::LeftTop}, LogoFit::KeepMode, {}},
+      {"scaled to nothing", 4000, 1, {Placement::LeftTop}, LogoFit::Scale, {}},
+  };
+  firmware.display.SetModes({{1024, 768}});
+  ASSERT_NE(LocateGraphicsOutput(), nullptr);
+  for (const auto& c : cases) {
+    const Result<DrawnLogo> drawn = DrawLogoImage(Bmp(c.width, c.height), c.position, c.fit);
+    ASSERT_TRUE(drawn) << c.name;
+    EXPECT_EQ(drawn->area, c.area) << c.name;
+  }
+}
+
+TEST_F(ScreenTest, ALogoWithoutPixelsDrawsNothing) {
+  ASSERT_NE(LocateGraphicsOutput(), nullptr);
+  for (const auto& [width, height] : {std::pair{0, 10}, {10, 0}}) {
+    firmware.display.drawn.clear();
+    const Result<DrawnLogo> drawn = DrawLogoImage(Bmp(width, height), {}, LogoFit::Scale);
+    EXPECT_TRUE(!drawn || drawn->area.empty());
+    EXPECT_TRUE(firmware.display.drawn.empty());
+  }
+}
+
+}  // namespace
+}  // namespace post
