@@ -41,9 +41,3 @@ void SaveBootPriority() {}
 void OnF8Key() { OpenBootMenu(); }
 
 }  // namespace frontend
-
-namespace engine::upcall {
-
-Status OpenOcProfilePage(OcProfileCallback) { return Status::Unsupported; }
-
-}  // namespace engine::upcall
