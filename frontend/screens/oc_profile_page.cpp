@@ -12,6 +12,7 @@
 #include "frontend/elements/window.h"
 #include "frontend/tools/usb_files.h"
 #include "platform/contains.h"
+#include "platform/efi/ifr.h"
 #include "platform/format.h"
 #include "platform/protocols/guids.h"
 #include "platform/settings.h"
@@ -238,11 +239,15 @@ void BuildOcProfilePage() {
   // clang-format on
 }
 
+// The board's own forms, and the pages of the platform's health and credential services, are not
+// settings of a profile.
 bool IsListedPage(const engine::PageRecord& record) {
   if (!record.hii_handle || record.form_id == 0) return false;
-  if (record.Has(engine::PageFlags::DriverTopPage)) return false;
   const auto& form_sets = engine::Forms().form_sets;
-  if (record.form_set >= form_sets.size() || form_sets[record.form_set].guid == kLinkedFormSetGuid)
+  if (record.form_set >= form_sets.size()) return false;
+  const Guid& guid = form_sets[record.form_set].guid;
+  if (guid == kLinkedFormSetGuid || guid == ifr::kDriverHealthFormSetGuid ||
+      guid == ifr::kUserCredentialFormSetGuid)
     return false;
   return !Contains(kUnlistedForms, record.form_id);
 }

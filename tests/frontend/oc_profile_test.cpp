@@ -6,6 +6,8 @@
 #include "frontend/screens/oc_profile_page.h"
 #include "platform/protocols/guids.h"
 #include "tests/machine/machine.h"
+#include "tests/support/config_driver.h"
+#include "tests/support/ifr_builder.h"
 
 namespace {
 
@@ -95,6 +97,54 @@ TEST_F(OcProfile, AWrongFileChangesNothing) {
   Screenshot("oc_profile_damaged");
   Press(kEnter);
   EXPECT_EQ(ToVector(Ventra()), before);
+}
+
+// Another driver's form with a number and a choice.
+ByteVector GadgetForms() {
+  constexpr Guid kFormSet{"3F8E1A52-9C07-4B6D-A214-7E5B0C9D1F38"};
+  test::Ifr forms;
+  forms.FormSet(kFormSet, 2, 3)
+      .VarStore(1, kFormSet, "GadgetConfig", 8)
+      .Form(1, 2)
+      .Numeric({1, 1, 0, ifr::QuestionFlags::None, 4}, ifr::ValueType::Uint8, 0, 100)
+      .End()
+      .OneOf({2, 1, 1, ifr::QuestionFlags::None, 5}, ifr::ValueType::Uint8)
+      .Option(6, 0, 0, ifr::ValueType::Uint8)
+      .Option(7, 1, 0, ifr::ValueType::Uint8)
+      .End();
+  return forms.End(2).Package();
+}
+
+TEST_F(OcProfile, TheSettingsGoToATextFileAndFoldersCanBeWalked) {
+  test::ConfigDriver gadget{
+      GadgetForms(),
+      {u"Gadget", u"Its settings.", u"Gadget Level", u"Gadget Mode", u"Slow", u"Fast"},
+      6};
+  gadget.buffer = {42, 1, 0, 0, 0, 0, 0, 0};
+  stick->AddFile(u"\\profiles\\old.CMO", AsBytes(uint32_t{1}));
+  Open();
+  EXPECT_EQ(frontend::CollectCurrentSettings(),
+            (std::vector<String>{u"Gadget Level [42]", u"Gadget Mode [Fast]"}));
+  SaveAs(u"now", kControl);
+  EXPECT_TRUE(Shows(u"BIOS settings saved: USB1:\\now_setting.txt"));
+  Press(kEnter);
+  const ByteVector* text = stick->FindFile(u"\\now_setting.txt");
+  ASSERT_TRUE(text);
+  const String expected_end = u"Gadget Level [42]\r\nGadget Mode [Fast]\r\n";
+  ASSERT_GT(text->size(), 2 * expected_end.size());
+  EXPECT_EQ((*text)[0], 0xFF);
+  EXPECT_EQ((*text)[1], 0xFE);
+  EXPECT_EQ(ByteVector(text->end() - 2 * expected_end.size(), text->end()),
+            ToVector(ElementBytes(StringView{expected_end})));
+
+  // Into the folder, and back up to the drive's root.
+  ClickText(u"profiles");
+  EXPECT_TRUE(Shows(u"File Path: USB1:\\profiles\\"));
+  EXPECT_TRUE(Shows(u"old.CMO"));
+  ClickText(u"..");
+  EXPECT_TRUE(Shows(u"File Path: USB1:\\"));
+  EXPECT_FALSE(Shows(u"old.CMO"));
+  Screenshot("oc_profile_root");
 }
 
 TEST(OcProfileText, TheSettingsFileIsUtf16WithATimeLine) {
