@@ -18,6 +18,8 @@ namespace {
 constexpr uint32_t kProcessorMhz = 3600;
 constexpr uint32_t kMemoryMhz = 3200;
 constexpr uint32_t kMemoryMb = 16384;
+constexpr uint32_t kSecondClockTenthMhz = 16000;
+constexpr uint32_t kCoreRatioThousandths = 36250;
 constexpr uint64_t kMemoryMillivolts = 1350;
 constexpr int32_t kBoardTemperatureTenths = 345;
 // Each reading moves by up to this much about its centre, a step at each read.
@@ -174,7 +176,8 @@ Status SetMachineTexts() {
 }  // namespace
 
 Status InstallSensors() {
-  static PlatformSpeedInfoProtocol speed{kProcessorMhz, 36000, 36250, kMemoryMhz, kMemoryMb};
+  static PlatformSpeedInfoProtocol speed{kProcessorMhz, kSecondClockTenthMhz, kCoreRatioThousandths,
+                                         kMemoryMhz, kMemoryMb};
   static SensorReadingProtocol readings{ReadTemperature, ReadVoltage, ReadFanSpeed};
   static VoltageReadingProtocol memory_voltage{ReadMemoryVoltage};
   static ProcessorNameProtocol name{GetProcessorRecord};

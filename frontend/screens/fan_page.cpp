@@ -78,7 +78,8 @@ FanRecord EditorRecord(FanRecord record) {
   FanProfile& manual = record.manual();
   for (uint32_t& t : manual.temperature) t = std::max(t, record.minimum_temperature);
   for (uint32_t& d : manual.duty) d = std::max(d, record.minimum_duty);
-  manual.duty[kFanPoints - 1] = 255;
+  constexpr uint32_t kFullDuty = 255;
+  manual.duty[kFanPoints - 1] = kFullDuty;
   ScaleAllFanProfiles(record);
   return record;
 }
