@@ -4,6 +4,7 @@
 
 #include "board/sensors/sensors.h"
 #include "engine/services/engine_service.h"
+#include "engine/state.h"
 #include "frontend/screens/storage_inventory.h"
 #include "platform/protocol.h"
 #include "platform/protocols/platform_sensors.h"
@@ -96,6 +97,26 @@ TEST_F(PlatformInfo, MemorySlotsShowTheirModules) {
   EXPECT_EQ(frontend::GetDimmText(0),
             grey + u"DIMM_A1: " + white + u"VELK DDR4-3200 8192MB 3200MHz");
   EXPECT_EQ(frontend::GetDimmText(3), grey + u"DIMM_B2: " + white + u"N/A");
+}
+
+TEST_F(PlatformInfo, TheTuningModeIsMirroredInTheOverclockingSettings) {
+  BootToSetup();
+  MutableBytes oc = *engine::FindCachedVariable(u"VARSTORE_OCMR_SETTINGS_NAME", kOcSettingsGuid);
+  const auto mode = [] { return frontend::GetTuningMode(); };
+  frontend::SyncTuningModeWithOcSettings();  // only remembers
+  EXPECT_NE(mode(), 3);
+
+  frontend::SetTuningMode(2);
+  EXPECT_EQ(mode(), 2);
+  EXPECT_EQ(oc[13], 0);
+  EXPECT_EQ(oc[8], 1);
+  EXPECT_TRUE(engine::State().reset_requested);
+  frontend::SyncTuningModeWithOcSettings();
+  EXPECT_EQ(mode(), 2);
+
+  oc[8] = 0;  // changed by hand on the tuning page
+  frontend::SyncTuningModeWithOcSettings();
+  EXPECT_EQ(mode(), 3);
 }
 
 TEST(StorageInventory, PortsFollowTheWiringAndStrayOnesAreSkipped) {
