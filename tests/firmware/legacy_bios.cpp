@@ -17,6 +17,7 @@ LegacyBios::LegacyBios() {
     TRY(Called("LegacyBoot"));
     LegacyBios& bios = *static_cast<Protocol*>(self)->owner;
     bios.boots.push_back(DevicePath::FromRaw(path));
+    The().clock.Poll();  // A failed legacy boot takes its time too.
     return bios.boot_status;
   };
   protocol_.GetBbsInfo = [](efi::LegacyBiosProtocol* self, uint16_t* hdd_count,
