@@ -47,24 +47,30 @@ Status LoadFormsModel(efi::Handle image) {
   return engine::BuildVariableCache();
 }
 
+// Every protocol goes on one new handle. A failure takes back what was installed, and gives the
+// firmware its own form browser again, since the image is unloaded after a failed entry.
 Status GoLive() {
   efi::Handle handle = nullptr;
   TRY(InstallProtocol(handle, &post::PostManager()));
+  ScopeExit withdraw_post_manager{[&] { UninstallProtocol(handle, &post::PostManager()); }};
 
   auto* other_browser = LocateProtocol<efi::FormBrowser2Protocol>();
   engine::RemoveOtherFormBrowsers();
-  InstallProtocol(handle, &engine::FormBrowser());
-  InstallProtocol(handle, &post::LogoInvalidate());
+  ScopeExit restore_other_browser{[&] {
+    if (other_browser && !LocateProtocol<efi::FormBrowser2Protocol>())
+      InstallProtocol(other_browser);
+  }};
+  TRY(InstallProtocol(handle, &engine::FormBrowser()));
+  ScopeExit withdraw_browser{[&] { UninstallProtocol(handle, &engine::FormBrowser()); }};
+  TRY(InstallProtocol(handle, &post::LogoInvalidate()));
+  ScopeExit withdraw_logo_notice{[&] { UninstallProtocol(handle, &post::LogoInvalidate()); }};
 
-  const Status status = post::RegisterConsoleNotifies();
-  if (Failed(status)) {
-    UninstallProtocol(handle, &post::LogoInvalidate());
-    UninstallProtocol(handle, &engine::FormBrowser());
-    UninstallProtocol(handle, &post::PostManager());
-    const bool browser_lost = other_browser && !LocateProtocol<efi::FormBrowser2Protocol>();
-    if (browser_lost) InstallProtocol(other_browser);
-  }
-  return status;
+  TRY(post::RegisterConsoleNotifies());
+  withdraw_logo_notice.Cancel();
+  withdraw_browser.Cancel();
+  restore_other_browser.Cancel();
+  withdraw_post_manager.Cancel();
+  return Status::Success;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/message_templates.h"
+#include "frontend/elements/text.h"
 #include "platform/protocols/post_manager.h"
 
 namespace frontend {
@@ -18,7 +19,11 @@ enum class MessageAction : uint32_t {
   SaveAndReset = 9,
   ResetWithoutSaving = 10,
   ExitToFrontPage = 16,
+  ClearPassword = 18,   // Cancel goes back to the password dialog.
+  BackToPassword = 19,  // Ok goes back to the password dialog.
   Close = 20,
+  NothingToChoose = 21,
+  Answer = 22,  // Of a box that runs modally.
 };
 
 void BuildMessageBox();
@@ -26,8 +31,10 @@ void BuildMessageBox();
 // Shows the box as an ordinary window and returns. The user's answer runs the action later.
 void AskInMessageBox(const engine::MessageBoxTemplate& question, MessageAction action);
 
-// Runs the box modally: kAnswerOk or kAnswerCancel.
+// Runs the box modally: kAnswerOk or kAnswerCancel. A box that opens inside another one has its own
+// answer; the outer box then comes back as it was, and the window under both after that.
 uint8_t ShowMessageBox(const engine::MessageBoxTemplate& message, MessageBoxType type);
+uint8_t ShowMessageBox(Text title, Text message, MessageBoxType type);
 
 // The post manager's message box while setup runs.
 Status ShowMessageBoxTexts(const char16_t* title, const char16_t* message, MessageBoxType type,

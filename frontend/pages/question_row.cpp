@@ -82,7 +82,7 @@ ControlState QuestionRow::GetConditionState() {
 
 void QuestionRow::OnFocus(bool gained) {
   if (gained) RememberRow(question_->identity());
-  SetHelpText(gained ? question_->help.Get() : String{});
+  SetHelpText(gained ? question_->help : Text{String{}});
 }
 
 void QuestionRow::RefreshRowStates(bool with_texts) {

@@ -20,7 +20,8 @@ namespace {
 namespace frame = style::frame;
 
 Window faq_popup{Window::Kind::Overlay};
-String help_text;
+// The help of the focused row, which follows a change of language.
+Text help_text{String{}};
 
 ElementTemplate Header() {
   // clang-format off
@@ -47,7 +48,7 @@ ElementTemplate SetupArea() {
       Container(ElementType::HorizontalList, frame::kTabBar),
       Page(frame::kPageArea),
       Image(frame::kHelpIcon),
-      Label(frame::kHelpPane, [] { return help_text; }),
+      Label(frame::kHelpPane, [] { return help_text.Get(); }),
   }, {.on_escape = LeavePage});
   // clang-format on
 }
@@ -106,7 +107,7 @@ Window& AdvancedFrame() {
 }
 
 void EnterAdvancedMode() {
-  help_text.clear();
+  help_text = String{};
   BuildAdvancedFrame();
   BuildFaqPopup();
   StartNavigation();
@@ -124,7 +125,7 @@ ElementNode& TabBar() { return *AdvancedFrame().FindNodeByKey(frame::kTabBar); }
 
 ElementNode& PageArea() { return *AdvancedFrame().FindNodeByKey(frame::kPageArea); }
 
-void SetHelpText(String text) {
+void SetHelpText(Text text) {
   help_text = std::move(text);
   // The pane is a sibling of the page area; this spares a search through every page.
   for (const Ref<ElementNode>& node : PageArea().parent()->children()) {

@@ -18,7 +18,7 @@ void SwitchToLumoMode();
 // The parts that the pages fill. Only while the frame is built.
 ElementNode& TabBar();
 ElementNode& PageArea();
-void SetHelpText(String text);
+void SetHelpText(Text text);
 
 // The buttons that the Lumo page has too. Their styles need Attr::ReportHover.
 ElementTemplate LanguageButton(const Window& window, StyleKey style);

@@ -7,4 +7,7 @@ void BuildFrontPage();
 void BuildBootOrderWindow();
 void BuildBbsPopup();
 
+// Makes the front page the return window and shows it.
+void ShowFrontPage();
+
 }  // namespace frontend

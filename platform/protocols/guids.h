@@ -17,6 +17,8 @@ inline constexpr Guid kDynamicPageCountGuid{"B63BF800-F267-4F55-9217-E97FB3B6984
 inline constexpr Guid kLegacyDevOrderGuid{"A56074DB-65FE-45F7-BD21-2D2BDD8E9652"};
 inline constexpr Guid kLumoUpdateGuid{"96569704-FCF8-4D11-9972-95C0E1FF65B7"};
 inline constexpr Guid kSystemAccessGuid{"E770BB69-BCB4-4D04-9E97-23FF9456FEAC"};
+// "BiosEventLog", "MyFav", "CheckFavDelAll".
+inline constexpr Guid kFrontEndVariableGuid{"4034591C-48EA-4CDC-864F-E7CB61CFD0F2"};
 
 // Notifications, signalled by installing the GUID as a protocol.
 inline constexpr Guid kAdminPasswordValidGuid{"541D5A75-95EE-43C7-9E5D-2394DC486249"};

@@ -21,7 +21,7 @@ const engine::PageRecord* BoardPage(ifr::FormId form) {
 }
 
 TEST_F(BoardForms, EveryTabOpensAndTheDefaultFavouritesExist) {
-  GTEST_SKIP() << "waits for the hardware monitor's readings and the message box";
+  GTEST_SKIP() << "waits for the hardware monitor's readings and for tab switches that end their slide";
   BootToSetup();
   const std::pair<StringView, StringView> tabs[] = {
       {u"Tuning", u"DRAM Voltage"},     {u"Advanced", u"CPU Configuration"},
@@ -78,7 +78,6 @@ TEST_F(BoardForms, TheDefaultStoresAgreeWithTheFactoryValues) {
 }
 
 TEST_F(BoardForms, ADeletedBootOptionLeavesNvramAndTheList) {
-  GTEST_SKIP() << "waits for the list popup and the message box";
   const DevicePath loader = fake::Drive::SataPath(5).AppendFile(u"\\os.efi");
   ASSERT_EQ(*board::kBootOptions.Add(u"Old system", loader), 0);
   BootToSetup();

@@ -7,7 +7,8 @@
 namespace fake {
 
 // Makes any call fail, and counts calls. Services go by their member's name ("SetVariable", "Blt");
-// those of files and consoles, whose names are too common, have a prefix ("File.Write").
+// those of files and consoles, whose names are too common, have a prefix ("File.Write"). An
+// installation can also fail for one protocol alone ("InstallProtocolInterface 8A91B1E1-...").
 class Faults {
  public:
   static constexpr size_t kAlways = SIZE_MAX;

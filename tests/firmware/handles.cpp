@@ -1,3 +1,4 @@
+#include "platform/format.h"
 #include "tests/firmware/service.h"
 
 namespace fake {
@@ -9,6 +10,7 @@ void Handles::Install(efi::BootServices& services) {
   services.InstallProtocolInterface = [](Handle* handle, const Guid* guid, efi::InterfaceType,
                                          void* interface) {
     TRY(Called("InstallProtocolInterface"));
+    TRY(Called(Format("InstallProtocolInterface %G", *guid).c_str()));
     return The().handles.Add(handle, *guid, interface);
   };
   services.ReinstallProtocolInterface = [](Handle handle, const Guid* guid, void* old, void* next) {

@@ -93,10 +93,13 @@ bool Machine::WasReset() const { return firmware.runtime.reset.has_value(); }
 
 void Machine::Settle() {
   firmware.clock.RunUntil([this] { return firmware.keyboard.Idle(); }, Seconds(10));
-  for (int check = 0; check < kMaxRestChecks; ++check) {
+  // An animation that eases in moves little at first, so one calm spell is not yet rest.
+  constexpr int kCalmSpells = 2;
+  int calm = 0;
+  for (int check = 0; check < kMaxRestChecks && calm < kCalmSpells; ++check) {
     const std::vector<uint32_t> before = firmware.display.Pixels();
     RunFor(kRestTime);
-    if (!DiffersMuch(before, firmware.display.Pixels())) return;
+    calm = DiffersMuch(before, firmware.display.Pixels()) ? 0 : calm + 1;
   }
 }
 

@@ -25,6 +25,15 @@ def test_first_start_creates_the_settings_and_boots_the_disk(machine):
     machine.wait_for_text("Sample loader")
 
 
+def test_the_driver_installs_its_protocols_and_its_browser_is_the_only_one(make_machine):
+    machine = make_machine(drivers=["probe"]).set_timeout(0).power_on()
+    machine.wait_for_log("Setup: driver entry: EFI_SUCCESS")
+    for report in ["post-managers 1", "form-browsers 1", "browser-is-ours 1",
+                   "logo-notice-is-ours 1", "setup-status 1", "engine-strings 1"]:
+        machine.wait_for_log(f"probe: {report}")
+    machine.wait_for_loader()
+
+
 def test_language_time_out_and_options_survive_a_reset(machine):
     machine.set_language("ja-JP").set_timeout(1).power_on().wait_for_loader()
     options = machine.boot_options()

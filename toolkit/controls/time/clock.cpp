@@ -1,5 +1,7 @@
 #include "toolkit/controls/time/clock.h"
 
+#include <algorithm>
+
 #include "platform/firmware.h"
 #include "post/calendar.h"
 #include "toolkit/core/text/text_view.h"
@@ -28,16 +30,23 @@ constexpr Line kLargeLine{.x = 70, .width = 82, .height = 36, .text_size = 32};
 constexpr int kDateDrop = 4;
 constexpr int kTimeLift = 2;
 
+// A screen that is relatively taller than the design must not make the texts wider than their
+// lines.
+int ScaleTextSize(int size) {
+  return static_cast<int>(static_cast<float>(size) * std::min(GuiScaleX(), GuiScaleY()));
+}
+
 CTextView& CreateLine(CView& parent, const Line& line) {
   auto& text = Create<CTextView>(parent);
-  text.style().size = ScaleY(line.text_size);
+  text.style().size = ScaleTextSize(line.text_size);
   text.view().SetForegroundColor(gfx::kWhite);
   text.view().SetX(ScaleX(line.x));
   text.view().SetSize(ScaleX(line.width), ScaleY(line.height));
   return text;
 }
 
-void CenterOn(CTextView& text, int y) { text.view().SetY(ScaleY(y - text.view().GetHeight() / 2)); }
+// `y` is in pixels of the screen.
+void CenterOn(CTextView& text, int y) { text.view().SetY(y - text.view().GetHeight() / 2); }
 
 }  // namespace
 
@@ -135,8 +144,8 @@ void CClock::ShowIconNamedBy(Attr id) {
 
 void CClock::ArrangeTexts() {
   const int height = view().GetHeight();
-  CenterOn(date_text_, height / 4 + kDateDrop);
-  CenterOn(time_text_, height / 2 - kTimeLift);
+  CenterOn(date_text_, height / 4 + ScaleY(kDateDrop));
+  CenterOn(time_text_, height / 2 - ScaleY(kTimeLift));
   CenterOn(weekday_text_, height / 4 + height / 2);
 }
 

@@ -1,0 +1,234 @@
+#include "frontend/dialogs/message_box.h"
+
+#include <vector>
+
+#include "engine/actions/setup_actions.h"
+#include "engine/state.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/strings/languages.h"
+#include "engine/variables/defaults.h"
+#include "engine/variables/variable_cache.h"
+#include "frontend/dialogs/password_dialog.h"
+#include "frontend/elements/window.h"
+#include "frontend/front_end.h"
+#include "frontend/screens/front_page.h"
+#include "frontend/screens/lumo_page.h"
+#include "frontend/setup_screens.h"
+#include "frontend/state.h"
+#include "post/hooks/setup_hooks.h"
+#include "resources/string_id.h"
+#include "resources/styles/message_box.h"
+#include "toolkit/controls/shared_state.h"
+#include "toolkit/core/loop/application.h"
+
+namespace frontend {
+namespace {
+
+namespace box = style::message_box;
+
+enum class Buttons : uint8_t { Ok, OkCancel, YesNo };
+
+struct Content {
+  Text title;
+  Text message;
+  Buttons buttons = Buttons::OkCancel;
+  MessageAction action = MessageAction::Close;
+};
+
+// A box that runs modally. Each keeps its own answer, so that closing a box inside it answers only
+// the inner one.
+struct ModalBox {
+  uint8_t answer = kAnswerCancel;
+  bool done = false;
+};
+
+struct MessageBoxState {
+  Window window{Window::Kind::Overlay, Window::InputPanel::Yes};
+  std::optional<Content> shown;  // What the window holds.
+  std::vector<ModalBox*> modal;  // The innermost last.
+};
+
+MessageBoxState& Box() {
+  static MessageBoxState state;
+  return state;
+}
+
+Text EngineText(efi::HiiHandle handle, StringId id) { return handle ? Text{handle, id} : Text{id}; }
+
+Buttons ButtonsOf(MessageBoxType type) {
+  constexpr uint8_t kButtonSet = 0x0F;
+  switch (static_cast<MessageBoxType>(std::to_underlying(type) & kButtonSet)) {
+    case MessageBoxType::Ok: return Buttons::Ok;
+    case MessageBoxType::YesNo: return Buttons::YesNo;
+    default: return Buttons::OkCancel;
+  }
+}
+
+void OnOk(MessageAction action);
+void OnCancel(MessageAction action);
+
+void Build(const Content& content) {
+  const bool single = content.buttons == Buttons::Ok;
+  const bool yes_no = content.buttons == Buttons::YesNo;
+  const MessageAction action = content.action;
+  // clang-format off
+  Box().window.Build(Popup(style::kFullScreen, {.on_escape = [action] { OnCancel(action); }}, {
+      Image(style::kVeil),
+      Image(box::kBand),
+      Image(box::kBandRule),
+      Label(box::kTitle, content.title),
+      Label(box::kMessage, content.message),
+      Button(single ? box::kOnlyButton : box::kOk, yes_no ? StringId::Yes : StringId::Ok,
+             [action] { OnOk(action); }),
+      OnlyIf(!single, Button(box::kCancel, yes_no ? StringId::No : StringId::Cancel,
+                             [action] { OnCancel(action); })),
+  }));
+  // clang-format on
+}
+
+void Show(const Content& content) {
+  Box().shown = content;
+  Build(content);
+  ShowWindow(Box().window);
+  toolkit::GetApplication().ClearLeftHeld();
+}
+
+void KeepLanguageAsStart() {
+  if (!engine::LanguageState().empty()) State().start_language = engine::LanguageState();
+}
+
+void SaveScreenStates() {
+  if (Windows().return_window == &LumoWindow()) SaveBootPriority();
+}
+
+// A save that the engine refused (a NO_SUBMIT_IF holds, or a write failed) leaves the user in
+// setup with the edits.
+void SaveAndQuit(bool reset) {
+  SaveScreenStates();
+  if (!engine::SaveAllValuesNoConfirm()) return ShowReturnWindow();
+  if (reset) engine::State().reset_requested = true;
+  QuitFrontEnd();
+}
+
+void DiscardChanges() {
+  engine::EngineState& engine = engine::State();
+  if (!engine.values_saved) engine.reset_requested = false;
+  (void)engine::LoadPreviousValues();
+  RefreshStandingWindows();
+  engine.values_saved = false;
+}
+
+void LoadOptimizedDefaults() {
+  const engine::VariableArray& defaults = engine::StandardDefaults();
+  engine::CallHook(post::HookLoadDefaultsAction, post::LoadDefaultsFromHook, &defaults, nullptr);
+  RefreshStandingWindows();
+  ShowReturnWindow();
+}
+
+void AnswerModal(uint8_t answer) {
+  if (Box().modal.empty()) return ShowReturnWindow();
+  ModalBox& modal = *Box().modal.back();
+  modal.answer = answer;
+  modal.done = true;
+  toolkit::GetApplication().QuitModal();
+}
+
+void OnOk(MessageAction action) {
+  using enum MessageAction;
+  switch (action) {
+    case SaveAndExit: return SaveAndQuit(false);
+    case SaveAndReset: return SaveAndQuit(true);
+    case ExitWithoutSaving: DiscardChanges(); return QuitFrontEnd();
+    case SaveValues:
+      if (engine::SaveAllValuesNoConfirm()) {
+        KeepLanguageAsStart();
+        engine::State().values_saved = true;
+      }
+      return ShowReturnWindow();
+    case LoadPreviousValues:
+      (void)engine::LoadPreviousValues();
+      RefreshStandingWindows();
+      return ShowReturnWindow();
+    case LoadDefaults: return LoadOptimizedDefaults();
+    case SaveUserDefaults:
+      (void)engine::SaveUserDefaults();
+      KeepLanguageAsStart();
+      return ShowReturnWindow();
+    case RestoreUserDefaults:
+      engine::LoadUserDefaults();
+      RefreshStandingWindows();
+      return ShowReturnWindow();
+    case ResetWithoutSaving:
+      engine::State().reset_requested = true;
+      engine::State().values_saved = false;
+      return QuitFrontEnd();
+    case ExitToFrontPage:
+      DiscardChanges();
+      CleanUpOnExit();
+      return ShowFrontPage();
+    case ClearPassword: return ClearPasswordOfDialog();
+    case BackToPassword: return ReopenPasswordDialog();
+    case Close:
+    case NothingToChoose: return ShowReturnWindow();
+    case Answer: return AnswerModal(kAnswerOk);
+  }
+}
+
+void OnCancel(MessageAction action) {
+  switch (action) {
+    case MessageAction::ClearPassword: return ReopenPasswordDialog();
+    case MessageAction::Answer: return AnswerModal(kAnswerCancel);
+    default: return ShowReturnWindow();
+  }
+}
+
+}  // namespace
+
+void BuildMessageBox() { Box().window.FreeElementTree(); }
+
+void AskInMessageBox(const engine::MessageBoxTemplate& question, MessageAction action) {
+  Show({EngineText(question.handle, question.title), EngineText(question.handle, question.message),
+        Buttons::OkCancel, action});
+}
+
+uint8_t ShowMessageBox(const engine::MessageBoxTemplate& message, MessageBoxType type) {
+  return ShowMessageBox(EngineText(message.handle, message.title),
+                        EngineText(message.handle, message.message), type);
+}
+
+uint8_t ShowMessageBox(Text title, Text message, MessageBoxType type) {
+  MessageBoxState& state = Box();
+  Window* const before = Windows().shown;
+  const WeakRef<ElementNode> focus{FocusedNode()};
+  // A box that opens over another one takes the window, which gets its old content back after.
+  const std::optional<Content> covered = before == &state.window ? state.shown : std::nullopt;
+
+  ModalBox modal;
+  state.modal.push_back(&modal);
+  {
+    const ScopedValue running{toolkit::SharedState().modal_dialog, true};
+    Show({std::move(title), std::move(message), ButtonsOf(type), MessageAction::Answer});
+    toolkit::CApplication& application = toolkit::GetApplication();
+    while (!modal.done && !application.IsQuitting()) application.RunModal();
+  }
+  state.modal.pop_back();
+
+  if (covered) {
+    Show(*covered);
+  } else if (before && before->root()) {
+    ShowWindow(*before, focus);
+  } else {
+    ShowReturnWindow();
+  }
+  return modal.answer;
+}
+
+Status ShowMessageBoxTexts(const char16_t* title, const char16_t* message, MessageBoxType type,
+                           uint8_t* answer) {
+  const uint8_t chosen =
+      ShowMessageBox(String{title ? title : u""}, String{message ? message : u""}, type);
+  if (answer) *answer = chosen;
+  return Status::Success;
+}
+
+}  // namespace frontend

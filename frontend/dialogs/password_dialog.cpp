@@ -1,0 +1,220 @@
+#include "frontend/dialogs/password_dialog.h"
+
+#include <optional>
+
+#include "engine/ifr/accessors.h"
+#include "engine/message_templates.h"
+#include "engine/passwords/drive_security.h"
+#include "engine/passwords/setup_password.h"
+#include "engine/questions/callbacks.h"
+#include "engine/variables/variable_index.h"
+#include "frontend/dialogs/message_box.h"
+#include "frontend/elements/window.h"
+#include "frontend/pages/page_refresh.h"
+#include "platform/secret.h"
+#include "resources/string_id.h"
+#include "resources/styles/password_dialog.h"
+
+namespace frontend {
+namespace {
+
+namespace password = style::password;
+using engine::ControlRecord;
+
+enum class CheckResult : uint8_t { Stored, ClearAsked, Invalid, WrongCurrent, NoResult };
+
+// What the user has typed. Every way out of the dialog wipes it.
+struct TypedPasswords {
+  SecretText current;
+  SecretText fresh;
+  SecretText confirmation;
+
+  void Wipe() {
+    current.Clear();
+    fresh.Clear();
+    confirmation.Clear();
+  }
+};
+
+struct PasswordDialog {
+  Window window{Window::Kind::Overlay, Window::InputPanel::Yes};
+  std::optional<ControlRecord> question;
+  TypedPasswords typed;
+  bool current_required = false;
+};
+
+PasswordDialog& Dialog() {
+  static PasswordDialog dialog;
+  return dialog;
+}
+
+bool IsDrivePassword(const ControlRecord& question) {
+  return question.variable == engine::variable::kDriveSecurity;
+}
+
+size_t CapacityOf(const ControlRecord& question) {
+  return engine::GetQuestionStorageWidth(question.opcode) / sizeof(char16_t);
+}
+
+bool IsPasswordSet(const ControlRecord& question) {
+  if (IsDrivePassword(question)) return !Failed(engine::CheckHddPasswordAccess(question));
+  return engine::IsStringQuestionSet(question);
+}
+
+// The window, its fields and the typing all go; the controls take their own copies with them.
+void ClosePasswordDialog(bool show_return_window = true) {
+  PasswordDialog& dialog = Dialog();
+  dialog.typed.Wipe();
+  dialog.window.FreeElementTree();
+  if (show_return_window) ShowReturnWindow();
+}
+
+void OnPasswordKey(SecretText& text, const ActionEvent& event) {
+  if (!event.key) return;
+  if (event.code == toolkit::EventOfKey(KeyAction::Backspace)) {
+    if (!text.empty()) text.PopBack();
+    return;
+  }
+  const char16_t character = *event.key;
+  constexpr char16_t kFirstPrintable = 0x20;
+  constexpr char16_t kLastPrintable = 0x7E;
+  const bool printable = character >= kFirstPrintable && character <= kLastPrintable;
+  if (!printable || !Dialog().question || text.size() >= CapacityOf(*Dialog().question)) {
+    *event.key = toolkit::kRefusedKey;
+    return;
+  }
+  text.PushBack(character);
+}
+
+ElementTemplate PasswordField(StyleKey style, SecretText& text, bool shown) {
+  const auto limit = static_cast<uint16_t>(CapacityOf(*Dialog().question));
+  return {ElementType::EditBox,
+          style,
+          ValueKind::Password,
+          {.value = [] { return String{}; },
+           .options = [limit] { return toolkit::TextLimits{0, limit}; },
+           .state = [shown] { return shown ? ControlState::Normal : ControlState::Hidden; },
+           .on_key = [&text](const ActionEvent& event) { OnPasswordKey(text, event); }}};
+}
+
+// The text as the question keeps it: the engine's own and the drives' passwords know no case.
+SecretText Normalised(const ControlRecord& question, const SecretText& typed) {
+  SecretText text{typed.View().substr(0, CapacityOf(question))};
+  if (engine::IsEncodedPassword(question)) engine::UpperCasePassword(text.Characters());
+  return text;
+}
+
+bool IsCurrentPassword(const ControlRecord& question, const SecretText& current) {
+  if (IsDrivePassword(question)) {
+    return !Failed(engine::CheckHddPasswordAccess(question, current.View()));
+  }
+  return engine::VerifyPassword(question, current.View());
+}
+
+bool FitsLimits(const ControlRecord& question, const SecretText& text) {
+  return text.size() >= engine::GetQuestionMinimum(question.opcode) &&
+         text.size() <= engine::GetQuestionMaximum(question.opcode);
+}
+
+// Stores the text, empty to clear the password. A drive always takes it.
+bool StorePassword(const ControlRecord& question, const SecretText& text) {
+  engine::SnapshotControlValue(&question);
+  engine::SnapshotEditedValue(question, text.View());
+  bool stored = true;
+  if (IsDrivePassword(question)) {
+    (void)engine::ApplyHddPasswordChange(question, text.View());
+  } else {
+    stored = !Failed(engine::StorePassword(question, text.View()));
+  }
+  engine::RefreshHddSecurityVariable();
+  if (question.interactive()) (void)engine::RunControlCallback(question);
+  return stored;
+}
+
+CheckResult CheckAndStorePassword(const ControlRecord& question, const TypedPasswords& typed,
+                                  bool current_required) {
+  const SecretText current = Normalised(question, typed.current);
+  const SecretText fresh = Normalised(question, typed.fresh);
+  const SecretText confirmation = Normalised(question, typed.confirmation);
+
+  if (!current.empty()) {
+    if (!IsCurrentPassword(question, current)) return CheckResult::WrongCurrent;
+    if (fresh.empty() && confirmation.empty() && !IsDrivePassword(question)) {
+      return CheckResult::ClearAsked;
+    }
+  } else if (current_required) {
+    return CheckResult::Invalid;
+  }
+  if (!FitsLimits(question, fresh) || !FitsLimits(question, confirmation) ||
+      fresh != confirmation) {
+    return CheckResult::Invalid;
+  }
+  return StorePassword(question, confirmation) ? CheckResult::Stored : CheckResult::NoResult;
+}
+
+void Ask(const engine::MessageBoxTemplate& question, MessageAction action) {
+  ClosePasswordDialog(false);
+  AskInMessageBox(question, action);
+}
+
+void OnPasswordOk() {
+  PasswordDialog& dialog = Dialog();
+  if (!dialog.question) return;
+  switch (CheckAndStorePassword(*dialog.question, dialog.typed, dialog.current_required)) {
+    case CheckResult::Stored: ClosePasswordDialog(); return RefreshCurrentPage();
+    case CheckResult::ClearAsked:
+      return Ask(engine::GetMessageTemplate(engine::Message::ClearOldPassword),
+                 MessageAction::ClearPassword);
+    case CheckResult::Invalid:
+      return Ask(engine::GetMessageTemplate(engine::Message::InvalidPassword),
+                 MessageAction::BackToPassword);
+    case CheckResult::WrongCurrent:
+      return Ask({StringId::Error, StringId::InvalidCurrentPassword},
+                 MessageAction::BackToPassword);
+    case CheckResult::NoResult: return;
+  }
+}
+
+void BuildPasswordDialog() {
+  PasswordDialog& dialog = Dialog();
+  dialog.typed.Wipe();
+  dialog.current_required = IsPasswordSet(*dialog.question);
+  const bool current = dialog.current_required;
+  // clang-format off
+  dialog.window.Build(Popup(style::kFullScreen, {.on_escape = [] { ClosePasswordDialog(); }}, {
+      Image(style::kVeil),
+      Image(password::kBand),
+      Image(password::kBandRule),
+      Label(password::kTitle, StringId::EnterPassword),
+      OnlyIf(current, Label(password::kCurrentLabel, StringId::EnterCurrentPassword)),
+      PasswordField(password::kCurrentField, dialog.typed.current, current),
+      Label(password::kNewLabel, StringId::CreateNewPassword),
+      PasswordField(password::kNewField, dialog.typed.fresh, true),
+      Label(password::kConfirmLabel, StringId::ConfirmNewPassword),
+      PasswordField(password::kConfirmField, dialog.typed.confirmation, true),
+      Button(password::kOk, StringId::Ok, OnPasswordOk),
+      Button(password::kCancel, StringId::Cancel, [] { ClosePasswordDialog(); }),
+  }));
+  // clang-format on
+}
+
+}  // namespace
+
+void OpenPasswordDialog(const ControlRecord& question) {
+  Dialog().question = question;
+  BuildPasswordDialog();
+  ShowWindow(Dialog().window);
+}
+
+void ClearPasswordOfDialog() {
+  PasswordDialog& dialog = Dialog();
+  if (dialog.question) (void)StorePassword(*dialog.question, SecretText{});
+  ClosePasswordDialog();
+  RefreshCurrentPage();
+}
+
+void ReopenPasswordDialog() {
+  if (Dialog().question) OpenPasswordDialog(*Dialog().question);
+}
+
+}  // namespace frontend

@@ -1,0 +1,109 @@
+#include "frontend/dialogs/progress_dialog.h"
+
+#include "engine/strings/hii_strings.h"
+#include "frontend/elements/window.h"
+#include "platform/firmware.h"
+#include "platform/format.h"
+#include "resources/string_id.h"
+#include "resources/styles/progress_dialog.h"
+#include "toolkit/controls/shared_state.h"
+#include "toolkit/core/desktop.h"
+#include "toolkit/core/loop/application.h"
+#include "toolkit/core/view/pointer_icon.h"
+
+namespace frontend {
+namespace {
+
+namespace progress = style::progress;
+
+struct ProgressDialog {
+  Window window{Window::Kind::Overlay};
+  String title;
+  String message;
+  uint64_t percent = 0;
+  bool shows_percent = false;  // The text waits for the first update.
+};
+
+ProgressDialog& Dialog() {
+  static ProgressDialog dialog;
+  return dialog;
+}
+
+String PercentText() {
+  if (!Dialog().shows_percent) return {};
+  // The text shows the low byte, as the bar shows the whole value.
+  const auto shown = static_cast<int>(Dialog().percent & 0xFF);
+  return Format(engine::GetHiiString(StringId::ProgressPercent), shown);
+}
+
+void BuildProgressBox() {
+  // clang-format off
+  Dialog().window.Build(Popup(style::kFullScreen, {}, {
+      Image(style::kVeil),
+      Image(progress::kBand),
+      Image(progress::kBandRule),
+      Label(progress::kTitle, [] { return Dialog().title; }),
+      Label(progress::kMessage, [] { return Dialog().message; }),
+      Label(progress::kPercent, PercentText),
+      {ElementType::ProgressBar, progress::kBar, ValueKind::Unsigned32,
+       {.value = [] { return Dialog().percent; }}},
+  }));
+  // clang-format on
+}
+
+void ShowPointerIcon(bool shown) {
+  if (!toolkit::IsDesktopOpen()) return;
+  toolkit::GetDesktop().pointer_icon().view().SetVisible(shown);
+}
+
+// Paints the dialog; the callers' pump-once keeps the modal loop to one turn.
+void ShowProgress() {
+  ProgressDialog& dialog = Dialog();
+  if (!dialog.window.root()) BuildProgressBox();
+  dialog.window.root()->MarkNodeTreeForUpdate();
+  ShowWindow(dialog.window);
+  toolkit::CApplication& application = toolkit::GetApplication();
+  application.ClearLeftHeld();
+  const ScopedValue running{toolkit::SharedState().modal_dialog, true};
+  application.RunModal();
+}
+
+}  // namespace
+
+Status RunProgressDialog(ProgressOperation operation, const char16_t* title,
+                         const char16_t* message, uint64_t percent, void** box) {
+  ProgressDialog& dialog = Dialog();
+  switch (operation) {
+    case ProgressOperation::Open:
+      dialog.title = title ? title : u"";
+      dialog.message = message ? message : u"";
+      dialog.percent = percent;
+      dialog.shows_percent = false;
+      ShowPointerIcon(false);
+      ShowProgress();
+      return Status::Success;
+    case ProgressOperation::Update:
+      dialog.title = title ? title : u"";
+      dialog.message = message ? message : u"";
+      if (!box) return Status::Unsupported;
+      dialog.percent = percent;
+      dialog.shows_percent = true;
+      ShowProgress();
+      return Status::Success;
+    case ProgressOperation::Close:
+      ShowPointerIcon(true);
+      dialog.window.FreeElementTree();
+      ShowReturnWindow();
+      return Status::Success;
+  }
+  return Status::Success;
+}
+
+Status ProgressBoxEntry(ProgressOperation operation, const char16_t* title, const char16_t* message,
+                        const char16_t*, uint64_t percent, void** box, KeyCombination*) {
+  if (!SystemTable().con_out) return Status::NotReady;
+  const toolkit::ModalPumpOnce pump_once;
+  return RunProgressDialog(operation, title, message, percent, box);
+}
+
+}  // namespace frontend

@@ -1,0 +1,102 @@
+// The list of changes before a save, the change log it writes, and the values' texts.
+
+#include "frontend/dialogs/change_log.h"
+
+#include "engine/state.h"
+#include "platform/protocols/guids.h"
+#include "platform/variable.h"
+#include "tests/frontend/dialog_test.h"
+
+namespace {
+
+using ChangeLog = DialogTest;
+
+std::vector<String> StoredLogLines() {
+  const Result<ByteVector> stored = GetVariable(u"BiosEventLog", kFrontEndVariableGuid);
+  std::vector<String> lines;
+  if (!stored) return lines;
+  String text(stored->size() / 2, u'\0');
+  std::memcpy(text.data(), stored->data(), text.size() * 2);
+  for (StringView rest = text; !rest.empty();) {
+    const size_t end = rest.find(u'\0');
+    lines.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end == StringView::npos ? rest.size() : end + 1);
+  }
+  return lines;
+}
+
+TEST_F(ChangeLog, ARefusedSaveStaysInSetupAndLogsOnlyTheSaveThatWorked) {
+  BootToSetup();
+  ClickText(u"Advanced");
+  ClickText(u"CPU Configuration");
+  FocusRow(u"Virtualization");
+  Press(u'-');
+  const String line = u"Virtualization [Enabled]->[Disabled]";
+
+  Press(Key::F10);
+  EXPECT_TRUE(Shows(line));
+  Screenshot("save_and_reset");
+  firmware.faults.Fail("SetVariable", Status::DeviceError, 0, 1);
+  ClickText(u"Ok");
+  EXPECT_FALSE(WasReset());
+  EXPECT_TRUE(Shows(u"CPU Configuration"));
+  EXPECT_EQ(ValueOf(u"Virtualization"), u"Disabled");
+  EXPECT_TRUE(StoredLogLines().empty());
+
+  Press(Key::F10);
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  const std::vector<String> lines = StoredLogLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), std::string_view{"[2026/03/15 09:30:00]"}.size())
+      << fake::ToUtf8(lines[0]);
+  EXPECT_EQ(lines[1], line);
+}
+
+TEST_F(ChangeLog, AChangeTakenBackIsNeitherListedNorLogged) {
+  BootToSetup();
+  ClickText(u"Advanced");
+  ClickText(u"CPU Configuration");
+  FocusRow(u"Virtualization");
+  Press(u'-');
+  Press(u'+');
+  Press(Key::F10);
+  EXPECT_TRUE(Shows(u"You have not made any changes to the BIOS settings."));
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  EXPECT_TRUE(StoredLogLines().empty());
+}
+
+TEST_F(ChangeLog, LastModifiedShowsTheStoredLog) {
+  const String log = String{u"[2026/01/02 03:04:05]"} + u'\0' + u"POST Delay [3]->[5]" + u'\0';
+  ASSERT_EQ(SetVariable(u"BiosEventLog", kFrontEndVariableGuid, kVariableStored, ElementBytes(log)),
+            Status::Success);
+  BootToSetup();
+  ClickText(u"Last Modified");
+  EXPECT_TRUE(Shows(u"[2026/01/02 03:04:05]"));
+  EXPECT_TRUE(Shows(u"POST Delay [3]->[5]"));
+  Screenshot("last_modified");
+  Press(Key::Escape);
+  EXPECT_FALSE(Shows(u"POST Delay [3]->[5]"));
+}
+
+TEST_F(ChangeLog, NumbersKeepTheirQuestionsWidthAndSign) {
+  BootToSetup();
+  const auto bytes = [](std::initializer_list<uint8_t> list) { return ByteVector(list); };
+  struct Case {
+    StringView prompt;
+    ByteVector value;
+    StringView text;
+  } cases[] = {
+      {u"Sensor Offset (°C)", bytes({0xFF}), u"-1"},
+      {u"Sensor Offset (°C)", bytes({0x14}), u"20"},
+      {u"I/O Address (hex)", bytes({0xF8, 0x03}), u"3f8"},
+      {u"POST Delay (seconds)", bytes({0xFF, 0xFF}), u"65535"},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(frontend::FormatNumericValue(Question(test.prompt), test.value), test.text)
+        << fake::ToUtf8(test.prompt);
+  }
+}
+
+}  // namespace

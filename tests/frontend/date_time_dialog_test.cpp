@@ -1,0 +1,82 @@
+// The date and time dialog: typing the fields, and setting the clock.
+
+#include "platform/firmware.h"
+#include "tests/frontend/dialog_test.h"
+
+namespace {
+
+class DateTimeDialog : public DialogTest {
+ protected:
+  void SetClock(efi::Time time) { ASSERT_EQ(RuntimeServices().SetTime(&time), Status::Success); }
+
+  efi::Time Clock() {
+    efi::Time now{};
+    EXPECT_EQ(RuntimeServices().GetTime(&now, nullptr), Status::Success);
+    return now;
+  }
+
+  // Types into the field that shows `shown`, in place of what it holds.
+  void Retype(StringView shown, StringView typed) {
+    Click(Locate(shown));
+    for (size_t i = 0; i < shown.size(); ++i) Press(kBackspace);
+    Type(typed);
+    Press(kEnter);
+  }
+};
+
+TEST_F(DateTimeDialog, AYearWithoutTheTwentyNinthOfFebruaryLowersTheDayBeforeTheClockIsSet) {
+  SetClock({2024, 2, 29, 10, 0, 0});
+  BootToSetup();
+  ClickText(u"10:00");  // The clock in the header.
+  EXPECT_TRUE(Shows(u"System Date & Time setting"));
+  Screenshot("date_time_dialog");
+
+  Retype(u"2024", u"2023");
+  ClickText(u"Save");
+  EXPECT_FALSE(Shows(u"System Date & Time setting"));
+  const efi::Time now = Clock();
+  EXPECT_EQ(now.year, 2023);
+  EXPECT_EQ(now.month, 2);
+  EXPECT_EQ(now.day, 28);
+}
+
+TEST_F(DateTimeDialog, FieldsAreCorrectedAsTheyAreStored) {
+  SetClock({2026, 4, 15, 10, 0, 0});
+  BootToSetup();
+  ClickText(u"10:00");
+  Retype(u"15", u"31");
+  EXPECT_TRUE(Shows(u"30"));
+  Retype(u"2026", u"2100");
+  EXPECT_TRUE(Shows(u"2097"));
+  Retype(u"4", u"2");
+  EXPECT_TRUE(Shows(u"28"));
+  ClickText(u"Save");
+  const efi::Time now = Clock();
+  EXPECT_EQ(now.year, 2097);
+  EXPECT_EQ(now.month, 2);
+  EXPECT_EQ(now.day, 28);
+}
+
+TEST_F(DateTimeDialog, AClockThatRefusesTheTimeKeepsTheDialogOpen) {
+  BootToSetup();
+  ClickText(u"09:30");
+  firmware.faults.Fail("SetTime", Status::DeviceError, 0, 1);
+  ClickText(u"Save");
+  EXPECT_TRUE(Shows(u"The clock did not take the date and time."));
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"System Date & Time setting"));
+  ClickText(u"Save");
+  EXPECT_FALSE(Shows(u"System Date & Time setting"));
+}
+
+TEST_F(DateTimeDialog, CancelLeavesTheClockAlone) {
+  SetClock({2026, 4, 15, 10, 0, 0});
+  BootToSetup();
+  ClickText(u"10:00");
+  Retype(u"2026", u"2030");
+  Press(Key::Escape);
+  EXPECT_FALSE(Shows(u"System Date & Time setting"));
+  EXPECT_EQ(Clock().year, 2026);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// Other drivers' forms in setup: reached from the Advanced tab, edited through their callbacks,
+// added and withdrawn while setup runs.
+
+#include <list>
+
+#include "driver/entry.h"
+#include "platform/protocol.h"
+#include "tests/firmware/firmware.h"
+#include "tests/frontend/setup_fixture.h"
+#include "tests/support/config_driver.h"
+#include "tests/support/ifr_builder.h"
+
+namespace {
+
+using Call = test::ConfigDriver::Call;
+using Type = ifr::ValueType;
+using efi::BrowserAction;
+
+constexpr Guid kWidgetFormSet{"5D1E2C3B-8A47-4F6E-9B10-2C4D6E8F0A13"};
+constexpr ifr::VarStoreId kStore = 1;
+constexpr ifr::QuestionId kFan = 1, kLevel = 2, kMode = 3;
+
+const std::vector<String> kStrings = {u"Widget Settings",
+                                      u"Options of the widget.",
+                                      u"Fan Override",
+                                      u"Level",
+                                      u"Mode",
+                                      u"Quiet",
+                                      u"Loud"};
+enum : uint16_t { kTitle = 2, kHelp, kFanPrompt, kLevelPrompt, kModePrompt, kQuiet, kLoud };
+
+ByteVector WidgetForms() {
+  using ifr::QuestionFlags;
+  test::Ifr forms;
+  forms.FormSet(kWidgetFormSet, kTitle, kHelp)
+      .VarStore(kStore, kWidgetFormSet, "WidgetConfig", 8)
+      .Form(1, kTitle)
+      .Checkbox({kFan, kStore, 0, QuestionFlags::Interactive, kFanPrompt})
+      .End()
+      .Numeric({kLevel, kStore, 1, QuestionFlags::Interactive, kLevelPrompt}, Type::Uint8, 0, 100)
+      .End()
+      .OneOf({kMode, kStore, 4, QuestionFlags::None, kModePrompt}, Type::Uint32)
+      .Option(kQuiet, 0x12345678, 0, Type::Uint32)
+      .Option(kLoud, 0x9ABCDEF0, 0, Type::Uint32)
+      .Default(0, 0x9ABCDEF0, Type::Uint32)
+      .End();
+  return forms.End(2).Package();
+}
+
+class DriverForms : public SetupTest {
+ protected:
+  test::ConfigDriver& AddWidget() {
+    test::ConfigDriver& driver = drivers_.emplace_back(WidgetForms(), kStrings, 7);
+    driver.buffer = {0, 10, 0, 0, 0x99, 0x99, 0x99, 0x99};  // The mode matches no option.
+    return driver;
+  }
+  bool OpenWidget() {
+    ClickText(u"Advanced");
+    if (!Shows(u"Widget Settings")) return false;
+    ClickText(u"Widget Settings");
+    return Shows(u"Fan Override");
+  }
+  uint64_t Cached(StringView prompt) const {
+    const frontend::ElementNode* row = Row(prompt);
+    return row ? frontend::ReadQuestionNumber(frontend::QuestionRow::Of(*row)->question().control)
+               : ~uint64_t{0};
+  }
+
+  std::list<test::ConfigDriver> drivers_;
+};
+
+TEST_F(DriverForms, TheFormsOpenFromTheAdvancedTabAndAnUnknownChoiceIsMendedInFull) {
+  AddWidget();
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  EXPECT_TRUE(Shows(u"Advanced\\Widget Settings"));
+  // The stored mode is no option: the default takes its place, all four of its bytes.
+  EXPECT_EQ(ValueOf(u"Mode"), u"Loud");
+  EXPECT_EQ(Cached(u"Mode"), 0x9ABCDEF0);
+  Screenshot("driver_forms_widget");
+
+  Press(Key::Escape);
+  EXPECT_TRUE(Shows(u"CPU Configuration"));
+  EXPECT_TRUE(FocusIsOn(u"Widget Settings"));
+}
+
+TEST_F(DriverForms, AValueThatTheDriverRefusesDoesNotStay) {
+  test::ConfigDriver& driver = AddWidget();
+  driver.on_callback = [](const Call& call, void*, efi::BrowserActionRequest&) {
+    if (call.action != BrowserAction::Changing) return Status::Success;
+    return call.value > 50 ? Status::InvalidParameter : Status::Success;
+  };
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+
+  FocusRow(u"Level");
+  Press(kBackspace);
+  Press(kBackspace);
+  Type(u"70");
+  Press(kEnter);
+  EXPECT_EQ(Cached(u"Level"), 10);
+  EXPECT_EQ(ValueOf(u"Level"), u"10");
+
+  Press(kBackspace);
+  Press(kBackspace);
+  Type(u"30");
+  Press(kEnter);
+  EXPECT_EQ(Cached(u"Level"), 30);
+
+  // A switch that the driver will not turn on stays off.
+  driver.on_callback = [](const Call& call, void*, efi::BrowserActionRequest&) {
+    return call.action == BrowserAction::Changing && call.question == kFan ? Status::AccessDenied
+                                                                           : Status::Success;
+  };
+  const gfx::IntPoint fan = Locate(u"Fan Override");
+  Click({597, fan.y});
+  EXPECT_EQ(Cached(u"Fan Override"), 0);
+  EXPECT_TRUE(std::ranges::any_of(driver.calls, [](const Call& call) {
+    return call.question == kFan && call.action == BrowserAction::Changing && call.value == 1;
+  }));
+}
+
+TEST_F(DriverForms, FormsAddedAndWithdrawnWhileSetupRunsComeAndGoAtOnce) {
+  BootToSetup();
+  ClickText(u"Advanced");
+  EXPECT_FALSE(Shows(u"Widget Settings"));
+
+  test::ConfigDriver& driver = AddWidget();
+  Settle();
+  EXPECT_TRUE(Shows(u"Widget Settings"));
+  ClickText(u"Widget Settings");
+  EXPECT_TRUE(Shows(u"Fan Override"));
+
+  // Withdrawn while its page is shown: setup goes back to where the link was.
+  ASSERT_EQ(firmware.hii.Remove(driver.hii_handle), Status::Success);
+  Settle();
+  EXPECT_FALSE(Shows(u"Fan Override"));
+  EXPECT_FALSE(Shows(u"Widget Settings"));
+  EXPECT_TRUE(Shows(u"CPU Configuration"));
+  EXPECT_TRUE(AdvancedFrameShown());
+  EXPECT_FALSE(ReadFocusedRow().empty());
+}
+
+TEST_F(DriverForms, WhatADriverAsksOfTheBrowserIsDone) {
+  using Request = efi::BrowserActionRequest;
+  test::ConfigDriver& driver = AddWidget();
+  Request answer = Request::None;
+  driver.on_callback = [&answer](const Call& call, void*, Request& request) {
+    if (call.action == BrowserAction::Changed && call.question == kLevel) request = answer;
+    return Status::Success;
+  };
+  BootToSetup();
+
+  const std::pair<Request, bool> cases[] = {{Request::FormApply, true},
+                                            {Request::FormDiscard, true},
+                                            {Request::FormSubmitExit, false},
+                                            {Request::FormDiscardExit, false}};
+  for (const auto& [request, stays] : cases) {
+    ASSERT_TRUE(OpenWidget());
+    answer = request;
+    FocusRow(u"Level");
+    Press(kBackspace);
+    Press(kBackspace);
+    Type(u"42");
+    Press(kEnter);
+    EXPECT_EQ(Shows(u"Advanced\\Widget Settings"), stays) << static_cast<int>(request);
+    EXPECT_TRUE(AdvancedFrameShown());
+    // Applied or submitted, the value has reached the driver.
+    const bool written = request == Request::FormApply || request == Request::FormSubmitExit;
+    EXPECT_EQ(driver.buffer[1] == 42, written) << static_cast<int>(request);
+    if (stays) {
+      EXPECT_EQ(ValueOf(u"Level"), written ? u"42" : u"10");
+      Press(Key::Escape);
+    }
+    driver.buffer[1] = 10;
+  }
+}
+
+TEST_F(DriverForms, SendFormShowsTheDriversFormsAndNoneOfTheBoards) {
+  test::ConfigDriver& driver = AddWidget();
+  firmware.clock.Start([&] {
+    ASSERT_EQ(SetupEngineEntry(firmware.image), Status::Success);
+    auto* browser = LocateProtocol<efi::FormBrowser2Protocol>();
+    ASSERT_TRUE(browser);
+    (void)browser->SendForm(browser, &driver.hii_handle, 1, nullptr, 0, nullptr, nullptr);
+  });
+  ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)))
+      << firmware.debug_log;
+  Settle();
+  Screenshot("driver_forms_send_form");
+  EXPECT_TRUE(AdvancedFrameShown());
+  EXPECT_TRUE(Shows(u"Fan Override"));
+  EXPECT_FALSE(Shows(u"CPU Configuration"));
+  EXPECT_FALSE(Shows(u"Boot"));
+
+  FocusRow(u"Level");
+  Press(kBackspace);
+  Press(kBackspace);
+  Type(u"33");
+  Press(kEnter);
+  EXPECT_EQ(Cached(u"Level"), 33);
+}
+
+}  // namespace

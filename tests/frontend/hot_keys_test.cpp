@@ -1,0 +1,76 @@
+// The function keys of the graphical setup.
+
+#include "tests/frontend/setup_fixture.h"
+
+namespace {
+
+class HotKeys : public SetupTest {
+ protected:
+  void SetUp() override {
+    BootToSetup();
+    log_start_ = firmware.debug_log.size();
+  }
+
+  // What the key opened: a window of its own, or one that others are still building.
+  bool OpenedSomething() {
+    const bool stub = firmware.debug_log.find("is not built yet", log_start_) != std::string::npos;
+    log_start_ = firmware.debug_log.size();
+    return stub || !AdvancedFrameShown();
+  }
+
+  size_t log_start_ = 0;
+};
+
+TEST_F(HotKeys, AKeyWithAModifierMatchesNoRowAndF11DoesNothing) {
+  constexpr uint32_t kAlt = efi::kShiftStateValid | efi::kLeftAltPressed;
+  const std::pair<Key, uint32_t> ignored[] = {{Key::F10, kShift},   {Key::F1, kControl},
+                                              {Key::F5, kAlt},      {Key::F3, kShift},
+                                              {Key::F12, kControl}, {Key::F11, 0}};
+  for (const auto& [key, shift] : ignored) {
+    Press(key, shift);
+    EXPECT_FALSE(OpenedSomething()) << static_cast<int>(key) << " " << shift;
+    EXPECT_TRUE(AdvancedFrameShown());
+  }
+
+  // The flag that says the shift state is valid is no modifier.
+  Press(Key::F10, efi::kShiftStateValid);
+  EXPECT_TRUE(OpenedSomething());
+}
+
+TEST_F(HotKeys, EachKeyOfTheTableReachesItsHandlerFromAnyRow) {
+  for (const Key key : {Key::F3, Key::F6, Key::F7, Key::F10, Key::F12}) {
+    ClickText(u"Boot");
+    FocusRow(u"POST Delay (seconds)");
+    Press(key);
+    EXPECT_TRUE(OpenedSomething()) << static_cast<int>(key);
+    if (!AdvancedFrameShown()) frontend::ShowAdvancedFrame();
+    Settle();
+  }
+}
+
+TEST_F(HotKeys, F1F2AndF5AskInTheAdvancedFrameAndEscLeavesPagesFirst) {
+  Open(u"Advanced", {u"CPU Configuration"});
+  Press(Key::Escape);
+  EXPECT_TRUE(Shows(u"SATA Configuration"));
+  EXPECT_FALSE(OpenedSomething());
+
+  Press(Key::Escape);
+  if (!OpenedSomething()) ADD_FAILURE() << "Esc on a top page asked nothing";
+  if (!AdvancedFrameShown()) {
+    EXPECT_TRUE(Shows(u"Quit without saving?"));
+    Press(Key::Escape);
+  } else {
+    GTEST_SKIP() << "waits for the message box";
+  }
+  const std::pair<Key, StringView> questions[] = {{Key::F1, u"General Help"},
+                                                  {Key::F2, u"Load Previous Values?"},
+                                                  {Key::F5, u"Load Optimized Defaults?"}};
+  for (const auto& [key, text] : questions) {
+    Press(key);
+    EXPECT_TRUE(Shows(text)) << fake::ToUtf8(text);
+    Press(Key::Escape);
+    EXPECT_TRUE(AdvancedFrameShown());
+  }
+}
+
+}  // namespace

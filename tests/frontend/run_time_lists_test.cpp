@@ -1,0 +1,86 @@
+// The rows that stand for lists that exist only at run time: boot options, the boot-now entries.
+
+#include "board/boot/load_options.h"
+#include "engine/forms/control_ifr.h"
+#include "frontend/pages/special_lists.h"
+#include "platform/format.h"
+#include "platform/variable.h"
+#include "tests/frontend/setup_fixture.h"
+
+namespace {
+
+using RunTimeLists = SetupTest;
+
+const DevicePath kOldLoader = fake::Drive::SataPath(5).AppendFile(u"\\os.efi");
+
+void HideBootOption(uint16_t number) {
+  const String name = Format(u"Boot%04X", number);
+  ByteVector option = *GetVariable(name, efi::kGlobalVariableGuid);
+  option[0] |= board::LoadOption::kHidden;
+  ASSERT_EQ(SetVariable(name, efi::kGlobalVariableGuid, kVariableStored, option), Status::Success);
+}
+
+TEST_F(RunTimeLists, AHiddenOptionHasNoRowAndLeavesNoGapInTheNumbers) {
+  HideBootOption(*board::kBootOptions.Add(u"Vendor tool", kOldLoader));
+  BootToSetup();
+  ClickText(u"Boot");
+  EXPECT_EQ(ValueOf(u"Boot Option #1"), u"UEFI: Hard Drive (64MB)");
+  EXPECT_EQ(ValueOf(u"Boot Option #2"), u"UEFI: USB Drive (64MB)");
+  EXPECT_FALSE(Shows(u"Boot Option #3"));
+  EXPECT_FALSE(Shows(u"Vendor tool"));
+  Screenshot("run_time_lists_boot");
+}
+
+TEST_F(RunTimeLists, ADeletedOptionLeavesTheListWhoseRowsStayInTheirPlace) {
+  ASSERT_EQ(*board::kBootOptions.Add(u"Old system", kOldLoader), 0);
+  BootToSetup();
+  ClickText(u"Boot");
+  EXPECT_EQ(ValueOf(u"Boot Option #1"), u"Old system");
+  EXPECT_TRUE(Shows(u"Boot Option #3"));
+
+  ClickText(u"Delete Boot Option");
+  FocusRow(u"Delete Boot Option");
+  Press(kEnter);
+  ClickText(u"Old system");
+  EXPECT_FALSE(GetVariable(u"Boot0000", efi::kGlobalVariableGuid));
+  EXPECT_TRUE(Shows(u"Boot Option Deleted Successfully"));
+  Press(kEnter);
+
+  Press(Key::Escape);
+  EXPECT_TRUE(FocusIsOn(u"Delete Boot Option"));
+  EXPECT_EQ(ValueOf(u"Boot Option #1"), u"UEFI: Hard Drive (64MB)");
+  EXPECT_EQ(ValueOf(u"Boot Option #2"), u"UEFI: USB Drive (64MB)");
+  EXPECT_FALSE(Shows(u"Boot Option #3"));
+  EXPECT_FALSE(Shows(u"Old system"));
+  // The rows after the list are where they were.
+  EXPECT_LT(Locate(u"Boot Option #2").y, Locate(u"Delete Boot Option").y);
+  EXPECT_LT(Locate(u"Delete Boot Option").y, Locate(u"Fast Boot").y);
+}
+
+// A template whose opcode ends its package is copied no further than that.
+TEST_F(RunTimeLists, ATemplateAtTheEndOfItsFormsIsExpandedWithinThem) {
+  BootToSetup();
+  size_t templates = 0;
+  for (const engine::PageRecord& page : engine::Forms().pages) {
+    for (const engine::ControlRecord& control : page.controls) {
+      if (!frontend::IsListTemplate(control)) continue;
+      ++templates;
+      engine::ControlRecord tight = control;
+      engine::ReplaceControlOpcode(tight, control.opcode.BytesWithScope());
+      const Bytes all = tight.ifr.bytes();
+      const Bytes opcode = tight.opcode.BytesWithScope();
+      ASSERT_EQ(all.data() + all.size(), opcode.data() + opcode.size());
+
+      const auto items = frontend::ExpandSpecialControl(tight);
+      EXPECT_EQ(items.size(), frontend::ExpandSpecialControl(control).size()) << page.form_id;
+      // A choice gets options of its own; anything else stays as long as its template.
+      for (const auto& item : items) {
+        if (control.type == engine::ControlType::OneOf) continue;
+        EXPECT_EQ(item->control.opcode.BytesWithScope().size(), opcode.size());
+      }
+    }
+  }
+  EXPECT_GE(templates, 8);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// The advanced frame on screens that are not 1024 x 768.
+
+#include "tests/frontend/setup_fixture.h"
+#include "toolkit/core/view/frame_buffer.h"
+
+namespace {
+
+using ScreenModes = SetupTest;
+
+TEST_F(ScreenModes, OnA1280By1024ScreenTheFrameIsScaledWhole) {
+  firmware.display.SetModes({{1280, 1024}});
+  BootToSetup();
+  ASSERT_EQ(firmware.display.Width(), 1280);
+  EXPECT_FLOAT_EQ(toolkit::GuiScaleX(), 1.25f);
+  EXPECT_FLOAT_EQ(toolkit::GuiScaleY(), 1024.0f / 768);
+
+  // Each part keeps its place in the design, scaled.
+  const gfx::IntPoint tab = Locate(u"Advanced");
+  EXPECT_NEAR(tab.x, 368 * 1.25, 12);
+  EXPECT_NEAR(tab.y, 94 * 1024 / 768, 12);
+  const gfx::IntPoint panel = Locate(u"Hardware Monitor");
+  EXPECT_NEAR(panel.x, 951 * 1.25, 12);
+  EXPECT_TRUE(Shows(u"Version 1.04.0100"));
+  Screenshot("advanced_frame_1280x1024_main");
+
+  ClickText(u"Boot");
+  FocusRow(u"Compatibility Support Module");
+  EXPECT_LT(Locate(u"Compatibility Support Module").y, 583 * 1024 / 768);
+  Screenshot("advanced_frame_1280x1024_boot");
+}
+
+}  // namespace

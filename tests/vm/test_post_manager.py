@@ -1,0 +1,18 @@
+"""Another driver uses the post manager during power-on, as a card's option ROM would."""
+
+
+def test_a_driver_asks_chooses_types_and_shows_progress(make_machine):
+    machine = make_machine(drivers=["post_caller"]).set_timeout(5).power_on()
+
+    machine.wait_for_text("Press Enter to go on")
+    machine.press("enter").wait_for_log("caller: message box EFI_SUCCESS, answer 0")
+    machine.wait_for_log("caller: popup menu EFI_NOT_READY")  # no boot options yet
+    machine.wait_for_text("Enter Password")
+    machine.type("abc12").press("enter").wait_for_log("caller: text entry EFI_SUCCESS, text 'abc12'")
+    machine.wait_for_log("caller: bar of no steps EFI_INVALID_PARAMETER")
+    machine.wait_for_log("caller: progress bar EFI_SUCCESS")
+    machine.wait_for_log("caller: progress box EFI_SUCCESS, box cleared")
+
+    machine.wait_for_text("Disabled")
+    machine.press("down", "enter").wait_for_log("caller: popup menu EFI_SUCCESS, index 1")
+    machine.wait_for_loader()
