@@ -42,13 +42,6 @@ DevicePath PostTest::PathOf(uint16_t number) {
   return DevicePath{}.Append(efi::PciNode{0, static_cast<uint8_t>(number)});
 }
 
-void PostTest::GiveTheDisplayAPath() {
-  static const DevicePath path = DevicePath{}.Append(efi::PciNode{0, 2});
-  for (efi::Handle handle : LocateHandles<efi::GraphicsOutputProtocol>()) {
-    ASSERT_EQ(InstallProtocol(handle, path.Raw()), Status::Success);
-  }
-}
-
 ByteVector PostTest::Words(std::initializer_list<uint16_t> words) {
   return ToVector(ElementBytes(std::span{words.begin(), words.size()}));
 }

@@ -163,7 +163,7 @@ TEST_F(PostManagerTest, ProgressBoxKeepsItsOwnFooterAndForgetsTheBoxWhenClosed) 
 }
 
 TEST_F(PostManagerTest, ProgressBarOfNoStepsIsRefusedAndTheOldOneStays) {
-  GiveTheDisplayAPath();
+  firmware.display.AddDevicePath();
   Flow().quiet_boot = true;
   ASSERT_NE(LocateGraphicsOutput(), nullptr);
   EXPECT_EQ(slots.StepPostProgressBar(), Status::Unsupported);
