@@ -1,4 +1,8 @@
 // Power-on to the operating system, on the whole system.
+#include "platform/efi/driver_health.h"
+#include "platform/efi/storage.h"
+#include "platform/firmware.h"
+#include "platform/protocol.h"
 #include "platform/protocols/guids.h"
 #include "tests/boot/boot_fixture.h"
 
@@ -37,6 +41,47 @@ TEST_F(Boot, AMissingFileMovesTheWalkOn) {
   EXPECT_TRUE(BootsFrom(stick->Path()));
   ASSERT_FALSE(firmware.images.attempts.empty());
   EXPECT_EQ(firmware.images.attempts.front(), missing);
+}
+
+// A driver that manages the stick and can repair it; only then can the loader be read.
+struct RepairableDriver {
+  static inline DevicePath loader;
+  static inline bool repaired = false;
+  static inline efi::DriverHealthProtocol health{
+      .GetHealthStatus =
+          [](efi::DriverHealthProtocol*, efi::Handle, efi::Handle, efi::HealthStatus* status,
+             efi::HealthMessage**, efi::HiiHandle*) {
+            *status = repaired ? efi::HealthStatus::Healthy : efi::HealthStatus::RepairRequired;
+            return Status::Success;
+          },
+      .Repair =
+          [](efi::DriverHealthProtocol*, efi::Handle, efi::Handle, void*) {
+            repaired = true;
+            fake::Firmware::Get().images.Add(loader, [](efi::Handle) {
+              fake::Firmware::Get().clock.StopTask();
+              return Status::Success;
+            });
+            return Status::Success;
+          }};
+};
+
+TEST_F(Boot, ADriverThatCanRepairTheDeviceIsAskedToBeforeTheWalkMovesOn) {
+  RepairableDriver::loader = DevicePath{stick->Path()}.AppendFile(u"\\os.efi");
+  efi::Handle stick_handle = stick->Handle();
+  ASSERT_EQ(InstallProtocol(stick_handle, &RepairableDriver::health), Status::Success);
+  efi::Handle driver = firmware.handles.AddDevice(DevicePath{}.Append(efi::PciNode{0, 9}));
+  void* block_io = nullptr;
+  ASSERT_EQ(BootServices().OpenProtocol(stick_handle, &efi::BlockIoProtocol::kGuid, &block_io,
+                                        driver, stick_handle, efi::OpenAttributes::ByDriver),
+            Status::Success);
+
+  const uint16_t repairable = *board::kBootOptions.Add(u"Repairable", RepairableDriver::loader);
+  StoreOrder({repairable, OptionFor(disk->Path())});
+  PowerOn();
+  ASSERT_TRUE(RunUntil([this] { return !firmware.images.started.empty(); }));
+  EXPECT_TRUE(RepairableDriver::repaired);
+  EXPECT_EQ(firmware.images.started.front(), RepairableDriver::loader);
+  EXPECT_TRUE(booted.empty());
 }
 
 TEST_F(Boot, MalformedVariablesAreSkippedAndTheMachineStillBoots) {
