@@ -5,6 +5,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
+#include "post/text/screen_buffer.h"
 #include "tests/support/forms_model.h"
 
 namespace post::test {
@@ -17,6 +18,7 @@ PostTest::PostTest() {
   engine::LanguageList() = {{.code = "en-US"}};
   ::test::UseBoardSetupData();
   engine::BuildVariableCache();
+  AllocateScreenBuffers();  // As the driver's entry does.
 }
 
 ByteVector PostTest::LoadOption(uint32_t attributes, StringView description, const DevicePath& path,
