@@ -2,6 +2,7 @@
 #include "platform/efi/driver_health.h"
 #include "platform/efi/storage.h"
 #include "platform/firmware.h"
+#include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/protocols/guids.h"
 #include "tests/boot/boot_fixture.h"
@@ -82,6 +83,35 @@ TEST_F(Boot, ADriverThatCanRepairTheDeviceIsAskedToBeforeTheWalkMovesOn) {
   EXPECT_TRUE(RepairableDriver::repaired);
   EXPECT_EQ(firmware.images.started.front(), RepairableDriver::loader);
   EXPECT_TRUE(booted.empty());
+}
+
+// Hidden options go behind the inactive ones, where the walk never comes.
+TEST_F(Boot, TheWalkEndsAtTheFirstInactiveOptionAndThenOpensSetup) {
+  const auto set_attributes = [](uint16_t number, uint8_t attributes) {
+    ByteVector option = *GetVariable(Format(u"Boot%04X", number), efi::kGlobalVariableGuid);
+    option[0] = attributes;
+    Store(Format(u"Boot%04X", number), option);
+  };
+  const DevicePath missing = DevicePath{disk->Path()}.AppendFile(u"\\os.efi");
+  const uint16_t installed = *board::kBootOptions.Add(u"Installed system", missing);
+  const uint16_t hidden = OptionFor(disk->Path());
+  const uint16_t inactive = OptionFor(stick->Path());
+  set_attributes(hidden, 0x9);
+  set_attributes(inactive, 0);
+  StoreOrder({hidden, inactive, installed});
+  PowerOn();
+  EXPECT_TRUE(SetupOpens());
+  EXPECT_TRUE(booted.empty());
+  EXPECT_EQ(firmware.images.attempts, std::vector{missing});
+  EXPECT_EQ(ReadArray<uint16_t>(*GetVariable(u"BootOrder", efi::kGlobalVariableGuid)),
+            (std::vector<uint16_t>{installed, inactive, hidden}));
+}
+
+TEST_F(Boot, NoTimeOutBootsAtOnce) {
+  Store(u"Timeout", AsBytes(uint16_t{0}));
+  StoreOrder({OptionFor(disk->Path())});
+  PowerOn();
+  EXPECT_EQ(booted, std::vector{disk->Path()});
 }
 
 TEST_F(Boot, MalformedVariablesAreSkippedAndTheMachineStillBoots) {
