@@ -1,5 +1,6 @@
-#include "engine/state.h"
 #include "post/flow/post_flow.h"
+
+#include "engine/state.h"
 #include "post/post_state.h"
 #include "tests/doubles/engine_upcalls.h"
 #include "tests/post/post_fixture.h"
