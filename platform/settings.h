@@ -23,4 +23,14 @@ extern const uint32_t kPasswordRounds;
 // blanks.
 extern const std::string_view kTestCertificateDigests;
 
+// The update servers' host names: the upload server is for the factory (and wherever the factory
+// flag cannot be read), the download server for everyone else; the index host is a third name that
+// the resolver can look up by itself.
+extern const std::string_view kUpdateUploadHost;
+extern const std::string_view kUpdateDownloadHost;
+extern const std::string_view kUpdateIndexHost;
+
+// The resolver asked when no other answers, as a dotted quad.
+extern const std::string_view kPublicResolver;
+
 }  // namespace settings

@@ -25,6 +25,8 @@ constexpr std::string_view kErrors[] = {
     "EFI_END_OF_MEDIA",         "EFI_UNDEFINED_29",       "EFI_UNDEFINED_30"};
 constexpr std::string_view kPlatformErrors[] = {"EFI_INTERRUPT_PENDING", "EFI_REQUEST_UNLOAD_IMAGE",
                                                 "EFI_NOT_AVAILABLE_YET"};
+constexpr std::string_view kNetworkErrors[] = {"EFI_CONNECTION_FIN", "EFI_CONNECTION_RESET",
+                                               "EFI_CONNECTION_REFUSED"};
 constexpr std::string_view kOemErrors[] = {"EFI_DBE_EOF", "EFI_DBE_BOF"};
 
 struct NameRun {
@@ -36,6 +38,7 @@ constexpr NameRun kRuns[] = {
     {0, kWarnings},
     {kPlatformInitBit, kPlatformWarnings},
     {kStatusErrorBit | 1, kErrors},
+    {kStatusErrorBit | 104, kNetworkErrors},
     {kStatusErrorBit | kPlatformInitBit, kPlatformErrors},
     {kStatusErrorBit | kOemBit | 1, kOemErrors},
 };

@@ -48,6 +48,11 @@ enum class Status : uint64_t {
   EndOfFile = kStatusErrorBit | 31,
   InvalidLanguage,
   CompromisedData,
+
+  // Of the network stack.
+  ConnectionFin = kStatusErrorBit | 104,
+  ConnectionReset,
+  ConnectionRefused,
 };
 
 // Warnings are not failures.

@@ -56,7 +56,7 @@ void ShowPointerIcon(bool shown) {
   toolkit::GetDesktop().pointer_icon().view().SetVisible(shown);
 }
 
-// Paints the dialog; the callers' pump-once keeps the modal loop to one turn.
+// Paints the dialog in one turn of a modal loop, and returns to the operation.
 void ShowProgress() {
   ProgressDialog& dialog = Dialog();
   if (!dialog.window.root()) BuildProgressBox();
@@ -65,6 +65,7 @@ void ShowProgress() {
   toolkit::CApplication& application = toolkit::GetApplication();
   application.ClearLeftHeld();
   const ScopedValue running{toolkit::SharedState().modal_dialog, true};
+  const toolkit::ModalPumpOnce pump_once;
   application.RunModal();
 }
 
@@ -102,7 +103,6 @@ Status RunProgressDialog(ProgressOperation operation, const char16_t* title,
 Status ProgressBoxEntry(ProgressOperation operation, const char16_t* title, const char16_t* message,
                         const char16_t*, uint64_t percent, void** box, KeyCombination*) {
   if (!SystemTable().con_out) return Status::NotReady;
-  const toolkit::ModalPumpOnce pump_once;
   return RunProgressDialog(operation, title, message, percent, box);
 }
 

@@ -23,6 +23,11 @@ inline constexpr auto kNewLabel = FieldLabel(kNewY);
 inline constexpr auto kNewField = Field(kNewY);
 inline constexpr auto kConfirmLabel = FieldLabel(kConfirmY);
 inline constexpr auto kConfirmField = Field(kConfirmY);
+// Without a current password the other two rows move up into its place.
+inline constexpr auto kFirstNewLabel = FieldLabel(kCurrentY);
+inline constexpr auto kFirstNewField = Field(kCurrentY);
+inline constexpr auto kFirstConfirmLabel = FieldLabel(kNewY);
+inline constexpr auto kFirstConfirmField = Field(kNewY);
 
 inline constexpr auto kOk = Box(588, 526, 100, 36) + kPushButton;
 inline constexpr auto kCancel = Box(724, 526, 100, 36) + kPushButton;

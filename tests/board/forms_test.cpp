@@ -21,8 +21,6 @@ const engine::PageRecord* BoardPage(ifr::FormId form) {
 }
 
 TEST_F(BoardForms, EveryTabOpensAndTheDefaultFavouritesExist) {
-  GTEST_SKIP()
-      << "waits for the hardware monitor's readings and for tab switches that end their slide";
   BootToSetup();
   const std::pair<StringView, StringView> tabs[] = {
       {u"Tuning", u"DRAM Voltage"},     {u"Advanced", u"CPU Configuration"},

@@ -2,30 +2,14 @@
 
 #include "frontend/dialogs/message_box.h"
 
-#include <deque>
-
 #include "engine/state.h"
-#include "tests/machine/machine.h"
+#include "tests/frontend/dialog_test.h"
+#include "toolkit/controls/shared_state.h"
 
 namespace {
 
-class MessageBox : public Machine {
- protected:
-  // Runs `call` inside the firmware, as a driver would, at its next wait.
-  void CallInSetup(std::function<void()> call) {
-    calls_.push_back(std::move(call));
-    firmware.clock.on_wait = [this] {
-      if (calls_.empty()) return;
-      const std::function<void()> call = std::move(calls_.front());
-      calls_.pop_front();
-      call();
-    };
-    Settle();
-  }
-
- private:
-  std::deque<std::function<void()>> calls_;
-};
+using MessageBox = DialogTest;
+using frontend::ShowMessageBox;
 
 TEST_F(MessageBox, ShowsAQuestionAndCancelLeavesEverythingAsItWas) {
   BootToSetup();
@@ -35,6 +19,102 @@ TEST_F(MessageBox, ShowsAQuestionAndCancelLeavesEverythingAsItWas) {
   ClickText(u"Cancel");
   EXPECT_FALSE(Shows(u"Load Previous Values?"));
   EXPECT_TRUE(Shows(u"System Language"));
+}
+
+TEST_F(MessageBox, ABoxInsideABoxAnswersOnlyItselfAndTheOuterOneComesBack) {
+  BootToSetup();
+  std::optional<uint8_t> outer;
+  std::optional<uint8_t> inner;
+  CallInSetup([&] {
+    outer = ShowMessageBox(String{u"Update"}, String{u"Do you really want to update BIOS?"},
+                           MessageBoxType::YesNo);
+  });
+  EXPECT_TRUE(Shows(u"Yes"));
+  CallInSetup([&] {
+    inner = ShowMessageBox(String{u"Screen Capture"}, String{u"Image saved"}, MessageBoxType::Ok);
+  });
+  EXPECT_TRUE(Shows(u"Image saved"));
+  EXPECT_FALSE(Shows(u"Yes"));
+  EXPECT_FALSE(Shows(u"Cancel"));
+  Screenshot("message_box_notice");
+
+  Press(kEnter);
+  EXPECT_EQ(inner, kAnswerOk);
+  EXPECT_EQ(outer, std::nullopt);
+  EXPECT_TRUE(Shows(u"Do you really want to update BIOS?"));
+  EXPECT_TRUE(toolkit::SharedState().modal_dialog);
+
+  ClickText(u"No");
+  EXPECT_EQ(outer, kAnswerCancel);
+  EXPECT_FALSE(toolkit::SharedState().modal_dialog);
+  EXPECT_TRUE(Shows(u"System Language"));
+}
+
+TEST_F(MessageBox, YesAndEscAnswerAsTheySay) {
+  BootToSetup();
+  for (const auto& [key, answer] : {std::pair{kEnter, kAnswerOk}, {u'\x1b', kAnswerCancel}}) {
+    std::optional<uint8_t> answered;
+    CallInSetup([&] {
+      answered = ShowMessageBox(String{u"Question"}, String{u"Go on?"}, MessageBoxType::YesNo);
+    });
+    if (key == kEnter) {
+      Press(kEnter);
+    } else {
+      Press(Key::Escape);
+    }
+    EXPECT_EQ(answered, answer);
+  }
+}
+
+TEST_F(MessageBox, ASaveThatIsRefusedKeepsTheUserInSetupWithTheEdits) {
+  BootToSetup();
+  ClickText(u"Advanced");
+  ClickText(u"CPU Configuration");
+  FocusRow(u"Virtualization");
+  Press(u'-');
+  ClickText(u"Exit");
+  for (const StringView item : {u"Save Changes", u"Save Changes & Exit"}) {
+    firmware.faults.Fail("SetVariable", Status::DeviceError, 0, 1);
+    ClickText(item);
+    ClickText(u"Ok");
+    EXPECT_FALSE(WasReset()) << fake::ToUtf8(item);
+    EXPECT_FALSE(engine::State().values_saved) << fake::ToUtf8(item);
+    EXPECT_TRUE(Shows(u"Discard Changes & Exit")) << fake::ToUtf8(item);
+  }
+  ClickText(u"Advanced");
+  EXPECT_EQ(ValueOf(u"Virtualization"), u"Disabled");
+}
+
+TEST_F(MessageBox, ExitWithoutSavingKeepsAResetOnlyAfterASave) {
+  BootToSetup();
+  ClickText(u"Advanced");
+  ClickText(u"CPU Configuration");
+  FocusRow(u"Virtualization");
+  Press(u'-');
+  ClickText(u"Exit");
+  ClickText(u"Save Changes");
+  ClickText(u"Ok");
+  EXPECT_FALSE(Shows(u"Save configuration?"));
+  engine::State().reset_requested = true;
+
+  ClickText(u"Discard Changes & Exit");
+  EXPECT_TRUE(Shows(u"Quit without saving?"));
+  ClickText(u"Ok");
+  EXPECT_TRUE(WasReset());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessageBox, FillsAScreenWhoseOnlyModeIsLarger) {
+  firmware.display.SetModes({{1280, 1024}});
+  BootToSetup();
+  Press(Key::F5);
+  EXPECT_TRUE(Shows(u"Load Optimized Defaults?"));
+  Screenshot("message_box_1280x1024");
+  ClickText(u"Ok");
+  EXPECT_FALSE(Shows(u"Load Optimized Defaults?"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The language popup and the boot menu.
 
 #include "engine/strings/languages.h"
+#include "platform/variable.h"
 #include "tests/frontend/dialog_test.h"
 
 namespace {
@@ -52,6 +53,65 @@ TEST_F(Popups, WithNothingToBootTheBootMenuSaysSo) {
   EXPECT_TRUE(Shows(u"The system cannot find any bootable devices."));
   Press(kEnter);
   EXPECT_FALSE(Shows(u"The system cannot find any bootable devices."));
+}
+
+}  // namespace
+
+namespace {
+
+class Languages : public DialogTest {
+ protected:
+  void BootToSetupIn(std::string_view language) {
+    std::string code{language};
+    code.push_back('\0');
+    ASSERT_EQ(SetVariable(u"PlatformLang", efi::kGlobalVariableGuid, kVariableStored,
+                          ElementBytes(std::string_view{code})),
+              Status::Success);
+    BootToSetup();
+  }
+};
+
+TEST_F(Languages, TheDialogsSpeakJapanese) {
+  BootToSetupIn("ja-JP");
+  Press(Key::F10);
+  EXPECT_TRUE(Shows(u"BIOS 設定は変更されていません。"));
+  Screenshot("save_and_reset_ja");
+  Press(Key::Escape);
+  ClickText(u"09:30");
+  EXPECT_TRUE(Shows(u"システムの日付と時刻の設定"));
+  Screenshot("date_time_dialog_ja");
+}
+
+TEST_F(Languages, TheDialogsSpeakGerman) {
+  BootToSetupIn("de-DE");
+  Press(Key::F5);
+  Screenshot("message_box_de");
+  Press(Key::Escape);
+  ClickText(u"Übersicht");
+  ClickText(u"Sicherheit");
+  ClickText(u"Administratorkennwort");
+  EXPECT_TRUE(Shows(u"Neues Kennwort erstellen"));
+  Screenshot("password_dialog_de");
+}
+
+}  // namespace
+
+namespace {
+
+using BootSelection = DialogTest;
+
+TEST_F(BootSelection, F8AtPowerOnListsTheDevicesInTheListPopup) {
+  AddLoader(*stick);
+  PowerOn();
+  firmware.keyboard.Press(Key::F8);
+  ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
+  Settle();
+  EXPECT_TRUE(Shows(u"Please select boot device:"));
+  EXPECT_TRUE(Shows(u"Enter Setup"));
+  Screenshot("boot_selection");
+  ClickText(u"UEFI: USB Drive");
+  ASSERT_FALSE(booted.empty());
+  EXPECT_EQ(booted[0], stick->Path());
 }
 
 }  // namespace

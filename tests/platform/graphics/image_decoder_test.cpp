@@ -14,8 +14,10 @@
 namespace gfx {
 namespace {
 
+// Debian's ImageMagick by its path: another program of that name may come first on the PATH.
+const std::string kConvert = "/usr/bin/convert ";
 // Odd sizes, so that rows need padding and the last blocks are partial.
-const std::string kPicture = "convert rose: -crop 67x43+0+0 +repage ";
+const std::string kPicture = kConvert + "rose: -crop 67x43+0+0 +repage ";
 const std::string kJpeg = kPicture + "ppm:- | cjpeg ";
 
 // What a shell command writes when it reads `input`.
@@ -81,7 +83,7 @@ TEST(ImageDecoder, LosslessFilesAgreeWithImageMagick) {
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->width(), 67);
     EXPECT_EQ(bitmap->opaque(), test.opaque);
-    EXPECT_EQ(Compare(*bitmap, Pipe("convert - -depth 8 bgra:-", file)).largest, 0);
+    EXPECT_EQ(Compare(*bitmap, Pipe(kConvert + "- -depth 8 bgra:-", file)).largest, 0);
   }
 }
 
@@ -98,7 +100,8 @@ TEST(ImageDecoder, JpegAgreesWithDjpeg) {
     EXPECT_TRUE(bitmap->opaque());
     // Our transform truncates where djpeg's rounds, our colour weights differ a little, and we
     // limit a sample's overshoot only after converting it, which shows in single highlights.
-    const auto difference = Compare(*bitmap, Pipe("djpeg -nosmooth | convert - bgra:-", file));
+    const auto difference =
+        Compare(*bitmap, Pipe("djpeg -nosmooth | " + kConvert + "- bgra:-", file));
     EXPECT_LE(difference.largest, 32);
     EXPECT_LE(difference.mean, 1.75);
   }
@@ -107,7 +110,7 @@ TEST(ImageDecoder, JpegAgreesWithDjpeg) {
 TEST(ImageDecoder, JpegGreyAndWhiteAreTrue) {
   for (const auto& [name, expected] : {std::pair{"#808080", 0x80}, {"white", 0xFF}}) {
     const auto bitmap =
-        DecodeJpeg(Pipe("convert -size 9x9 'xc:" + std::string{name} + "' ppm:- | cjpeg"));
+        DecodeJpeg(Pipe(kConvert + "-size 9x9 'xc:" + std::string{name} + "' ppm:- | cjpeg"));
     ASSERT_TRUE(bitmap);
     EXPECT_NEAR(GreenOf(bitmap->At(8, 8)), expected, 1);
     EXPECT_EQ(RedOf(bitmap->At(8, 8)), BlueOf(bitmap->At(8, 8)));
@@ -151,7 +154,7 @@ TEST(ImageDecoder, TheSetupWantsJfifWithoutRestartsAndSkipsMarkersInsideSegments
 }
 
 TEST(ImageDecoder, TruncatedFilesAreRefusedAndDamagedOnesDoNoHarm) {
-  const std::string small = "convert rose: -strip -resize 21x18! ";
+  const std::string small = kConvert + "rose: -strip -resize 21x18! ";
   // What follows the last pixel is not missed.
   const struct {
     std::string command;

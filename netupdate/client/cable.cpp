@@ -1,0 +1,149 @@
+#include "netupdate/client/cable.h"
+
+#include "netupdate/client/dns_resolver.h"
+#include "platform/debug.h"
+#include "platform/efi/dhcp4.h"
+#include "platform/efi/service_binding.h"
+#include "platform/event.h"
+#include "platform/firmware.h"
+
+namespace {
+
+constexpr uint64_t kStallMicroseconds = 500'000;
+constexpr uint8_t kParameterRequestList = 55;
+constexpr uint8_t kSubnetMaskOption = 1;
+constexpr uint8_t kRouterOption = 3;
+constexpr uint8_t kDnsServerOption = 6;
+
+struct [[gnu::packed]] ParameterRequest {
+  uint8_t code = kParameterRequestList;
+  uint8_t length = 3;
+  uint8_t data[3] = {kSubnetMaskOption, kRouterOption, kDnsServerOption};
+};
+static_assert(sizeof(ParameterRequest) == 5);
+
+void Cable_DhcpDoneNotify(efi::EventHandle, void* context) {
+  *static_cast<volatile bool*>(context) = true;
+}
+
+efi::ServiceBindingProtocol* DhcpBinding(efi::Handle image, efi::Handle device) {
+  void* binding = nullptr;
+  BootServices().OpenProtocol(device, &efi::kDhcp4ServiceBindingGuid, &binding, image, device,
+                              efi::OpenAttributes::GetProtocol);
+  return static_cast<efi::ServiceBindingProtocol*>(binding);
+}
+
+// Waits for the lease by the real-time clock, as the timer services may not run yet.
+Status WaitForLease(volatile bool& done) {
+  efi::Time last;
+  RuntimeServices().GetTime(&last, nullptr);
+  int changes = 0;
+  while (!done) {
+    efi::Time now;
+    RuntimeServices().GetTime(&now, nullptr);
+    if (now.second != last.second) ++changes;
+    last = now;
+    if (changes > kDhcpSecondsLimit) {
+      DebugError("Cable_Init timeout fail -%r!\n", Status::Timeout);
+      return Status::Timeout;
+    }
+    BootServices().Stall(kStallMicroseconds);
+  }
+  return Status::Success;
+}
+
+Status FillConfig(efi::Dhcp4Protocol& dhcp, efi::Ip4IpConfigData& config) {
+  efi::Dhcp4ModeData mode{};
+  Status status = dhcp.GetModeData(&dhcp, &mode);
+  if (Failed(status)) return status;
+  if (mode.state != efi::Dhcp4State::Bound) {
+    DebugError("Cable_Init DHCP not bound!\n");
+    return Status::NoResponse;
+  }
+  // One lease at a time, so one default route.
+  static efi::Ip4RouteTable default_route;
+  default_route = {.gateway_address = mode.router_address};
+  config = {.station_address = mode.client_address,
+            .subnet_mask = mode.subnet_mask,
+            .route_table_size = 1,
+            .route_table = &default_route};
+  DebugPrint("Cable_Init start success:\n");
+  for (const efi::Ipv4Address& a : {mode.client_address, mode.subnet_mask, mode.router_address})
+    DebugPrint("    %d.%d.%d.%d\n", a.bytes[0], a.bytes[1], a.bytes[2], a.bytes[3]);
+  return Status::Success;
+}
+
+Status RunDhcp(efi::Dhcp4Protocol& dhcp, efi::Ip4IpConfigData& config) {
+  efi::Dhcp4ModeData mode{};
+  Status status = dhcp.GetModeData(&dhcp, &mode);
+  if (Failed(status)) return status;
+  if (mode.state == efi::Dhcp4State::Bound) {
+    DebugPrint("Cable_Init DHCP already complete!\n");
+    return FillConfig(dhcp, config);
+  }
+  ParameterRequest request;
+  auto* option = reinterpret_cast<efi::Dhcp4PacketOption*>(&request);
+  efi::Dhcp4ConfigData dhcp_config = mode.config_data;
+  dhcp_config.option_count = 1;
+  dhcp_config.option_list = &option;
+  status = dhcp.Configure(&dhcp, &dhcp_config);
+  if (Failed(status)) {
+    DebugError("Cable_Init DHCP configurature fail -%r!\n", status);
+    return status;
+  }
+  volatile bool done = false;
+  auto event = Event::Create(efi::EventType::NotifySignal, efi::Tpl::Callback, Cable_DhcpDoneNotify,
+                             const_cast<bool*>(&done));
+  if (!event) {
+    DebugError("Cable_Init create event fail -%r!\n", event.error());
+    return event.error();
+  }
+  status = dhcp.Start(&dhcp, event->Get());
+  if (Failed(status)) {
+    DebugError("Cable_Init start fail -%r!\n", status);
+    return status;
+  }
+  status = WaitForLease(done);
+  if (Failed(status)) {
+    dhcp.Configure(&dhcp, nullptr);  // Stops the exchange before its event goes away.
+    return status;
+  }
+  return FillConfig(dhcp, config);
+}
+
+}  // namespace
+
+Status Cable_DeviceHandle(NET_CABLE_PROTOCOL*, size_t* count, efi::Handle** buffer) {
+  return LocateServiceHandles(efi::kDhcp4ServiceBindingGuid, count, buffer,
+                              "Cable : Locate Handle Buffer = %r\n");
+}
+
+Status Cable_Init(NET_CABLE_PROTOCOL* This, efi::Handle device, efi::Ip4IpConfigData* config) {
+  if (!This || !device || !config) {
+    DebugError("Cable_Init invalid parameters!\n");
+    return Status::InvalidParameter;
+  }
+  const efi::Handle image = This->ImageHandle;
+  efi::ServiceBindingProtocol* binding = DhcpBinding(image, device);
+  efi::Handle child = nullptr;
+  Status status = binding ? binding->CreateChild(binding, &child) : Status::Unsupported;
+  if (Failed(status) || !child) {
+    DebugError("Cable_Init create service child fail -%r!\n", status);
+    return Failed(status) ? status : Status::LoadError;
+  }
+  void* opened = nullptr;
+  status = BootServices().OpenProtocol(child, &efi::Dhcp4Protocol::kGuid, &opened, image, child,
+                                       efi::OpenAttributes::ByDriver);
+  if (Failed(status) || !opened) {
+    DebugError("Cable_Init open protocol fail -%r!\n", status);
+    DhcpBinding(image, device)->DestroyChild(binding, child);
+    return Failed(status) ? status : Status::LoadError;
+  }
+  status = RunDhcp(*static_cast<efi::Dhcp4Protocol*>(opened), *config);
+  BootServices().CloseProtocol(child, &efi::Dhcp4Protocol::kGuid, image, child);
+  if (efi::ServiceBindingProtocol* again = DhcpBinding(image, device))
+    again->DestroyChild(again, child);
+  return status;
+}
+
+Status Cable_Stop(NET_CABLE_PROTOCOL*) { return Status::Success; }

@@ -1,0 +1,514 @@
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "netupdate/client/client_state.h"
+#include "netupdate/client/dns_resolver.h"
+#include "netupdate/client/pppoe_service.h"
+#include "platform/byte_reader.h"
+#include "platform/debug.h"
+#include "platform/firmware.h"
+#include "platform/secret.h"
+
+namespace {
+
+constexpr size_t kTracedPayload = 30;
+constexpr size_t kEthernetHeaderSize = 14;
+constexpr std::string_view kServiceName = "BIOS";
+constexpr uint16_t kLcpRequestLength = 14;
+
+struct TransmitRecord {
+  // An authentication frame carries the password or what is made from it.
+  ~TransmitRecord() { Wipe(frame); }
+
+  efi::ManagedNetworkCompletionToken token{};
+  efi::ManagedNetworkTransmitData data{};
+  ByteVector frame;
+  Event event;
+};
+
+bool SameBytes(Bytes a, Bytes b) { return std::ranges::equal(a, b); }
+
+void TraceFrame(const PppoeHeader& header, Bytes payload) {
+  DebugPrint(
+      "PPPOE_Send_Frame: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, "
+      "Length=%04x\n",
+      std::byteswap(header.ether_type), header.version_type, header.code, header.session_id,
+      std::byteswap(header.length));
+  // Authentication packets carry the password or what is made from it.
+  if (std::byteswap(header.ether_type) == std::to_underlying(EtherType::Session)) {
+    const uint16_t protocol = ByteReader{payload}.ReadBigEndian<uint16_t>().value_or(0);
+    if (protocol == std::to_underlying(PppProtocol::Pap) ||
+        protocol == std::to_underlying(PppProtocol::Chap))
+      return;
+  }
+  std::string line;
+  for (const uint8_t byte : payload.first(std::min(payload.size(), kTracedPayload)))
+    line += Format(std::string_view{"%02x "}, byte);
+  DebugPrint("%a\n", line);
+}
+
+void PPPOE_SendFrameCallback(efi::EventHandle, void* context) {
+  delete static_cast<TransmitRecord*>(context);
+}
+
+void PPPOE_Send_PADI(PPPOE_SERVICE& service) {
+  PppoeFrameBuilder frame{kBroadcastMac, service.own_mac, EtherType::Discovery, PppoeCode::Padi, 0};
+  ++service.PPPOEHostUniq;
+  frame.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(kServiceName));
+  frame.PPPOE_Add_Tag(PppoeTag::HostUniq, AsBytes(service.PPPOEHostUniq));
+  PPPOE_Send_Frame(service, frame.Take());
+}
+
+void PPPOE_Send_PADR(PPPOE_SERVICE& service) {
+  PppoeFrameBuilder frame{service.ac_mac, service.own_mac, EtherType::Discovery, PppoeCode::Padr,
+                          0};
+  ++service.PPPOEHostUniq;
+  frame.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(kServiceName));
+  frame.PPPOE_Add_Tag(PppoeTag::HostUniq, AsBytes(service.PPPOEHostUniq));
+  if (service.ac_cookie_kept) frame.PPPOE_Add_Tag(PppoeTag::AcCookie, service.ac_cookie);
+  PPPOE_Send_Frame(service, frame.Take());
+}
+
+void PPPOE_Send_PADT(PPPOE_SERVICE& service) {
+  PppoeFrameBuilder frame{service.ac_mac, service.own_mac, EtherType::Discovery, PppoeCode::Padt,
+                          service.session_id};
+  PPPOE_Send_Frame(service, frame.Take());
+}
+
+void PPPOE_TimerCallback(efi::EventHandle, void* context) {
+  auto& service = *static_cast<PPPOE_SERVICE*>(context);
+  PPPOE_CONFIG& config = *service.config;
+  switch (service.PPPOEState) {
+    case PppoeState::PadiSent:
+    case PppoeState::PadrSent:
+      if (config.RetryCounter >= kPppoeResends) {
+        service.failure = PppoeFailure::Discovery;
+        PPPOETerminate(service);
+        return;
+      }
+      ++config.RetryCounter;
+      if (service.PPPOEState == PppoeState::PadiSent)
+        PPPOE_Send_PADI(service);
+      else
+        PPPOE_Send_PADR(service);
+      return;
+    case PppoeState::Session: {
+      const auto down = [](PppState state) {
+        return state == PppState::Starting || state == PppState::Closed ||
+               state == PppState::Stopped;
+      };
+      if (down(service.ppp.lcp.LCPCurrentState)) service.failure = PppoeFailure::LcpDown;
+      if (down(service.ppp.ipcp.IPCPCurrentState)) service.failure = PppoeFailure::IpcpDown;
+      return;
+    }
+    default: DebugPrint("PPPOE Debug Message:strange state %d\n", service.PPPOEState); return;
+  }
+}
+
+void PPPOE_Receive_PADO(PPPOE_SERVICE& service, const PppoeFrame& frame) {
+  const DiscoveryTags tags = ParseDiscoveryTags(frame.payload);
+  if (tags.host_uniq_wrong_length) {
+    DebugError("Host-Uniq tag has wrong length\n");
+    return;
+  }
+  const bool service_matches = std::ranges::any_of(
+      tags.service_names, [](Bytes name) { return SameBytes(name, ElementBytes(kServiceName)); });
+  if (!tags.host_uniq) return DebugError("HaveHostUniq = 0\n");
+  if (!tags.ac_name) return DebugError("ACName == NULL\n");
+  if (tags.error) return DebugError("ERROR Type\n");
+  if (*tags.host_uniq != service.PPPOEHostUniq)
+    return DebugError("HostUniq = %x PPPOEService->PPPOEHostUniq = %x\n", *tags.host_uniq,
+                      service.PPPOEHostUniq);
+  if (!service_matches) return DebugError("CheckPassFlag = %x\n", 0);
+  if (service.ac_name_kept && !SameBytes(service.ac_name, *tags.ac_name))
+    return DebugError("AC Name different with earlier record\n");
+  if (service.ac_cookie_kept && tags.ac_cookie && !SameBytes(service.ac_cookie, *tags.ac_cookie))
+    return DebugError("AC Cookie different with earlier record\n");
+  if (!service.ac_name_kept) {
+    service.ac_name = ToVector(*tags.ac_name);
+    service.ac_name_kept = true;
+  }
+  if (!service.ac_cookie_kept && tags.ac_cookie) {
+    service.ac_cookie = ToVector(*tags.ac_cookie);
+    service.ac_cookie_kept = true;
+  }
+  service.ac_mac = frame.header.source;
+  service.last_discovery_frame.clear();
+  service.PPPOEState = PppoeState::PadrSent;
+  // Only an offer taken restarts the count, so that unfit offers cannot hold discovery open.
+  service.config->RetryCounter = 0;
+  PPPOE_Send_PADR(service);
+}
+
+void PPPOE_Receive_PADS(PPPOE_SERVICE& service, const PppoeFrame& frame) {
+  const DiscoveryTags tags = ParseDiscoveryTags(frame.payload);
+  if (tags.host_uniq_wrong_length) return DebugError("Host-Uniq tag has wrong length\n");
+  if (tags.service_names.size() > 1) DebugPrint("more than one service name received\n");
+  if (!tags.host_uniq || tags.service_names.empty()) return;
+  if (tags.error && frame.header.session_id != 0) return;
+  if (*tags.host_uniq != service.PPPOEHostUniq)
+    return DebugError("wrong Host-Uniq: 0x%x\n", *tags.host_uniq);
+  if (tags.error) {
+    const Bytes text = tags.error_text;
+    return DebugError("ErrorType: %a\n",
+                      std::string_view{reinterpret_cast<const char*>(text.data()), text.size()});
+  }
+  const Bytes name = tags.service_names.back();
+  DebugPrint("ServiceName = %a\n",
+             std::string_view{reinterpret_cast<const char*>(name.data()), name.size()});
+  if (!SameBytes(name, ElementBytes(kServiceName))) {
+    PPPOE_Send_PADT(service);
+    service.failure = PppoeFailure::Discovery;
+    PPPOETerminate(service);
+    return;
+  }
+  service.session_id = frame.header.session_id;
+  service.last_discovery_frame.clear();
+  service.PPPOEState = PppoeState::Session;
+  service.ppp.phase = PppPhase::Lcp;
+  service.ppp.request_pending = true;
+  const Status status = PPPOE_ConfigMnp(service, EtherType::Session);
+  if (Failed(status)) DebugError("Mnp Configuration Data Fail = %r\n", status);
+  service.ppp.lcp.LCPCurrentState = PppState::ReqSent;
+}
+
+void PPPOE_Receive_Discovery(PPPOE_SERVICE& service, Bytes bytes) {
+  const auto frame = PPPOE_Check_Packet(bytes);
+  if (!frame) {
+    DebugError("%a", frame.error());
+    return DebugError("Packet is Invalid\n");
+  }
+  if (const auto tags = CheckDiscoveryTags(frame->payload); !tags)
+    return DebugError("%a", tags.error());
+  const bool broadcast = frame->header.destination == kBroadcastMac;
+  // After the offer, only the chosen concentrator speaks for the session.
+  const bool from_chosen = frame->header.source == service.ac_mac;
+  switch (PppoeCode{frame->header.code}) {
+    case PppoeCode::Pado:
+      if (frame->header.session_id != 0) return DebugError("PADO with nonzero session id\n");
+      if (broadcast) return DebugError("PADO Destion is broadcast address\n");
+      if (service.PPPOEState != PppoeState::PadiSent)
+        return DebugError("State Error: %d\n", service.PPPOEState);
+      service.last_discovery_frame = ToVector(bytes);
+      return PPPOE_Receive_PADO(service, *frame);
+    case PppoeCode::Pads:
+      if (broadcast) return DebugError("PADO Destion is broadcast address\n");
+      if (service.PPPOEState != PppoeState::PadrSent)
+        return DebugError("State Error: %d\n", service.PPPOEState);
+      if (!from_chosen) return DebugError("PADS not from the chosen concentrator\n");
+      service.last_discovery_frame = ToVector(bytes);
+      return PPPOE_Receive_PADS(service, *frame);
+    case PppoeCode::Padt:
+      if (broadcast) return DebugError("PADT Destion is broadcast address\n");
+      if (frame->header.session_id == 0) return DebugError("PADT with 0 session id\n");
+      if (service.PPPOEState != PppoeState::Session)
+        return DebugError("State Error: %d\n", service.PPPOEState);
+      if (!from_chosen) return DebugError("PADT not from the chosen concentrator\n");
+      if (frame->header.session_id == service.session_id) {
+        service.PPPOEState = PppoeState::Terminated;
+        service.failure = PppoeFailure::Discovery;
+      }
+      return;
+    default:
+      return DebugError("PPPOE Debug Message: unkown packet code 0x%x\n", frame->header.code);
+  }
+}
+
+void PPPOE_Receive_Session(PPPOE_SERVICE& service, Bytes bytes) {
+  const auto frame = PPPOE_Check_Packet(bytes);
+  if (!frame) return DebugError("%a", frame.error());
+  if (frame->header.code != 0) return DebugError("Session stage packet with non-0 code\n");
+  if (frame->header.session_id != service.session_id) return DebugError("Session id is no match\n");
+  if (frame->header.source != service.ac_mac)
+    return DebugError("Packet not from expected server\n");
+  if (frame->header.destination != service.own_mac)
+    return DebugError("Packet is not directly for us\n");
+  ++service.session_frames;
+  PPP_Interpret(service, frame->payload);
+}
+
+}  // namespace
+
+struct PPPOE_SERVICE::ReceiveRecord {
+  efi::ManagedNetworkCompletionToken token{};
+  Event event;
+  PPPOE_SERVICE* service = nullptr;
+};
+
+namespace {
+
+Status PostReceive(PPPOE_SERVICE& service) {
+  auto& record = *service.receive;
+  record.token.status = Status::NotReady;
+  record.token.packet.rx_data = nullptr;
+  return service.mnp->Receive(service.mnp, &record.token);
+}
+
+// Rebuilds the Ethernet frame from what the managed network took apart.
+std::optional<ByteVector> FrameOf(const efi::ManagedNetworkReceiveData& data) {
+  if (!data.destination_address || !data.source_address || !data.packet_data) return {};
+  const Bytes packet{static_cast<const uint8_t*>(data.packet_data), data.data_length};
+  const auto length = ReadAt<uint16_t>(packet, offsetof(PppoeHeader, length) - kEthernetHeaderSize);
+  if (!length || size_t{std::byteswap(*length)} + 6 > packet.size()) return {};
+  ByteVector frame(kEthernetHeaderSize);
+  std::memcpy(frame.data(), data.destination_address, 6);
+  std::memcpy(frame.data() + 6, data.source_address, 6);
+  const uint16_t type = std::byteswap(data.protocol_type);
+  std::memcpy(frame.data() + 12, &type, sizeof(type));
+  frame.insert(frame.end(), packet.begin(), packet.begin() + std::byteswap(*length) + 6);
+  return frame;
+}
+
+void Receive_PPPOE_Frame(PPPOE_SERVICE& service) {
+  efi::ManagedNetworkCompletionToken& token = service.receive->token;
+  if (token.status == Status::Aborted) return DebugError("Frame Status Fail\n");
+  efi::ManagedNetworkReceiveData* data = token.packet.rx_data;
+  const auto frame = FrameOf(*data);
+  const uint16_t type = data->protocol_type;
+  if (data->recycle_event) BootServices().SignalEvent(data->recycle_event);
+  if (frame) {
+    if (type == std::to_underlying(EtherType::Discovery))
+      PPPOE_Receive_Discovery(service, *frame);
+    else
+      PPPOE_Receive_Session(service, *frame);
+  } else {
+    DebugError("Receive Discovery Packet Size Error\n");
+  }
+  if (service.receive) PostReceive(service);
+}
+
+void PPPOE_ReceiveNotify(efi::EventHandle, void* context) {
+  auto& record = *static_cast<PPPOE_SERVICE::ReceiveRecord*>(context);
+  if (Failed(record.token.status) || !record.token.packet.rx_data)
+    return DebugError("Mnp error, Status=%r.\n", record.token.status);
+  Receive_PPPOE_Frame(*record.service);
+}
+
+Status OpenChild(PPPOE_SERVICE& service, const Guid& binding_guid, const Guid& protocol,
+                 efi::ServiceBindingProtocol*& binding, efi::Handle& child, void** interface,
+                 std::string_view locate_message, std::string_view create_message,
+                 std::string_view open_message) {
+  void* found = nullptr;
+  Status status = BootServices().HandleProtocol(service.device, &binding_guid, &found);
+  if (Failed(status)) {
+    DebugError(locate_message, status);
+    return status;
+  }
+  binding = static_cast<efi::ServiceBindingProtocol*>(found);
+  status = binding->CreateChild(binding, &child);
+  if (Failed(status)) {
+    DebugError(create_message, status);
+    return status;
+  }
+  status = BootServices().OpenProtocol(child, &protocol, interface, service.image, child,
+                                       efi::OpenAttributes::ByDriver);
+  if (Failed(status)) DebugError(open_message, status);
+  return status;
+}
+
+void CloseChild(PPPOE_SERVICE& service, const Guid& protocol, efi::ServiceBindingProtocol* binding,
+                efi::Handle& child) {
+  if (!child) return;
+  BootServices().CloseProtocol(child, &protocol, service.image, child);
+  binding->DestroyChild(binding, std::exchange(child, nullptr));
+}
+
+Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
+                             std::unique_ptr<PPPOE_SERVICE>& made, PPPOE_CONFIG& config) {
+  auto service = std::make_unique<PPPOE_SERVICE>();
+  service->image = This->ImageHandle;
+  service->device = device;
+  service->config = &config;
+  void* mnp = nullptr;
+  TRY(OpenChild(*service, efi::kManagedNetworkServiceBindingGuid,
+                efi::ManagedNetworkProtocol::kGuid, service->mnp_binding, service->mnp_child, &mnp,
+                "Locate Mnp Service Binding Fail = %r\n", "Create Mnp Child Fail= %r\n",
+                "Open Mnp Protocol Fail= %r\n"));
+  service->mnp = static_cast<efi::ManagedNetworkProtocol*>(mnp);
+  TRY(OpenChild(*service, efi::kIp4ServiceBindingGuid, efi::kIp4ProtocolGuid, service->ip4_binding,
+                service->ip4_child, &service->ip4, "Locate Ip Service Binding Protocol Fail= %r\n",
+                "Create Ip Child Handle Fail = %r\n", "Open Ip Protocol Fail= %r\n"));
+  Status status = PPPOE_ConfigMnp(*service, EtherType::Discovery);
+  if (Failed(status)) {
+    DebugError("Include Mnp Configuration Table Fail = %r\n", status);
+    return status;
+  }
+  status = service->mnp->GetModeData(service->mnp, nullptr, &service->snp_mode);
+  if (Failed(status)) {
+    DebugError("Get Underlayer Mode(SnpMode) Fail = %r\n", status);
+    return status;
+  }
+  std::copy_n(service->snp_mode.current_address.bytes.begin(), service->own_mac.size(),
+              service->own_mac.begin());
+  config.ServiceName = nullptr;
+  config.ServiceNameLength = kServiceName.size();
+  config.LcpRequestLength = kLcpRequestLength;
+  config.MruOptionFlag = 1;
+  config.Mru = kPppMru;
+  config.AccmOptionFlag = 0;
+  DebugPrint("PPPoE login name = %a\n",
+             std::string_view{config.Login_Name, config.LoginNameLength});
+  made = std::move(service);
+  return Status::Success;
+}
+
+std::unique_ptr<PPPOE_SERVICE>& CurrentService() {
+  static std::unique_ptr<PPPOE_SERVICE> service;
+  return service;
+}
+
+}  // namespace
+
+PPPOE_SERVICE::~PPPOE_SERVICE() {
+  timer.Close();
+  if (receive && mnp) mnp->Cancel(mnp, &receive->token);
+  receive.reset();
+  if (mnp) mnp->Configure(mnp, nullptr);
+  CloseChild(*this, efi::ManagedNetworkProtocol::kGuid, mnp_binding, mnp_child);
+  CloseChild(*this, efi::kIp4ProtocolGuid, ip4_binding, ip4_child);
+  Wipe(ppp.login_password);
+}
+
+Status PPPOE_DeviceHandle(NET_PPPOE_PROTOCOL*, size_t* count, efi::Handle** buffer) {
+  return LocateServiceHandles(efi::kManagedNetworkServiceBindingGuid, count, buffer,
+                              "PPPOE : Locate Handle Buffer = %r\n");
+}
+
+Status PPPOEInit(NET_PPPOE_PROTOCOL* This, efi::Handle device, PPPOE_SERVICE** service,
+                 PPPOE_CONFIG* config) {
+  if (!device) return Status::Aborted;
+  if (!This || !service || !config) return Status::InvalidParameter;
+  config->LoginNameLength = static_cast<uint8_t>(AsciiField(AsBytes(config->Login_Name)).size());
+  config->LoginPasswordLength =
+      static_cast<uint8_t>(AsciiField(AsBytes(config->Login_Password)).size());
+  if (config->LoginNameLength > kPppLoginMaxLength ||
+      config->LoginPasswordLength > kPppLoginMaxLength) {
+    DebugError("PPPOE account or password too long\n");
+    return Status::InvalidParameter;
+  }
+  // One connection at a time: a new service ends the one before.
+  CurrentService().reset();
+  std::unique_ptr<PPPOE_SERVICE> made;
+  Status status = PPPOE_EnvironmentInit(This, device, made, *config);
+  if (Failed(status)) {
+    DebugError("PPPOE Environment Init Fail = %r\n", status);
+    return status;
+  }
+  PPP_EnvironmentInit(*made, *config);
+  auto timer =
+      Event::Timer(efi::TimerDelay::Periodic, kPppoeRetryPeriod, PPPOE_TimerCallback, made.get());
+  if (!timer) {
+    DebugError("Set Timer Error, %r\n", timer.error());
+    return timer.error();
+  }
+  made->timer = *std::move(timer);
+  *service = made.get();
+  CurrentService() = std::move(made);
+  return Status::Success;
+}
+
+Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
+  if (!service || service != CurrentService().get()) return Status::InvalidParameter;
+  service->PPPOEState = PppoeState::PadiSent;
+  service->failure = PppoeFailure::None;
+  service->config->RetryCounter = 0;
+  PPPOE_Send_PADI(*service);
+  if (service->receive) {
+    DebugPrint("EFI ALREADY STARTED\n");  // The receive posted before goes on serving.
+  } else {
+    auto record = std::make_unique<PPPOE_SERVICE::ReceiveRecord>();
+    record->service = service;
+    auto event = Event::Create(efi::EventType::NotifySignal, efi::Tpl::Callback,
+                               PPPOE_ReceiveNotify, record.get());
+    if (!event) return event.error();
+    record->event = *std::move(event);
+    record->token.event = record->event.Get();
+    service->receive = std::move(record);
+    if (const Status status = PostReceive(*service); Failed(status)) {
+      service->receive.reset();
+      return status;
+    }
+  }
+  auto deadline = Deadline::After(kDiscoveryWait);
+  if (!deadline) return deadline.error();
+  while (service->PPPOEState != PppoeState::Session) {
+    if (service->failure == PppoeFailure::Discovery) {
+      DebugError("Discovery fail\n");
+      return Status::Unsupported;
+    }
+    if (deadline->Passed()) {
+      DebugError("Discovery time out\n");
+      PPPOETerminate(*service);
+      return Status::Timeout;
+    }
+    service->mnp->Poll(service->mnp);
+  }
+  return Status::Success;
+}
+
+Status PPPOE_Stop(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
+  if (!service || service != CurrentService().get()) return Status::InvalidParameter;
+  DisablePppoeData();
+  const Status status = PPPOE_ConfigMnp(*service, EtherType::Discovery);
+  if (Failed(status)) {
+    DebugError("Change Discovery Mode = %r\n", status);
+    return status;
+  }
+  PPPOETerminate(*service);
+  CurrentService().reset();
+  return status;
+}
+
+Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, EtherType type) {
+  service.mnp_config = {.protocol_type_filter = std::to_underlying(type),
+                        .enable_unicast_receive = true,
+                        .enable_broadcast_receive = true,
+                        .flush_queues_on_reset = true,
+                        .disable_background_polling = false};
+  return service.mnp->Configure(service.mnp, &service.mnp_config);
+}
+
+void PPPOETerminate(PPPOE_SERVICE& service) {
+  if (service.PPPOEState == PppoeState::Idle) return DebugPrint("PPPOE Current State is IDLE\n");
+  if (service.PPPOEState == PppoeState::Session) PPPOE_Send_PADT(service);
+  service.PPPOEState = PppoeState::Idle;
+  service.ac_name.clear();
+  service.ac_cookie.clear();
+  service.ac_name_kept = service.ac_cookie_kept = false;
+}
+
+void PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {
+  const auto header = ReadAt<PppoeHeader>(frame);
+  if (!header) return;
+  const size_t length =
+      std::min<size_t>(std::byteswap(header->length), frame.size() - sizeof(PppoeHeader));
+  TraceFrame(*header, Bytes{frame}.subspan(sizeof(PppoeHeader), length));
+  auto record = std::make_unique<TransmitRecord>();
+  auto event = Event::Create(efi::EventType::NotifySignal, efi::Tpl::Callback,
+                             PPPOE_SendFrameCallback, record.get());
+  if (!event) return DebugError("Create Event Fail\n");
+  record->event = *std::move(event);
+  record->frame = std::move(frame);
+  const uint32_t header_size =
+      service.snp_mode.media_header_size ? service.snp_mode.media_header_size : kEthernetHeaderSize;
+  record->data = {.data_length = static_cast<uint32_t>(record->frame.size() - header_size),
+                  .header_length = static_cast<uint16_t>(header_size),
+                  .fragment_count = 1};
+  record->data.fragment_table[0] = {static_cast<uint32_t>(record->frame.size()),
+                                    record->frame.data()};
+  record->token = {.event = record->event.Get(), .status = Status::NotReady};
+  record->token.packet.tx_data = &record->data;
+  const Status status = service.mnp->Transmit(service.mnp, &record->token);
+  if (Failed(status)) return DebugError("Mnp Transmit Fail\n");
+  record.release();  // The completion frees it.
+}
+
+void SendPpp(PPPOE_SERVICE& service, PppProtocol protocol, Bytes packet) {
+  PppoeFrameBuilder frame{service.ac_mac, service.own_mac, EtherType::Session, PppoeCode::Session,
+                          service.session_id};
+  const uint16_t wire_protocol = std::byteswap(std::to_underlying(protocol));
+  frame.AddPayload(AsBytes(wire_protocol));
+  frame.AddPayload(packet);
+  PPPOE_Send_Frame(service, frame.Take());
+}

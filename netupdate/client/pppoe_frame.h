@@ -1,0 +1,87 @@
+// PPPoE frames: the Ethernet and PPPoE headers, discovery tags, and the checks of received frames.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "netupdate/client/parsed.h"
+
+using MacBytes = std::array<uint8_t, 6>;
+
+inline constexpr MacBytes kBroadcastMac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+enum class EtherType : uint16_t { Discovery = 0x8863, Session = 0x8864 };
+
+enum class PppoeCode : uint8_t {
+  Session = 0x00,
+  Pado = 0x07,
+  Padi = 0x09,
+  Padr = 0x19,
+  Pads = 0x65,
+  Padt = 0xA7
+};
+
+enum class PppoeTag : uint16_t {
+  End = 0x0000,
+  ServiceName = 0x0101,
+  AcName = 0x0102,
+  HostUniq = 0x0103,
+  AcCookie = 0x0104,
+  ServiceNameError = 0x0201,
+  AcSystemError = 0x0202,
+  GenericError = 0x0203,
+};
+
+inline constexpr uint8_t kPppoeVersionType = 0x11;
+// The payload a discovery frame may grow to.
+inline constexpr size_t kPppoeTagsLimit = 1484;
+
+struct [[gnu::packed]] PppoeHeader {
+  MacBytes destination;
+  MacBytes source;
+  uint16_t ether_type;  // Big-endian.
+  uint8_t version_type;
+  uint8_t code;
+  uint16_t session_id;  // As on the wire.
+  uint16_t length;      // Big-endian: of the payload.
+};
+static_assert(sizeof(PppoeHeader) == 20);
+
+struct PppoeFrame {
+  PppoeHeader header;
+  Bytes payload;  // Exactly the header's length.
+};
+
+// The header and payload of a frame whose length fits what was received.
+Parsed<PppoeFrame> PPPOE_Check_Packet(Bytes frame);
+
+// Every tag lies inside the payload; an end tag has no value.
+Parsed<std::monostate> CheckDiscoveryTags(Bytes payload);
+
+struct DiscoveryTags {
+  std::vector<Bytes> service_names;  // In the order received.
+  std::optional<Bytes> ac_name;
+  std::optional<Bytes> ac_cookie;
+  std::optional<uint32_t> host_uniq;  // In memory order, least significant byte first.
+  bool host_uniq_wrong_length = false;
+  std::optional<PppoeTag> error;
+  Bytes error_text;
+};
+
+DiscoveryTags ParseDiscoveryTags(Bytes payload);
+
+// A discovery or session frame under construction.
+class PppoeFrameBuilder {
+ public:
+  PppoeFrameBuilder(const MacBytes& destination, const MacBytes& source, EtherType type,
+                    PppoeCode code, uint16_t session_id);
+
+  // Status::Aborted, adding nothing, when the payload would pass kPppoeTagsLimit.
+  Status PPPOE_Add_Tag(PppoeTag type, Bytes value);
+  void AddPayload(Bytes bytes);
+
+  ByteVector Take();
+
+ private:
+  ByteVector frame_;
+};

@@ -1,0 +1,48 @@
+// A TCP session of the HTTP client, over a child of the device's TCP4 service binding.
+#pragma once
+
+#include "platform/efi/service_binding.h"
+#include "platform/efi/tcp4.h"
+#include "platform/event.h"
+#include "platform/protocols/net_update.h"
+
+inline constexpr size_t kTcpFragmentSize = 4096;
+inline constexpr uint16_t kHttpPort = 80;
+
+// The firmware's own connection time-out is 15 seconds; a server that sends nothing for this long
+// has stalled.
+inline constexpr uint64_t kTcpConnectWait = Seconds(20);
+inline constexpr uint64_t kTcpReceiveWait = Seconds(20);
+inline constexpr uint64_t kTcpCloseWait = Seconds(5);
+
+struct TCP4_PACK {
+  efi::Tcp4Protocol* Tcp4 = nullptr;
+  efi::Handle ChildHandle = nullptr;
+  efi::ServiceBindingProtocol* Tcp4ServiceBinding = nullptr;
+  efi::Tcp4ConnectionToken ConnectToken{};
+  efi::Tcp4IoToken TransmitToken{};
+  efi::Tcp4IoToken ReceiveToken{};
+  efi::Tcp4TransmitData TxData{};
+  efi::Tcp4ReceiveData RxData{};
+  efi::Tcp4CloseToken CloseToken{};
+  efi::Ipv4Address StationAddress;
+  efi::Ipv4Address SubnetMask;
+  volatile bool ConnectFlag = false;
+  volatile bool TxFlag = false;
+  volatile bool RxFlag = false;
+  volatile bool CloseFlag = false;
+  uint16_t RemotePort = kHttpPort;
+  ByteVector receive_buffer = ByteVector(kTcpFragmentSize + 1);  // And a terminator.
+  std::string request;  // What the transmit token points to until it completes.
+  Event connect_event, transmit_event, receive_event, close_event;
+};
+
+Status OpenTcp4Protocol(efi::Handle image, TCP4_PACK& pack);
+Status CloseTcp4Protocol(efi::Handle image, TCP4_PACK& pack);
+Status Tcp4InitializeInstanceData(TCP4_PACK& pack);
+Status ConfigureTcp4Instance(HTTP_CONTEXT& context, TCP4_PACK& pack);
+Status HTTP_AddRouteTable(TCP4_PACK& pack, const efi::Ip4IpConfigData& config);
+Status HttpTransmit(std::string request, TCP4_PACK& pack);
+
+// Polls the child until the flag is set; Status::Timeout once `limit` has passed.
+Status TcpWait(TCP4_PACK& pack, volatile bool& flag, uint64_t limit);

@@ -1,0 +1,30 @@
+#include "post/textui/controls/action_control.h"
+
+#include "engine/ifr/accessors.h"
+#include "engine/questions/callbacks.h"
+#include "engine/state.h"
+
+namespace post {
+
+Status ActionControl::OnAction(ActionRecord& action) {
+  if (action.kind == ActionRecord::Kind::Ticks) return OnTick();
+  if (!IsSelect(action)) return Status::Unsupported;
+  if (record_.Has(engine::ControlFlags::ResetRequired)) engine::State().reset_requested = true;
+  (void)engine::RunActionConfig(record_);
+  if (record_.interactive()) {
+    engine::SnapshotControlValue(nullptr);
+    (void)engine::RunControlCallback(record_);
+  }
+  return Status::Success;
+}
+
+// An action whose condition asks for it is handed to its driver at every refresh.
+Status ActionControl::OnTick() {
+  if (!CountDown()) return Status::Unsupported;
+  const bool periodic = engine::GetSuppressingQuestionId(record_.condition, record_.opcode) ==
+                        engine::kPeriodicActionValue;
+  if (periodic && record_.interactive()) return engine::CallDriverCallbackString(record_);
+  return Status::Success;
+}
+
+}  // namespace post

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "post/textui/controls/prompt_item_control.h"
+
+namespace post {
+
+// A RESET_BUTTON: Enter puts the defaults of its default id into the page's questions.
+class ResetButtonControl : public PromptItemControl {
+ public:
+  Status OnAction(ActionRecord& action) override;
+};
+
+}  // namespace post

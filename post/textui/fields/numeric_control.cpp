@@ -1,0 +1,219 @@
+#include "post/textui/fields/numeric_control.h"
+
+#include <algorithm>
+
+#include "engine/ifr/accessors.h"
+#include "engine/message_templates.h"
+#include "engine/state.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/format.h"
+#include "platform/text.h"
+#include "post/text/screen_layout.h"
+#include "post/widgets/application_state.h"
+#include "post/widgets/message_box_control.h"
+
+namespace post {
+namespace {
+
+constexpr size_t kBitsPerByte = 8;
+
+uint64_t Mask(size_t width) {
+  return width >= sizeof(uint64_t) ? ~uint64_t{0} : (uint64_t{1} << (width * kBitsPerByte)) - 1;
+}
+
+// Digits from the start of the text, up to the first that is not one.
+uint64_t ParseNumber(StringView text, NumericControl::Base base) {
+  using enum NumericControl::Base;
+  bool negative = false;
+  if (base == Signed && !text.empty() && text.front() == u'-') {
+    negative = true;
+    text.remove_prefix(1);
+  }
+  const unsigned radix = base == Hexadecimal ? 16 : 10;
+  uint64_t value = 0;
+  for (const char16_t character : text) {
+    const std::optional<uint8_t> digit = HexDigitValue(character);
+    if (!digit || *digit >= radix) break;
+    value = value * radix + *digit;
+  }
+  return negative ? ~value + 1 : value;
+}
+
+KeyRecord EnterKey() { return {.character = u'\r'}; }
+
+}  // namespace
+
+Status NumericControl::Bind(const engine::ControlRecord& record) {
+  width_ = engine::GetQuestionStorageWidth(record.opcode);
+  SetMaxCharacters(0);
+  TRY(EditFieldControl::Bind(record));
+  mask_ = 0;
+  minimum_ = engine::GetQuestionMinimum(record.opcode);
+  maximum_ = engine::GetQuestionMaximum(record.opcode);
+  step_ = engine::GetQuestionStep(record.opcode);
+  base_ = Base::Hexadecimal;
+  if (record.opcode.code() == ifr::Op::Numeric) {
+    const uint8_t display = record.opcode.As<ifr::Numeric>().flags & ifr::kNumericDisplayMask;
+    if (display == 0) base_ = Base::Signed;
+    if (display == std::to_underlying(ifr::NumericDisplay::Unsigned) ||
+        display == ifr::kNumericDisplayMask) {
+      base_ = Base::Unsigned;
+    }
+  }
+  LoadValue();
+  text_ = FormatValue(value_);
+  return Status::Success;
+}
+
+Status NumericControl::Paint() {
+  if (TextApplicationStatus().date_time_refresh) return Status::Unsupported;
+  if (!editing_) {
+    if (Condition() == engine::ConditionState::Hidden) return Status::Unsupported;
+    LoadValue();
+    text_ = FormatValue(value_);
+  }
+  return EditFieldControl::Paint();
+}
+
+Status NumericControl::OnAction(ActionRecord& action) {
+  if (action.kind == ActionRecord::Kind::Ticks) return OnTick();
+  if (TextApplicationStatus().date_time_refresh) return Status::Unsupported;
+  if (Locked()) return Status::Unsupported;
+  if (action.kind == ActionRecord::Kind::Mouse) {
+    if (IsSelectClick(action)) return Commit();
+    return Status::Unsupported;
+  }
+  if (!action.IsKey()) return Status::Unsupported;
+  return OnKey(action);
+}
+
+Status NumericControl::OnKey(ActionRecord& action) {
+  switch (const KeyAction meaning = action.Meaning()) {
+    case KeyAction::Left:
+    case KeyAction::Right:
+    case KeyAction::Up:
+    case KeyAction::Down:
+      if (editing_) CommitTyped();
+      return Status::Unsupported;
+    case KeyAction::Enter: return ToField(action);
+    case KeyAction::Increase:
+    case KeyAction::Decrease:
+      if (!editing_ && step_ != 0) return Step(meaning == KeyAction::Increase);
+      if (editing_ && base_ == Base::Signed) {
+        if (text_.size() >= max_characters_) return Status::Unsupported;
+        text_.push_back(action.key.character);
+        return Paint();
+      }
+      return Status::Unsupported;
+    // Esc drops what was typed rather than committing it.
+    case KeyAction::Backspace:
+    case KeyAction::Escape: return ToField(action);
+    case KeyAction::Letter:
+    case KeyAction::Digit:
+      if (!IsDigitOfBase(action.key.character)) return Status::Unsupported;
+      return ToField(action);
+    default:
+      if (editing_) CommitTyped();
+      if (action.key.scan_code != ScanCode::None) return ToField(action);
+      return Status::Unsupported;
+  }
+}
+
+Status NumericControl::Step(bool up) {
+  const uint64_t old_value = Parse(text_);
+  uint64_t value = old_value;
+  if (base_ == Base::Signed) {
+    const int64_t current = Signed(old_value);
+    const int64_t low = Signed(minimum_);
+    const int64_t high = Signed(maximum_);
+    const auto step = static_cast<int64_t>(step_);
+    if (up && current != high && current <= high - step) value = (current + step) & Mask(width_);
+    if (!up && current != low && current >= low + step) value = (current - step) & Mask(width_);
+  } else {
+    if (up && old_value != maximum_ && old_value <= maximum_ - step_) value = old_value + step_;
+    if (!up && old_value != minimum_ && old_value >= minimum_ + step_) value = old_value - step_;
+  }
+  text_ = FormatValue(value);
+  if (value != old_value && InRange(value)) CommitTyped();
+  return Paint();
+}
+
+Status NumericControl::Commit() {
+  const bool malformed = base_ == Base::Signed && text_.starts_with(u'-') &&
+                         StringView{text_}.substr(1).contains(u'-');
+  if (text_.empty() || malformed) text_ = FormatValue(minimum_);
+  const uint64_t value = Parse(text_);
+  if (InRange(value)) {
+    editing_ = false;
+    value_ = value;
+    engine::State().values_changed = true;
+    (void)StoreValue(AsBytes(value).first(width_));
+    return Status::Success;
+  }
+  ShowMessageBoxTemplate(engine::GetMessageTemplate(engine::Message::InvalidInputRange),
+                         MessageBoxType::Ok);
+  CancelEdit();
+  return Status::Success;
+}
+
+Status NumericControl::CommitTyped() {
+  ActionRecord enter{.kind = ActionRecord::Kind::Key, .key = EnterKey()};
+  return OnAction(enter);
+}
+
+void NumericControl::LoadValue() {
+  uint64_t value = 0;
+  const size_t offset = engine::GetQuestionVarOffset(record_);
+  const MutableBytes out = AsMutableBytes(value).first(std::min(width_, sizeof value));
+  (void)engine::ReadVariableValue(record_.variable, offset, out);
+  if (!InRange(value) && width_ != 0) {
+    value = 0;
+    (void)engine::ReadVariableValue(record_.variable, offset, out, engine::ValueSource::Defaults);
+    if (base_ == Base::Signed) {
+      value = static_cast<uint64_t>(std::clamp(Signed(value), Signed(minimum_), Signed(maximum_))) &
+              Mask(width_);
+    } else {
+      value = std::clamp(value, minimum_, maximum_);
+    }
+  }
+  value_ = value;
+}
+
+bool NumericControl::InRange(uint64_t value) const {
+  if (base_ != Base::Signed) return value >= minimum_ && value <= maximum_;
+  if (width_ != 1 && width_ != 2 && width_ != 4 && width_ != 8) return true;
+  const int64_t number = Signed(value);
+  return number >= Signed(minimum_) && number <= Signed(maximum_);
+}
+
+int64_t NumericControl::Signed(uint64_t value) const {
+  if (width_ == 0 || width_ >= sizeof(uint64_t)) return static_cast<int64_t>(value);
+  const size_t shift = (sizeof(uint64_t) - width_) * kBitsPerByte;
+  return static_cast<int64_t>(value << shift) >> shift;
+}
+
+String NumericControl::FormatValue(uint64_t value) const {
+  switch (base_) {
+    case Base::Hexadecimal: return Format(u"%lx", value);
+    case Base::Unsigned: return Format(u"%ld", value);
+    case Base::Signed: return Format(u"%d", Signed(value));
+  }
+  return {};
+}
+
+// An unsigned entry keeps its high digits, so that one too large for the field is out of range.
+uint64_t NumericControl::Parse(StringView text) const {
+  const uint64_t value = ParseNumber(text, base_);
+  return base_ == Base::Signed ? value & Mask(width_ == 0 ? sizeof(uint64_t) : width_) : value;
+}
+
+bool NumericControl::IsDigitOfBase(char16_t character) const {
+  if (base_ == Base::Hexadecimal) return HexDigitValue(character).has_value();
+  return IsDigit(character);
+}
+
+Result<int> NumericControl::MeasureHeight(int /*frame_width*/) {
+  return RowsOf(Prompt(), value_column_ - Layout().prompt_gap);
+}
+
+}  // namespace post

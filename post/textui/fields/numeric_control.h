@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "post/textui/fields/edit_field_control.h"
+
+namespace post {
+
+// A NUMERIC: digits typed in place, or '+' and '-' by its step. A value out of range is refused
+// with a message, and the old one stays.
+class NumericControl : public EditFieldControl {
+ public:
+  enum class Base : uint8_t { Hexadecimal = 16, Unsigned = 10, Signed = 32 };
+
+  Status Bind(const engine::ControlRecord& record) override;
+  Status Paint() override;
+  Status OnAction(ActionRecord& action) override;
+  Result<int> MeasureHeight(int frame_width) override;
+
+ protected:
+  Status Commit() override;
+
+ private:
+  Status OnKey(ActionRecord& action);
+  Status Step(bool up);
+  void LoadValue();
+  bool InRange(uint64_t value) const;
+  int64_t Signed(uint64_t value) const;
+  String FormatValue(uint64_t value) const;
+  uint64_t Parse(StringView text) const;
+  bool IsDigitOfBase(char16_t character) const;
+  // Sends Enter to the control itself, which commits what was typed.
+  Status CommitTyped();
+  // Hands the action to the edit field.
+  Status ToField(ActionRecord& action) { return EditFieldControl::OnAction(action); }
+
+  Base base_ = Base::Hexadecimal;
+  uint64_t minimum_ = 0;
+  uint64_t maximum_ = 0;
+  uint64_t step_ = 0;
+  uint64_t value_ = 0;
+  size_t width_ = 0;  // Of the stored value, in bytes.
+};
+
+}  // namespace post

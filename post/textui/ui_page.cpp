@@ -1,0 +1,149 @@
+#include "post/textui/ui_page.h"
+
+#include "engine/actions/setup_actions.h"
+#include "engine/expressions/conditions.h"
+#include "engine/forms/model.h"
+#include "engine/forms/package_changes.h"
+#include "engine/strings/hii_strings.h"
+#include "post/textui/frame_layout.h"
+#include "post/textui/page_history.h"
+#include "post/textui/page_tree.h"
+#include "post/textui/text_application.h"
+#include "post/widgets/application_state.h"
+#include "resources/string_id.h"
+
+namespace post {
+namespace {
+
+constexpr FrameKind kActionOrder[] = {FrameKind::Main,     FrameKind::TitleBar,
+                                      FrameKind::Help,     FrameKind::KeyLegend,
+                                      FrameKind::PageTabs, FrameKind::StatusLine};
+
+}  // namespace
+
+UiPage::UiPage(TextApplication& application, engine::PageIndex index)
+    : application_(application), index_(index) {}
+
+const engine::PageRecord* UiPage::Record() const { return engine::GetPageRecord(index_); }
+
+Status UiPage::Bind(const engine::PageRecord& page) {
+  Status status = Status::Success;
+  const FrameLayoutTable& layouts = CurrentFrameLayouts();
+  for (size_t i = 0; i < kFramesPerPage; ++i) {
+    frames_[i] = std::make_unique<UiFrame>(application_, index_);
+    frames_[i]->Bind(layouts[i]);
+    status = frames_[i]->Build(page);
+  }
+  return status;
+}
+
+UiFrame* UiPage::Frame(FrameKind kind) const {
+  for (const auto& frame : frames_)
+    if (frame && frame->kind() == kind) return frame.get();
+  return nullptr;
+}
+
+bool UiPage::HasOpenPopup() const {
+  for (const auto& frame : frames_) {
+    const TextControlBase* control = frame ? frame->focused_control() : nullptr;
+    if (control && control->editing()) return true;
+  }
+  return false;
+}
+
+void UiPage::SetFrameText(FrameKind kind, efi::HiiHandle handle, StringId id) {
+  UiFrame* frame = Frame(kind);
+  if (id == StringId{} || !frame || frame->controls().empty()) return;
+  frame->SetText(engine::GetHiiString(handle, id));
+}
+
+void UiPage::UpdatePageHelp() {
+  SetFrameText(FrameKind::Help, engine::EngineHiiHandle(), StringId::NoItemHelp);
+  const TextControlBase* control = main_frame().focused_control();
+  if (!control || !control->focused()) return;
+  const StringId help = control->record().help;
+  if (help != StringId{}) SetFrameText(FrameKind::Help, control->record().hii_handle, help);
+}
+
+Status UiPage::Paint() {
+  UpdatePageHelp();
+  const engine::PageRecord* page = Record();
+  const efi::HiiHandle engine_strings = engine::EngineHiiHandle();
+  SetFrameText(FrameKind::TitleBar, engine_strings, engine::Forms().setup_title);
+  if (page) SetFrameText(FrameKind::PageTabs, page->hii_handle, page->title);
+  SetFrameText(FrameKind::KeyLegend, engine_strings, StringId::TextModeKeyLegend);
+
+  const TextControlBase* focused = main_frame().focused_control();
+  if (focused && focused->editing()) return main_frame().Paint();
+  // Painting the main frame may move its focus, and the help follows it.
+  for (int round = 0; round < 2; ++round) {
+    bool focus_moved = false;
+    for (const auto& frame : frames_) {
+      const TextControlBase* before = frame->focused_control();
+      (void)frame->Paint();
+      if (frame->kind() == FrameKind::Main && frame->focused_control() != before)
+        focus_moved = true;
+    }
+    if (!focus_moved) break;
+    UpdatePageHelp();
+  }
+  return Status::Success;
+}
+
+Status UiPage::OnAction(ActionRecord& action) {
+  Status result = Status::Unsupported;
+  for (const FrameKind kind : kActionOrder) {
+    UiFrame* frame = Frame(kind);
+    if (frame && Succeeded(result = frame->OnAction(action))) break;
+  }
+  if (Failed(result)) {
+    if (engine::IsModalPage(index_)) {
+      if (action.IsKey()) action.kind = ActionRecord::Kind::None;
+      return Status::Unsupported;
+    }
+    const bool escape = (action.IsKey() || action.kind == ActionRecord::Kind::Mouse) &&
+                        action.Meaning() == KeyAction::Escape;
+    if (escape) result = GoBackFromPage();
+  }
+  if (engine::IsPackageChangeQueued() && !HasOpenPopup()) result = ApplyPackageChanges();
+  if (Succeeded(result)) (void)PushPageHistory(index_, application_.current_page());
+  return result;
+}
+
+// What the graphical loop does between two turns, done here between two actions.
+Status UiPage::ApplyPackageChanges() {
+  engine::ApplyPackageChanges();
+  application_.RequestRebuild();
+  return Status::Success;
+}
+
+Status UiPage::GoBackFromPage() {
+  const engine::PageRecord* page = Record();
+  if (!page) return Status::Aborted;
+  const std::optional<engine::PageIndex> parent = ParentPage(*page);
+  if (!parent) {
+    const Result<engine::PageIndex> back = FindPageHistoryEntry(index_);
+    if (!back) return back.error();
+    application_.SetCurrentPage(*back);
+    return Status::Success;
+  }
+  if (*parent == index_) return Status::Unsupported;
+  if (engine::CheckInconsistentIf(*page)) return Status::Success;
+  main_frame().ResetFocus();
+  const Result<engine::PageIndex> back = FindPageHistoryEntry(index_);
+  application_.SetCurrentPage(back ? *back : *parent);
+  return Status::Success;
+}
+
+Status UiPage::LegendEscape() {
+  const engine::PageRecord* page = Record();
+  if (!page) return Status::Aborted;
+  if (!ParentPage(*page)) {
+    TextApplicationStatus().exit_requested = engine::DiscardAndExit();
+    return Status::Success;
+  }
+  TRY(GoBackFromPage());
+  return PushPageHistory(index_, application_.current_page());
+}
+
+}  // namespace post

@@ -1,0 +1,248 @@
+#include <gmock/gmock.h>
+
+#include <bit>
+
+#include "netupdate/client/pppoe_service.h"
+#include "platform/byte_reader.h"
+#include "platform/protocol.h"
+#include "tests/netupdate/client_fixture.h"
+#include "tests/netupdate/pppoe_peer.h"
+
+namespace test_net {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class PppoeTest : public NetClientTest {
+ protected:
+  void SetUp() override {
+    NetClientTest::SetUp();
+    network.ethernet = [this](Bytes frame) { return peer.Answer(frame); };
+  }
+
+  Status Init(std::string_view name = "user", std::string_view password = "s3cret-Pw") {
+    config = {};
+    std::ranges::copy(name, config.Login_Name);
+    std::ranges::copy(password, config.Login_Password);
+    return net.pppoe->PPPOEInit(net.pppoe, card, &service, &config);
+  }
+
+  Status Connect() {
+    TRY(Init());
+    TRY(net.pppoe->Discovery(net.pppoe, service));
+    return net.pppoe->Session(net.pppoe, service, &local, &dns);
+  }
+
+  // The discovery frames the client sent, by code.
+  std::vector<PppoeFrame> Sent(PppoeCode code) {
+    std::vector<PppoeFrame> frames;
+    for (const ByteVector& bytes : network.sent_frames) {
+      const auto frame = PPPOE_Check_Packet(bytes);
+      if (frame && frame->header.code == std::to_underlying(code) &&
+          std::byteswap(frame->header.ether_type) == std::to_underlying(EtherType::Discovery))
+        frames.push_back(*frame);
+    }
+    return frames;
+  }
+
+  PppoePeer peer;
+  PPPOE_CONFIG config{};
+  PPPOE_SERVICE* service = nullptr;
+  efi::Ipv4Address local, dns;
+};
+
+TEST_F(PppoeTest, PapThroughToTheSessionRecord) {
+  ASSERT_EQ(Connect(), Status::Success);
+  EXPECT_EQ(local, kAssignedAddress);
+  EXPECT_EQ(dns, kPeerDns);
+
+  // The first PADI: Service-Name "BIOS" and Host-Uniq 1, least significant byte first.
+  const auto padis = Sent(PppoeCode::Padi);
+  ASSERT_FALSE(padis.empty());
+  const ByteVector padi_payload{0x01, 0x01, 0, 4, 'B', 'I', 'O', 'S', 0x01, 0x03, 0, 4, 1, 0, 0, 0};
+  EXPECT_EQ(ToVector(padis[0].payload), padi_payload);
+  EXPECT_EQ(padis[0].header.destination, kBroadcastMac);
+  // The cookie comes back byte for byte.
+  ASSERT_EQ(peer.padrs.size(), 1u);
+  EXPECT_TRUE(ParseDiscoveryTags(peer.padrs[0]).ac_cookie);
+  EXPECT_TRUE(std::ranges::equal(*ParseDiscoveryTags(peer.padrs[0]).ac_cookie, peer.cookie));
+
+  // Our LCP request: 14 bytes, MRU 1492 and a magic number.
+  ASSERT_FALSE(peer.lcp_requests.empty());
+  const PppPacket& request = peer.lcp_requests[0];
+  EXPECT_EQ(request.packet.size(), 14u);
+  EXPECT_EQ(ToVector(request.data.first(4)), (ByteVector{1, 4, 0x05, 0xD4}));
+
+  // The first IPCP request names the peer's address and empty DNS servers; the Nak's values follow.
+  ASSERT_EQ(peer.ipcp_requests.size(), 2u);
+  EXPECT_EQ(peer.ipcp_requests[0],
+            (ByteVector{3, 6, 10, 0, 0, 1, 129, 6, 0, 0, 0, 0, 131, 6, 0, 0, 0, 0}));
+  EXPECT_EQ(peer.ipcp_requests[1],
+            (ByteVector{3, 6, 100, 64, 1, 2, 129, 6, 192, 0, 2, 53, 131, 6, 192, 0, 2, 54}));
+
+  const auto* record = LocateProtocol<VelkPppoeData>();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->Enabled, 1);
+  EXPECT_TRUE(std::ranges::equal(record->ServerAddress, kConcentratorMac));
+  EXPECT_TRUE(std::ranges::equal(record->ClientAddress, fake::Network::kCardMac));
+  EXPECT_EQ(record->EtherType, 0x8864);
+  EXPECT_EQ(record->VersionType, 0x11);
+  EXPECT_EQ(record->SessionId, kWireSessionId);
+  EXPECT_EQ(record->PppProtocol, 0x0021);
+
+  EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
+  EXPECT_EQ(record->Enabled, 0);
+  EXPECT_EQ(peer.padts, 1u);
+  EXPECT_EQ(network.LiveChildren(), 0u);
+  EXPECT_EQ(network.UnrecycledReceives(), 0u);
+}
+
+TEST_F(PppoeTest, ChapAnswersWithTheDigestAndOpensIpcp) {
+  peer.authentication = PeerAuthentication::Chap;
+  ASSERT_EQ(Connect(), Status::Success);
+  EXPECT_EQ(local, kAssignedAddress);
+  const auto response = std::ranges::find_if(peer.replies, [](const ByteVector& r) {
+    return r.size() > 2 && r[0] == 0xC2 && r[1] == 0x23;
+  });
+  ASSERT_NE(response, peer.replies.end());
+  EXPECT_EQ(response->size(), 2u + 21u + peer.name.size());
+}
+
+TEST_F(PppoeTest, AWrongPasswordFailsAndTheNextAttemptWorks) {
+  for (const auto authentication : {PeerAuthentication::Pap, PeerAuthentication::Chap}) {
+    SCOPED_TRACE(static_cast<int>(authentication));
+    peer = {};
+    peer.authentication = authentication;
+    ASSERT_EQ(Init("user", "wrong-Pw"), Status::Success);
+    ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
+    const uint64_t start = firmware.clock.Now();
+    EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::InvalidParameter);
+    EXPECT_LT(firmware.clock.Now() - start, Seconds(2));
+    EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
+
+    peer = {};
+    peer.authentication = authentication;
+    EXPECT_EQ(Connect(), Status::Success);
+    EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
+  }
+  // Each session filled the one record again.
+  EXPECT_EQ(LocateHandles<VelkPppoeData>().size(), 1u);
+  EXPECT_THAT(firmware.debug_log, HasSubstr("PAP_FAIL"));
+  EXPECT_THAT(firmware.debug_log, HasSubstr("CHAP_FAIL"));
+}
+
+TEST_F(PppoeTest, NoPasswordReachesTheDebugOutput) {
+  for (const auto authentication : {PeerAuthentication::Pap, PeerAuthentication::Chap}) {
+    peer = {};
+    peer.authentication = authentication;
+    ASSERT_EQ(Connect(), Status::Success);
+    ASSERT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
+  }
+  EXPECT_THAT(firmware.debug_log, HasSubstr("PAP Send Authentication"));
+  EXPECT_THAT(firmware.debug_log, Not(HasSubstr(peer.password)));
+  std::string hex;  // As a trace of the bytes would show it.
+  for (const char c : peer.password.substr(0, 4)) hex += Format(std::string_view{"%02x "}, c);
+  EXPECT_THAT(firmware.debug_log, Not(HasSubstr(hex)));
+}
+
+TEST_F(PppoeTest, ALongAccountIsRefusedBeforeAnythingIsSent) {
+  EXPECT_EQ(Init(std::string(33, 'a')), Status::InvalidParameter);
+  EXPECT_EQ(Init("user", std::string(33, 'p')), Status::InvalidParameter);
+  EXPECT_TRUE(network.sent_frames.empty());
+  EXPECT_EQ(Init(std::string(32, 'a'), std::string(32, 'p')), Status::Success);
+}
+
+TEST_F(PppoeTest, DiscoveryIgnoresUnfitOffersAndGivesUpAfterSixPadis) {
+  const struct {
+    const char* name;
+    std::function<void(PppoePeer&)> script;
+    size_t padis;
+  } cases[] = {
+      {"NoConcentrator", [](PppoePeer& p) { p.offers = false; }, 6},
+      {"NoAcName", [](PppoePeer& p) { p.offer_ac_name = false; }, 6},
+      // Host-Uniq is four bytes, all of which must match.
+      {"OtherHostUniq", [](PppoePeer& p) { p.host_uniq_flip = 0x01000000; }, 6},
+      {"ConfirmedByAnother", [](PppoePeer& p) { p.confirm_from = MacBytes{2, 0, 0, 0, 0, 9}; }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    peer = {};
+    c.script(peer);
+    ASSERT_EQ(Init(), Status::Success);
+    const uint64_t start = firmware.clock.Now();
+    EXPECT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Unsupported);
+    EXPECT_LE(firmware.clock.Now() - start, Seconds(4));
+    EXPECT_EQ(peer.padis, c.padis);
+  }
+  peer = {};
+  EXPECT_EQ(Connect(), Status::Success);
+}
+
+TEST_F(PppoeTest, AConfirmationOfAnotherServiceIsAnsweredWithPadt) {
+  peer.confirmed_service = "OTHER";
+  ASSERT_EQ(Init(), Status::Success);
+  EXPECT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Unsupported);
+  EXPECT_EQ(peer.padts, 1u);
+}
+
+TEST_F(PppoeTest, ARejectedAddressEndsTheSession) {
+  peer.reject_address = true;
+  ASSERT_EQ(Init(), Status::Success);
+  ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
+  const uint64_t start = firmware.clock.Now();
+  EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Unsupported);
+  EXPECT_LE(firmware.clock.Now() - start, Seconds(1));
+  EXPECT_THAT(firmware.debug_log, HasSubstr("IPCP_FAIL"));
+}
+
+TEST_F(PppoeTest, ASilentPeerEndsTheSessionInBoundedTime) {
+  ASSERT_EQ(Init(), Status::Success);
+  ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
+  network.ethernet = nullptr;
+  const uint64_t start = firmware.clock.Now();
+  EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Timeout);
+  EXPECT_LE(firmware.clock.Now() - start, kPppPhaseWait + Seconds(1));
+}
+
+TEST_F(PppoeTest, OpenedLinkAnswersEchoWithTheMagicItSent) {
+  ASSERT_EQ(Connect(), Status::Success);
+  const uint32_t magic =
+      *ByteReader{peer.lcp_requests[0].data.subspan(6)}.ReadBigEndian<uint32_t>();
+  const size_t before = peer.replies.size();
+  const auto deliver = [&](PppProtocol protocol, ByteVector packet) {
+    network.Deliver(peer.Session(protocol, packet));
+    for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp);
+  };
+  deliver(PppProtocol::Lcp, BuildPppPacket(9, 0x21, ByteVector{0, 0, 0, 0, 'h', 'i'}));
+  ASSERT_EQ(peer.replies.size(), before + 1);
+  const ByteVector echo = peer.replies.back();
+  EXPECT_EQ(echo[2], 10);  // Echo-Reply.
+  EXPECT_EQ(*ByteReader{Bytes{echo}.subspan(6)}.ReadBigEndian<uint32_t>(), magic);
+
+  // Packets that do not fit their frame are dropped unanswered.
+  ByteVector long_echo = BuildPppPacket(9, 0x22, ByteVector{0, 0, 0, 0});
+  long_echo[3] = 200;
+  deliver(PppProtocol::Lcp, long_echo);
+  deliver(PppProtocol::Lcp, BuildPppPacket(9, 0x23, ByteVector{1, 2}));  // Echo without magic.
+  deliver(PppProtocol::Chap, BuildPppPacket(1, 0x24, ByteVector{40, 1, 2, 3}));
+  EXPECT_EQ(peer.replies.size(), before + 1);
+
+  // Nor is a frame of another sender.
+  ByteVector stranger = peer.Session(PppProtocol::Lcp, BuildPppPacket(9, 0x26, ByteVector(4)));
+  stranger[11] ^= 1;
+  network.Deliver(stranger);
+  for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp);
+  EXPECT_EQ(peer.replies.size(), before + 1);
+  EXPECT_THAT(firmware.debug_log, HasSubstr("Packet not from expected server"));
+
+  // An unknown protocol gets a Protocol-Reject that names it.
+  deliver(PppProtocol{0x8057}, BuildPppPacket(1, 0x25, ByteVector{}));
+  ASSERT_EQ(peer.replies.size(), before + 2);
+  const ByteVector reject = peer.replies.back();
+  EXPECT_EQ(ToVector(Bytes{reject}.first(3)), (ByteVector{0xC0, 0x21, 8}));
+  EXPECT_EQ(ToVector(Bytes{reject}.subspan(6, 2)), (ByteVector{0x80, 0x57}));
+}
+
+}  // namespace
+}  // namespace test_net

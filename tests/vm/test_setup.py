@@ -1,0 +1,57 @@
+"""The graphical setup on the real board: the forms of every driver, editing and saving."""
+
+import re
+
+from harness import variables
+
+TAB_BAR = (0, 80, 840, 112)
+TUNING_GUID = "C05FBA7D-7A92-49E0-BCEE-233B14DCA803"
+TUNING_STORE = "VARSTORE_OCMR_SETTINGS_NAME"
+PERFORMANCE_BOOST = 8
+BOARD_FORMS = "7b59104a-c00d-4158-87ff-f04d6396a915"
+# The firmware's own drivers that publish forms for platform setup.
+STOCK_FORMS = {"RAM Disk Configuration", "iSCSI Configuration", "VLAN Configuration",
+               "IPv4 Network Configuration", "Tls Auth Configuration"}
+# Written by a save (the count of saves, the change log), or counted by the firmware.
+WRITTEN_BY_A_SAVE = {"SetUpdateCountVar", "BiosEventLog", "MTC"}
+
+
+def parsed_form_sets(log):
+    return dict(re.findall(r"Form set ([0-9a-f-]+), \d+ forms: (EFI_\w+)", log))
+
+
+def test_every_drivers_forms_are_parsed_and_listed(machine):
+    machine.set_timeout(0).boot_to_setup()
+    results = parsed_form_sets(machine.log)
+    assert results[BOARD_FORMS] == "EFI_SUCCESS"
+    # Other classes of forms are left out on purpose; nothing fails to parse.
+    assert set(results.values()) <= {"EFI_SUCCESS", "EFI_ABORTED"}
+    assert list(results.values()).count("EFI_SUCCESS") >= 1 + len(STOCK_FORMS)
+
+    machine.click_text("Advanced", TAB_BAR).settle()
+    for title in STOCK_FORMS:
+        machine.wait_for_text(title)
+    machine.click_text("iSCSI Configuration").wait_for_text("iSCSI Initiator Name")
+
+
+def test_a_change_reaches_nvram_on_save_and_not_before(machine):
+    machine.set_timeout(0).boot_to_setup()
+    before = {key: record.data for key, record in variables.read_all(machine.hardware.flash).items()}
+    assert before[(TUNING_STORE, TUNING_GUID)][PERFORMANCE_BOOST] == 0
+
+    machine.click_text("Tuning", TAB_BAR).settle()
+    machine.click_text("Performance Boost").press("enter").settle()
+    assert machine.variable(TUNING_STORE, TUNING_GUID) == before[(TUNING_STORE, TUNING_GUID)]
+
+    machine.press("f10").wait_for_text("Performance Boost [Disabled]->[Enabled]")
+    machine.click_text("Ok").wait_for_loader()
+    machine.power_off()
+    after = {key: record.data for key, record in variables.read_all(machine.hardware.flash).items()}
+    assert after[(TUNING_STORE, TUNING_GUID)][PERFORMANCE_BOOST] == 1
+
+    # The other drivers get back the values they gave, so their variables stay as they were.
+    changed = {name for name, guid in set(before) | set(after)
+               if before.get((name, guid)) != after.get((name, guid))}
+    changed -= WRITTEN_BY_A_SAVE | {TUNING_STORE}
+    # The firmware's network boot driver adds a boot option of its own once its forms are saved.
+    assert not {name for name in changed if not re.fullmatch(r"Boot[0-9A-F]{4}|BootOrder", name)}
