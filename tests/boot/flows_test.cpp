@@ -40,6 +40,19 @@ TEST_F(Flows, AHotKeyBootsItsOption) {
   EXPECT_EQ(booted.front(), stick->Path());
 }
 
+TEST_F(Flows, TheFullStopAsksForSetupLikeDelete) {
+  PowerOn();
+  Press(u'.');
+  EXPECT_TRUE(SetupOpens());
+}
+
+TEST_F(Flows, ShiftDeleteIsNoSetupKey) {
+  PowerOn();
+  Press(Key::Delete, kShift);
+  ASSERT_TRUE(RunUntil([this] { return !booted.empty(); }));
+  EXPECT_EQ(booted.front(), disk->Path());
+}
+
 TEST_F(Flows, F8OpensTheBootMenuAndSaysSoOnce) {
   PowerOn();
   firmware.keyboard.Press(Key::F8);
