@@ -60,6 +60,7 @@ TEST_F(Password, TheUserPasswordAloneGrantsSetup) {
   Press(Key::Delete);
   EXPECT_TRUE(SetupOpens());
   EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::Administrator);
+  EXPECT_EQ(GetVariableAs<uint8_t>(u"SystemAccess", kSystemAccessGuid).value_or(0xFF), 0);
 }
 
 TEST_F(Password, AUserWithNothingToBootGetsTheLegacyBootAndNeverSetup) {
@@ -76,6 +77,7 @@ TEST_F(Password, AUserWithNothingToBootGetsTheLegacyBootAndNeverSetup) {
       << firmware.debug_log << firmware.console.Dump();
   EXPECT_EQ(bios.boots.front(), DevicePath{});
   EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::User);
+  EXPECT_EQ(GetVariableAs<uint8_t>(u"SystemAccess", kSystemAccessGuid).value_or(0xFF), 1);
   EXPECT_TRUE(StillWaits(Seconds(5)));
 }
 
