@@ -1,4 +1,6 @@
 // Power-on to the operating system, on the whole system.
+#include <algorithm>
+
 #include "platform/efi/driver_health.h"
 #include "platform/efi/storage.h"
 #include "platform/firmware.h"
@@ -112,6 +114,23 @@ TEST_F(Boot, NoTimeOutBootsAtOnce) {
   StoreOrder({OptionFor(disk->Path())});
   PowerOn();
   EXPECT_EQ(booted, std::vector{disk->Path()});
+}
+
+TEST_F(Boot, ALoaderThatFailsIsReportedAndTheNextOptionBoots) {
+  using efi::StatusCodeType;
+  const DevicePath failing = DevicePath{disk->Path()}.AppendFile(u"\\failing.efi");
+  firmware.images.Add(failing, [](efi::Handle) { return Status::LoadError; });
+  const uint16_t first = *board::kBootOptions.Add(u"Failing", failing);
+  StoreOrder({first, OptionFor(stick->Path())});
+  EXPECT_TRUE(BootsFrom(stick->Path()));
+  const auto reported = [this](StatusCodeType type, uint32_t value) {
+    return std::ranges::count(firmware.status_codes, std::pair{type, value});
+  };
+  constexpr StatusCodeType kMajorError = StatusCodeType::Error | StatusCodeType::MajorError;
+  EXPECT_EQ(reported(StatusCodeType::Progress, 0x03051001), 2);
+  EXPECT_EQ(reported(kMajorError, 0x03051003), 1);
+  EXPECT_EQ(reported(kMajorError, 0x03051002), 0);
+  EXPECT_EQ(firmware.images.started.front(), failing);
 }
 
 TEST_F(Boot, MalformedVariablesAreSkippedAndTheMachineStillBoots) {
