@@ -133,6 +133,21 @@ TEST_F(Boot, ALoaderThatFailsIsReportedAndTheNextOptionBoots) {
   EXPECT_EQ(firmware.images.started.front(), failing);
 }
 
+TEST_F(Boot, AnUnsignedLoaderIsRefusedWithANoticeAndTheNextOptionBoots) {
+  const DevicePath unsigned_loader = DevicePath{disk->Path()}.AppendFile(u"\\unsigned.efi");
+  firmware.images.Add(
+      unsigned_loader, [](efi::Handle) { return Status::Success; }, Status::SecurityViolation);
+  StoreOrder({*board::kBootOptions.Add(u"Unsigned", unsigned_loader), OptionFor(stick->Path())});
+  PowerOn();
+  ASSERT_TRUE(RunUntil([this] { return firmware.console.Shows(u"Secure Boot Violation"); }))
+      << firmware.console.Dump();
+  EXPECT_TRUE(booted.empty());
+  Press(kEnter);
+  ASSERT_TRUE(RunUntil([this] { return !booted.empty(); }));
+  EXPECT_EQ(booted.front(), stick->Path());
+  EXPECT_EQ(std::ranges::count(firmware.images.started, unsigned_loader), 0);
+}
+
 TEST_F(Boot, MalformedVariablesAreSkippedAndTheMachineStillBoots) {
   const uint16_t disk_option = OptionFor(disk->Path());
   Store(u"Boot0077", ByteVector{1, 0, 0, 0, 0xFF, 0xFF, u'x', 0});    // Path past the end.
