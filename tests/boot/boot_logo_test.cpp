@@ -51,6 +51,16 @@ TEST_F(BootLogo, LeavingTheLogoMarksTheTableNotDisplayed) {
   EXPECT_EQ(std::accumulate(found->begin(), found->end(), 0u) % 256, 0);
 }
 
+TEST_F(BootLogo, TabLeavesTheLogoForTheTextPostScreen) {
+  StoreEngineVariable({}, {}, kNativeMode);
+  PowerOn();
+  ASSERT_EQ(ReadAt<efi::BootLogoTable>(*acpi.Find("BGRT"))->displayed, 1);
+  EXPECT_FALSE(firmware.console.Shows(u"BIOS Revision"));
+  Press(kTab);
+  EXPECT_TRUE(firmware.console.Shows(u"BIOS Revision")) << firmware.console.Dump();
+  EXPECT_EQ(ReadAt<efi::BootLogoTable>(*acpi.Find("BGRT"))->displayed, 0);
+}
+
 TEST_F(BootLogo, OnlyTheNativeModePublishesATable) {
   StoreEngineVariable({}, {}, kQuietBoot);
   ASSERT_TRUE(BootsFrom(disk->Path()));
