@@ -215,6 +215,29 @@ TEST_F(PostManagerTest, MessageBoxAnswers) {
   }
 }
 
+// Text output that shares the frame buffer wipes the logo; the box puts it back.
+TEST_F(PostManagerTest, AMessageBoxOnThePostScreenPutsTheGraphicsBack) {
+  firmware.display.AddDevicePath();
+  auto* graphics = LocateGraphicsOutput();
+  ASSERT_NE(graphics, nullptr);
+  efi::BltPixel logo{0x10, 0x80, 0xF0, 0};
+  graphics->Blt(graphics, &logo, efi::BltOperation::VideoFill, 0, 0, 100, 100, 200, 150, 0);
+  const std::vector<uint32_t> before = firmware.display.Pixels();
+  engine::State().post_state = PostState::TextScreen;
+
+  uint8_t button = kNoAnswer;
+  firmware.clock.Start(
+      [&] { slots.PostMessageBox(u"Title", u"Message", MessageBoxType::Ok, &button); });
+  ASSERT_TRUE(firmware.clock.RunUntil([&] { return firmware.console.Shows(u"Message"); }));
+  efi::BltPixel black{};
+  graphics->Blt(graphics, &black, efi::BltOperation::VideoFill, 0, 0, 0, 0,
+                firmware.display.Width(), firmware.display.Height(), 0);
+  firmware.keyboard.Press(u'\r');
+  ASSERT_TRUE(firmware.clock.RunToEnd());
+  EXPECT_EQ(button, kAnswerOk);
+  EXPECT_EQ(firmware.display.Pixels(), before);
+}
+
 TEST_F(PostManagerTest, OptionBoxChecksItsArgumentsBeforeDrawing) {
   const StringId labels[5] = {StringId{0x38}, StringId{0x39}, StringId{0x3A}, StringId{0x3B},
                               StringId{0x38}};
