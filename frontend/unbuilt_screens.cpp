@@ -4,13 +4,10 @@
 #include "engine/upcalls.h"
 #include "frontend/dialogs/boot_menu.h"
 #include "frontend/screens/fan_page.h"
-#include "frontend/screens/favorites.h"
-#include "frontend/screens/front_page.h"
 #include "frontend/screens/lumo_page.h"
 #include "frontend/screens/memory_timings.h"
 #include "frontend/screens/platform_info.h"
 #include "frontend/tools/flash_tool.h"
-#include "frontend/tools/screenshot.h"
 #include "platform/debug.h"
 
 namespace frontend {
@@ -18,35 +15,16 @@ namespace {
 
 void SayUnbuilt(std::string_view what) { DebugPrint("setup: {} is not built yet", what); }
 
-Window lumo_window{Window::Kind::Screen};
-
 }  // namespace
 
-void BuildFrontPage() {}
-void BuildBootOrderWindow() {}
-void BuildBbsPopup() {}
-void ShowFrontPage() {
-  SayUnbuilt("front page");
-  ShowReturnWindow();
-}
-void StartFavorites() {}
-void OpenMyFavorite() { SayUnbuilt("tree map"); }
-bool TakeFavoritesChanged() { return false; }
-void BuildFavoriteSetupRows(ElementNode&) {}
 void OpenFanPage() { SayUnbuilt("fan page"); }
 void OnF6Key() { SayUnbuilt("fan page"); }
 void InitPlatformInfo() {}
 std::optional<String> GetSystemSummaryText(SummaryKind, uint64_t*) { return std::nullopt; }
 std::optional<uint8_t> LookupQuestionInTimingTables(StringId) { return std::nullopt; }
 std::optional<String> FormatMemoryDetailText(StringId, uint8_t) { return std::nullopt; }
-void CaptureScreen() { SayUnbuilt("screenshot"); }
 void EnterFlashTool() { SayUnbuilt("flash tool"); }
 
-Window& LumoWindow() { return lumo_window; }
-void EnterLumoMode() {}
-void RefreshLumoMode() { SayUnbuilt("Lumo mode"); }
-void SwitchToAdvancedMode() {}
-void SaveBootPriority() {}
 void OnF8Key() { OpenBootMenu(); }
 
 }  // namespace frontend

@@ -12,6 +12,8 @@
 #include "engine/variables/variable_cache.h"
 #include "frontend/elements/window.h"
 #include "frontend/front_end.h"
+#include "frontend/screens/favorites.h"
+#include "frontend/screens/front_page.h"
 #include "frontend/screens/lumo_page.h"
 #include "frontend/state.h"
 #include "platform/contains.h"
@@ -184,9 +186,14 @@ void WriteEventLog() {
 
 // A save that the engine refuses leaves the user in setup with the edits, and logs nothing.
 void OnSaveResetOk() {
-  if (Windows().return_window == &LumoWindow()) SaveBootPriority();
+  if (Windows().return_window == &LumoWindow()) {
+    StoreTuningMode();
+    SaveBootPriority();
+  }
   if (!engine::SaveAllValuesNoConfirm()) return CloseWindow();
   WriteEventLog();
+  SaveFavorites();
+  SaveFrontPageLayout();
   engine::State().reset_requested = true;
   QuitFrontEnd();
 }

@@ -98,7 +98,9 @@ void KeepLanguageAsStart() {
 }
 
 void SaveScreenStates() {
-  if (Windows().return_window == &LumoWindow()) SaveBootPriority();
+  if (Windows().return_window != &LumoWindow()) return;
+  StoreTuningMode();
+  SaveBootPriority();
 }
 
 // A save that the engine refused (a NO_SUBMIT_IF holds, or a write failed) leaves the user in
@@ -106,6 +108,8 @@ void SaveScreenStates() {
 void SaveAndQuit(bool reset) {
   SaveScreenStates();
   if (!engine::SaveAllValuesNoConfirm()) return ShowReturnWindow();
+  // Like the values, only once the engine has taken them.
+  SaveFrontPageLayout();
   if (reset) engine::State().reset_requested = true;
   QuitFrontEnd();
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/boot/boot_option_record.h"
+#include "frontend/elements/element_node.h"
+
 namespace frontend {
 
 std::optional<BootOrder>& BootOrderEditBuffer() {
@@ -23,6 +26,18 @@ BootOrder ReorderShownOptions(std::span<const uint16_t> order, std::span<const u
   BootOrder reordered{order.begin(), order.end()};
   for (size_t i = 0; i < places.size(); ++i) reordered[places[i]] = options[i];
   return reordered;
+}
+
+String BootOptionName(uint16_t number) {
+  const engine::BootOptionRecord* option = engine::FindBootOption(number);
+  return option ? option->name : String{};
+}
+
+void NumberRows(ElementNode& list, std::span<const uint16_t> ids) {
+  const auto rows = list.children();
+  for (size_t i = 0; i < rows.size() && i < ids.size(); ++i) {
+    if (toolkit::CControlBase* control = rows[i]->control()) control->SetItemId(ids[i]);
+  }
 }
 
 }  // namespace frontend

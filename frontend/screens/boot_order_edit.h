@@ -6,7 +6,11 @@
 #include <span>
 #include <vector>
 
+#include "platform/base.h"
+
 namespace frontend {
+
+class ElementNode;
 
 using BootOrder = std::vector<uint16_t>;
 
@@ -16,5 +20,12 @@ std::optional<BootOrder>& BootOrderEditBuffer();
 // `order` with the options that have a row in their new sequence `shown`. They move among their
 // own places only, so hidden and disabled entries stay where they are and no entry is made up.
 BootOrder ReorderShownOptions(std::span<const uint16_t> order, std::span<const uint16_t> shown);
+
+// The option's description; empty for an option that is gone.
+String BootOptionName(uint16_t number);
+
+// Gives the rows of a reorderable list, which have their controls, the ids that they stand for, so
+// that a drop reports what moved.
+void NumberRows(ElementNode& list, std::span<const uint16_t> ids);
 
 }  // namespace frontend

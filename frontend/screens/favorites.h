@@ -16,4 +16,7 @@ bool TakeFavoritesChanged();
 // Fills the My Favorites page, with AppendQuestionRow.
 void BuildFavoriteSetupRows(ElementNode& content);
 
+// Stores the list as "MyFav"; an empty list removes it. Only the save of the F10 dialog calls it.
+void SaveFavorites();
+
 }  // namespace frontend

@@ -14,8 +14,10 @@ void RefreshLumoMode();
 // Leaves it for ShowAdvancedFrame.
 void SwitchToAdvancedMode();
 
-// Copies the boot order that the user dragged into the variable cache.
+// Copies the boot order that the user dragged into the variable cache, once.
 void SaveBootPriority();
+// Copies the system tuning mode that the user chose into the variable cache.
+void StoreTuningMode();
 
 void OnF8Key();
 

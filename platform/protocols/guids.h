@@ -29,3 +29,6 @@ inline constexpr Guid kPasswordPromptEndGuid{"B9B038B0-E2B6-4AAB-9435-4165ECFED0
 inline constexpr Guid kBeforeStartImageGuid{"3677770F-EFB2-43B2-B8AE-B302E9604882"};
 inline constexpr Guid kAfterStartImageGuid{"8C12A959-70BC-4362-B437-B80514A1916E"};
 inline constexpr Guid kBootNowInProgressGuid{"C8AC3A9A-3AEA-4526-A2A3-B57E7F68C37E"};
+
+// The order of the front page's buttons.
+inline constexpr Guid kFrontPageLayoutGuid{"4DB88A62-6721-47A0-9082-280B00323594"};

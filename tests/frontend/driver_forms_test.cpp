@@ -1,6 +1,7 @@
 // Other drivers' forms in setup: reached from the Advanced tab, edited through their callbacks,
 // added and withdrawn while setup runs.
 
+#include <cstring>
 #include <list>
 
 #include "driver/entry.h"
@@ -18,7 +19,7 @@ using efi::BrowserAction;
 
 constexpr Guid kWidgetFormSet{"5D1E2C3B-8A47-4F6E-9B10-2C4D6E8F0A13"};
 constexpr ifr::VarStoreId kStore = 1;
-constexpr ifr::QuestionId kFan = 1, kLevel = 2, kMode = 3;
+constexpr ifr::QuestionId kFan = 1, kLevel = 2, kMode = 3, kReading = 4;
 
 const std::vector<String> kStrings = {u"Widget Settings",
                                       u"Options of the widget.",
@@ -26,8 +27,18 @@ const std::vector<String> kStrings = {u"Widget Settings",
                                       u"Level",
                                       u"Mode",
                                       u"Quiet",
-                                      u"Loud"};
-enum : uint16_t { kTitle = 2, kHelp, kFanPrompt, kLevelPrompt, kModePrompt, kQuiet, kLoud };
+                                      u"Loud",
+                                      u"Reading"};
+enum : uint16_t {
+  kTitle = 2,
+  kHelp,
+  kFanPrompt,
+  kLevelPrompt,
+  kModePrompt,
+  kQuiet,
+  kLoud,
+  kReadingPrompt
+};
 
 ByteVector WidgetForms() {
   using ifr::QuestionFlags;
@@ -43,6 +54,10 @@ ByteVector WidgetForms() {
       .Option(kQuiet, 0x12345678, 0, Type::Uint32)
       .Option(kLoud, 0x9ABCDEF0, 0, Type::Uint32)
       .Default(0, 0x9ABCDEF0, Type::Uint32)
+      .End()
+      // Read again every second.
+      .Numeric({kReading, kStore, 3, QuestionFlags::ReadOnly, kReadingPrompt}, Type::Uint8)
+      .Add(ifr::Op::Refresh, uint8_t{1})
       .End();
   return forms.End(2).Package();
 }
@@ -199,6 +214,42 @@ TEST_F(DriverForms, SendFormShowsTheDriversFormsAndNoneOfTheBoards) {
   Type(u"33");
   Press(kEnter);
   EXPECT_EQ(Cached(u"Level"), 33);
+}
+
+TEST_F(DriverForms, ARowWithARefreshIntervalFollowsItsDriver) {
+  test::ConfigDriver& driver = AddWidget();
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  EXPECT_EQ(ValueOf(u"Reading"), u"0");
+  EXPECT_EQ(RowState(u"Reading"), toolkit::ControlState::Disabled);
+
+  driver.buffer[3] = 77;
+  RunFor(Milliseconds(2500));
+  EXPECT_EQ(ValueOf(u"Reading"), u"77");
+}
+
+// Damaged forms, cut short anywhere, are a driver's fault: setup goes on without them.
+TEST_F(DriverForms, DamagedFormsAddedWhileSetupRunsLeaveSetupWorking) {
+  BootToSetup();
+  const ByteVector whole = WidgetForms();
+  uint8_t slot = 10;
+  for (size_t cut = 8; cut < whole.size(); cut += 7) {
+    SCOPED_TRACE(cut);
+    ByteVector damaged{whole.begin(), whole.begin() + cut};
+    // The package's own header says how long it is now; the opcodes in it are cut anywhere.
+    const auto header = efi::HiiPackageHeader::Make(efi::HiiPackageType::Forms, cut);
+    std::memcpy(damaged.data(), &header, sizeof header);
+    test::ConfigDriver& driver = drivers_.emplace_back(damaged, kStrings, slot++);
+    ASSERT_TRUE(driver.hii_handle);
+    Settle();
+    ClickText(u"Advanced");
+    EXPECT_TRUE(Shows(u"CPU Configuration"));
+    // A form set that does not end is refused whole.
+    EXPECT_FALSE(Shows(u"Widget Settings"));
+    EXPECT_TRUE(AdvancedFrameShown());
+    ASSERT_EQ(firmware.hii.Remove(driver.hii_handle), Status::Success);
+    Settle();
+  }
 }
 
 }  // namespace

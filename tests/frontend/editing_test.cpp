@@ -169,4 +169,54 @@ TEST_F(Editing, AnotherLanguageShowsAtOnceInEveryPartOfTheFrame) {
   Screenshot("advanced_frame_ja_JP_cpu");
 }
 
+TEST_F(Editing, FieldsAndPickersWorkByMouseToo) {
+  BootToSetup();
+  const gfx::IntPoint tag = Locate(u"Asset Tag");
+  Click({675, tag.y});
+  Type(u"DESK");
+  Press(kEnter);
+  EXPECT_EQ(ValueOf(u"Asset Tag"), u"DESK");
+
+  // A click chooses the picker, which Enter opens; its buttons then take clicks.
+  Click(Locate(u"03/15/2026"));
+  Press(kEnter);
+  const gfx::IntPoint month = Locate(u"03");
+  Click({month.x, month.y - 24});
+  ClickText(u"Set");
+  efi::Time now{};
+  ASSERT_EQ(RuntimeServices().GetTime(&now, nullptr), Status::Success);
+  EXPECT_EQ(now.month, 4);
+  EXPECT_EQ(ValueOf(u"System Date"), u"04/15/2026");
+
+  // Cancel leaves the clock as it is.
+  Click(Locate(u"04/15/2026"));
+  Press(kEnter);
+  Click({month.x, month.y - 24});
+  ClickText(u"Cancel");
+  ASSERT_EQ(RuntimeServices().GetTime(&now, nullptr), Status::Success);
+  EXPECT_EQ(now.month, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editing, APasswordIsSetThroughItsDialog) {
+  BootToSetup();
+  Open(u"Main", {u"Security"});
+  EXPECT_EQ(ValueOf(u"Administrator Password Status"), u"Not Installed");
+  ClickText(u"Administrator Password");
+  ASSERT_TRUE(Shows(u"Create New Password"));
+  Type(u"secret1");
+  Press(kTab);
+  Type(u"secret1");
+  // Enter goes on to Ok, which a second Enter presses.
+  Press(kEnter);
+  Press(kEnter);
+  EXPECT_TRUE(AdvancedFrameShown()) << Describe(ReadScreenTexts());
+  // The status row follows at once.
+  EXPECT_EQ(ValueOf(u"Administrator Password Status"), u"Installed");
+  EXPECT_TRUE(FocusIsOn(u"Administrator Password"));
+}
+
 }  // namespace

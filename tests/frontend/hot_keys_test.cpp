@@ -55,21 +55,42 @@ TEST_F(HotKeys, F1F2AndF5AskInTheAdvancedFrameAndEscLeavesPagesFirst) {
   EXPECT_FALSE(OpenedSomething());
 
   Press(Key::Escape);
-  if (!OpenedSomething()) ADD_FAILURE() << "Esc on a top page asked nothing";
-  if (!AdvancedFrameShown()) {
-    EXPECT_TRUE(Shows(u"Quit without saving?"));
-    Press(Key::Escape);
-  } else {
-    GTEST_SKIP() << "waits for the message box";
-  }
+  ASSERT_FALSE(AdvancedFrameShown()) << "Esc on a top page asked nothing";
+  EXPECT_TRUE(Shows(u"Quit without saving?"));
+  Screenshot("hot_keys_esc_on_a_top_page");
+  Press(Key::Escape);
+  EXPECT_TRUE(AdvancedFrameShown());
+
   const std::pair<Key, StringView> questions[] = {{Key::F1, u"General Help"},
                                                   {Key::F2, u"Load Previous Values?"},
                                                   {Key::F5, u"Load Optimized Defaults?"}};
   for (const auto& [key, text] : questions) {
     Press(key);
     EXPECT_TRUE(Shows(text)) << fake::ToUtf8(text);
+    // Over the question, the keys that ask only in the frame ask nothing more.
+    for (const Key other : {Key::F1, Key::F2, Key::F5}) {
+      if (other != key) Press(other);
+    }
+    EXPECT_TRUE(Shows(text)) << fake::ToUtf8(text);
     Press(Key::Escape);
     EXPECT_TRUE(AdvancedFrameShown());
+  }
+}
+
+// The items of the exit page are the board's special links; each asks or opens something.
+TEST_F(HotKeys, EveryItemOfTheExitPageReachesItsHandler) {
+  const StringView items[] = {
+      u"Save Changes & Reset",         u"Save Changes & Exit",   u"Discard Changes & Exit",
+      u"Discard Changes & Reset",      u"Save Changes",          u"Discard Changes",
+      u"Load Optimized Defaults",      u"Save as User Defaults", u"Restore User Defaults",
+      u"Launch EFI Shell from a Drive"};
+  for (const StringView item : items) {
+    ClickText(u"Exit");
+    ClickText(item);
+    EXPECT_TRUE(OpenedSomething()) << fake::ToUtf8(item);
+    EXPECT_FALSE(WasReset());
+    if (!AdvancedFrameShown()) frontend::ShowAdvancedFrame();
+    Settle();
   }
 }
 

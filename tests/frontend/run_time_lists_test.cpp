@@ -83,4 +83,33 @@ TEST_F(RunTimeLists, ATemplateAtTheEndOfItsFormsIsExpandedWithinThem) {
   EXPECT_GE(templates, 8);
 }
 
+TEST_F(RunTimeLists, ABootOverrideBootsItsDevice) {
+  BootToSetup();
+  Open(u"Boot");
+  // The first link under "Boot Override", after the row that ends the page's settings.
+  FocusRow(u"Compatibility Support Module");
+  Press(Key::Down);
+  ASSERT_TRUE(FocusIsOn(u"UEFI: Hard Drive (64MB)"));
+  Press(kEnter);
+  ASSERT_EQ(booted.size(), 1);
+  EXPECT_EQ(booted.front(), disk->Path());
+}
+
+TEST_F(RunTimeLists, ABootOverrideAsksToSaveAndResetAfterAChangeThatWantsIt) {
+  BootToSetup();
+  Open(u"Advanced", {u"CPU Configuration"});
+  Click({691, Locate(u"Simultaneous Multithreading").y});
+  Open(u"Boot");
+  // The first link under "Boot Override", after the row that ends the page's settings.
+  FocusRow(u"Compatibility Support Module");
+  Press(Key::Down);
+  ASSERT_TRUE(FocusIsOn(u"UEFI: Hard Drive (64MB)"));
+  Press(kEnter);
+  EXPECT_TRUE(booted.empty());
+  EXPECT_TRUE(Shows(u"Save & reset"));
+  Press(Key::Escape);
+  EXPECT_TRUE(AdvancedFrameShown());
+  EXPECT_TRUE(booted.empty());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The advanced frame on screens that are not 1024 x 768.
 
+#include "frontend/elements/attribute_list.h"
 #include "tests/frontend/setup_fixture.h"
 #include "toolkit/core/view/frame_buffer.h"
 
@@ -27,6 +28,27 @@ TEST_F(ScreenModes, OnA1280By1024ScreenTheFrameIsScaledWhole) {
   FocusRow(u"Compatibility Support Module");
   EXPECT_LT(Locate(u"Compatibility Support Module").y, 583 * 1024 / 768);
   Screenshot("advanced_frame_1280x1024_boot");
+}
+
+TEST_F(ScreenModes, LengthsOfTheDesignAreScaledAndEverythingElseIsKept) {
+  firmware.display.SetModes({{1280, 1024}});
+  BootToSetup();
+  using toolkit::Attr;
+  const toolkit::Attribute rows[] = {{Attr::X, 90},
+                                     {Attr::Y, 105},
+                                     {Attr::X, -20},
+                                     {Attr::Width, 816},
+                                     {Attr::TextColor, 0xFF1CECFE}};
+  const toolkit::Attribute overrides[] = {{Attr::Height, 25}};
+  const std::vector<toolkit::Attribute> list = frontend::BuildAttributeList(rows, overrides);
+  ASSERT_EQ(list.size(), 6);
+  EXPECT_EQ(list[0].number(), 112);
+  EXPECT_EQ(list[1].number(), 140);
+  EXPECT_EQ(list[2].number(), -25);
+  EXPECT_EQ(list[3].number(), 1020);
+  EXPECT_EQ(list[4].as<uint32_t>(), 0xFF1CECFE);
+  EXPECT_EQ(list[5].id(), Attr::Height);
+  EXPECT_EQ(list[5].number(), 33);
 }
 
 }  // namespace

@@ -103,6 +103,10 @@ TEST_F(SetupPages, ALongPageScrollsToTheFocusedRowAndByTheWheel) {
   MoveTo({400, 300});
   Wheel(-11);
   EXPECT_TRUE(FocusIsOn(u"Boot Option #1"));
+  // One more step up shows the heading above the first row.
+  Wheel(-1);
+  EXPECT_TRUE(FocusIsOn(u"Boot Option #1"));
+  EXPECT_TRUE(Shows(u"Boot Option Priorities"));
   Wheel(11);
   EXPECT_TRUE(FocusIsOn(u"Compatibility Support Module"));
   EXPECT_FALSE(Shows(u"Boot Option Priorities"));

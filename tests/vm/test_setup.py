@@ -12,8 +12,9 @@ BOARD_FORMS = "7b59104a-c00d-4158-87ff-f04d6396a915"
 # The firmware's own drivers that publish forms for platform setup.
 STOCK_FORMS = {"RAM Disk Configuration", "iSCSI Configuration", "VLAN Configuration",
                "IPv4 Network Configuration", "Tls Auth Configuration"}
-# Written by a save (the count of saves, the change log), or counted by the firmware.
-WRITTEN_BY_A_SAVE = {"SetUpdateCountVar", "BiosEventLog", "MTC"}
+# Written by a save (the count of saves, the change log, the favourites and the front page's
+# layout), or counted by the firmware.
+WRITTEN_BY_A_SAVE = {"SetUpdateCountVar", "BiosEventLog", "MyFav", "FPLayoutOrder", "MTC"}
 
 
 def parsed_form_sets(log):

@@ -1,0 +1,530 @@
+#include "frontend/screens/lumo_page.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/boot/boot_option_record.h"
+#include "engine/forms/model.h"
+#include "engine/services/engine_service.h"
+#include "engine/state.h"
+#include "engine/strings/hii_strings.h"
+#include "engine/variables/variable_cache.h"
+#include "frontend/dialogs/date_time_dialog.h"
+#include "frontend/dialogs/hot_keys.h"
+#include "frontend/pages/navigation.h"
+#include "frontend/pointer_device.h"
+#include "frontend/screens/advanced_frame.h"
+#include "frontend/screens/boot_order_edit.h"
+#include "frontend/screens/fan_page.h"
+#include "frontend/screens/front_page.h"
+#include "frontend/screens/platform_info.h"
+#include "frontend/state.h"
+#include "platform/byte_reader.h"
+#include "platform/format.h"
+#include "platform/text.h"
+#include "resources/string_id.h"
+#include "resources/styles/lumo_page.h"
+#include "toolkit/controls/pictures/spinner.h"
+
+namespace frontend {
+namespace {
+
+namespace lumo = style::lumo;
+using toolkit::CSpinner;
+using toolkit::SpinnerMode;
+
+// ---- What the page shows
+
+// The readings that the page takes in turn, one a second. The fans come first.
+struct InfoEntry {
+  SummaryKind kind;
+  StringId name;
+};
+constexpr InfoEntry kInfoTable[] = {
+    {SummaryKind::CpuFan, StringId::LumoCpuFan},
+    {SummaryKind::ChassisFan1, StringId::LumoChassisFan1},
+    {SummaryKind::ChassisFan2, StringId::LumoChassisFan2},
+    {SummaryKind::CoreVoltage, StringId::LumoCoreVoltage},
+    {SummaryKind::BoardTemperature, StringId::LumoBoardTemperature},
+};
+constexpr size_t kFanCount = 3;
+constexpr size_t kVoltageEntry = 3;
+constexpr size_t kBoardTemperatureEntry = 4;
+constexpr uint64_t kFastFanSpeed = 1000;
+
+constexpr StringId kTuningModeNames[] = {StringId::TuningPowerSaving, StringId::TuningNormal,
+                                         StringId::TuningOptimal, StringId::TuningCustomized};
+constexpr uint8_t kTuningModeCount = std::size(kTuningModeNames);
+static_assert(std::size(style::lumo::kModeButtons) == kTuningModeCount);
+constexpr size_t kSetupTuningModeOffset = offsetof(SetupVariable, system_tuning_mode);
+
+constexpr StringView kSlotNames[] = {u"DIMM_A1", u"DIMM_A2", u"DIMM_B1", u"DIMM_B2"};
+constexpr size_t kStoragePorts = std::size(lumo::kPortLines);
+
+constexpr uint16_t kGaugeFrames = 28;
+
+struct LumoState {
+  std::array<std::optional<String>, std::size(kInfoTable)> readings;
+  std::array<uint64_t, kFanCount> fan_speeds{};
+  size_t next_reading = 0;
+
+  // Board and firmware, processor, its speed, memory; read when the page is entered.
+  std::array<std::optional<String>, 4> summary;
+  std::optional<String> temperature;
+  // Degrees, oldest first; none where there was no reading.
+  std::array<std::optional<uint64_t>, lumo::kHistoryBarCount> history;
+
+  uint8_t tuning_mode = 0;
+  bool tuning_chosen = false;
+  bool boot_list_tall = false;
+};
+
+LumoState state;
+
+String NoReading() { return engine::GetHiiString(StringId::MonitorNoReading); }
+
+String OrNoReading(const std::optional<String>& text) { return text ? *text : NoReading(); }
+
+Text Summary(size_t line, StringId label = {}) {
+  return [line, label] {
+    const String text = OrNoReading(state.summary[line]);
+    return label == StringId{} ? text : Format(u"%s %s", engine::GetHiiString(label), text);
+  };
+}
+
+// The whole number that a reading such as "41 °C" starts with.
+std::optional<uint64_t> LeadingNumber(StringView text) {
+  const size_t end = std::ranges::find_if_not(text, IsDigit) - text.begin();
+  return ParseUnsigned(text.substr(0, end));
+}
+
+// ---- The boot priority
+
+// The order as the user has arranged it so far.
+BootOrder CurrentBootOrder() {
+  if (const std::optional<BootOrder>& edited = BootOrderEditBuffer()) return *edited;
+  return ReadArray<uint16_t>(engine::CopyCachedVariable(engine::variable::kBootOrder));
+}
+
+bool IsShownBootOption(uint16_t number) {
+  if (number == engine::OrderDisabledMarkers().boot_order) return false;
+  const engine::BootOptionRecord* option = engine::FindBootOption(number);
+  return option && !option->IsHidden();
+}
+
+BootOrder ShownBootOptions() {
+  BootOrder shown;
+  std::ranges::copy_if(CurrentBootOrder(), std::back_inserter(shown), IsShownBootOption);
+  return shown;
+}
+
+StyleKey BootRowStyle(uint16_t number) {
+  switch (GetBootDeviceIcon(number)) {
+    case BootDeviceIcon::Floppy: return lumo::kFloppyRow;
+    case BootDeviceIcon::Optical: return lumo::kOpticalRow;
+    case BootDeviceIcon::Usb: return lumo::kUsbRow;
+    case BootDeviceIcon::Other: break;
+  }
+  return lumo::kDiskRow;
+}
+
+ElementTemplate BootRow(uint16_t number) {
+  return Button(BootRowStyle(number), [number] { return BootOptionName(number); }, {});
+}
+
+// Each row carries its option number (NumberBootRows), so a drop tells which options moved, and
+// the entries without a row keep their places.
+void OnBootRowsDropped(const ActionEvent& event) {
+  if (event.order.empty()) return;
+  BootOrderEditBuffer() = ReorderShownOptions(CurrentBootOrder(), event.order);
+}
+
+ElementTemplate BootList() {
+  return {ElementType::ReorderList,
+          lumo::kBootList,
+          ValueKind::IdList,
+          {.value = [] { return Value{ShownBootOptions()}; }, .on_activate = OnBootRowsDropped}};
+}
+
+// Once the rows have controls. The list's own numbering would follow the rows as they lie, which
+// after a drag is no longer the order they were made in.
+void NumberBootRows() {
+  ElementNode* list = LumoWindow().FindNodeByKey(lumo::kBootList);
+  if (!list) return;
+  NumberRows(*list, ShownBootOptions());
+}
+
+void BuildBootPriorityRows() {
+  ElementNode* list = LumoWindow().FindNodeByKey(lumo::kBootList);
+  if (!list) return;
+  list->RemoveChildNodes();
+  for (const uint16_t number : ShownBootOptions()) AppendElement(*list, BootRow(number));
+  list->RequestUpdate(UpdateState::Rebuild);
+}
+
+// Gives the boot priority panel the whole column, or shares it with the tuning panel again.
+void OnSwitchAllButton() {
+  state.boot_list_tall = !state.boot_list_tall;
+  const bool tall = state.boot_list_tall;
+  ElementNode* tuning = LumoWindow().FindNodeByKey(lumo::kTuningPanel);
+  ElementNode* panel = LumoWindow().FindNodeByKey(lumo::kBootPanel);
+  ElementNode* list = LumoWindow().FindNodeByKey(lumo::kBootList);
+  tuning->SetHidden(tall);
+  const int grown = lumo::kBootPanelTallHeight - lumo::kBootPanelHeight;
+  panel->SetAttribute({style::Attr::Y, tall ? lumo::kBootPanelTallY : lumo::kBootPanelY});
+  panel->SetAttribute(
+      {style::Attr::Height, tall ? lumo::kBootPanelTallHeight : lumo::kBootPanelHeight});
+  list->SetAttribute({style::Attr::Height, lumo::kBootListHeight + (tall ? grown : 0)});
+  LumoWindow().Refresh();
+}
+
+// ---- The system tuning mode
+
+uint8_t StoredTuningMode() {
+  return std::min<uint8_t>(CachedSetup().system_tuning_mode, kTuningModeCount - 1);
+}
+
+// Each mode has its own picture and name, of which only the current ones are shown.
+void ShowTuningMode() {
+  for (uint8_t mode = 0; mode < kTuningModeCount; ++mode) {
+    ElementNode* picture = LumoWindow().FindNodeByKey(lumo::kTuningPictures[mode]);
+    ElementNode* name = LumoWindow().FindNodeByKey(lumo::kModeButtons[mode]);
+    if (!picture || !name) return;
+    picture->SetHidden(mode != state.tuning_mode);
+    name->SetHidden(mode != state.tuning_mode);
+  }
+  if (ElementNode* panel = LumoWindow().FindNodeByKey(lumo::kTuningPanel)) panel->Refresh();
+}
+
+// The last mode is the board's own: it is shown when the settings hold it, and never chosen here.
+void StepTuningMode(bool forward) {
+  const uint8_t choices = kTuningModeCount - 1;
+  const uint8_t mode = std::min(state.tuning_mode, choices);
+  state.tuning_mode = forward ? (mode + 1) % choices : (mode + choices - 1) % choices;
+  state.tuning_chosen = true;
+  ShowTuningMode();
+}
+
+}  // namespace
+
+void StoreTuningMode() {
+  if (!state.tuning_chosen || state.tuning_mode == CachedSetup().system_tuning_mode) return;
+  const engine::VariableRecord* setup = engine::GetVariableRecord(engine::variable::kSetup);
+  if (!setup || setup->name != SetupVariable::kName) return;
+  (void)engine::WriteVariableValue(engine::variable::kSetup, kSetupTuningModeOffset,
+                                   AsBytes(state.tuning_mode));
+}
+
+namespace {
+
+// ---- Live readings
+
+void RefreshNode(StyleKey key) {
+  if (ElementNode* node = LumoWindow().FindNodeByKey(key)) node->Refresh(UpdateState::Value);
+}
+
+void UpdateFanSpinners(bool run) {
+  ElementNode* list = LumoWindow().FindNodeByKey(lumo::kFanList);
+  if (!list) return;
+  for (size_t fan = 0; fan < list->children().size() && fan < kFanCount; ++fan) {
+    ElementNode* spinner = list->children()[fan]->FindNodeByKey(lumo::kFanSpinner);
+    auto* control = spinner ? spinner->control_as<CSpinner>() : nullptr;
+    if (!control) continue;
+    const uint64_t speed = state.fan_speeds[fan];
+    if (speed == 0 || !run) {
+      control->Run(false);
+      if (speed == 0) control->SetStillImageId(std::to_underlying(ImageId::FanStopped));
+      continue;
+    }
+    control->SetStillImageId(0);
+    control->SetMode(speed < kFastFanSpeed ? SpinnerMode::SlowFan : SpinnerMode::FastFan);
+    if (!control->IsRunning()) control->Run(true);
+  }
+}
+
+void RunGauges(bool run) {
+  const std::pair<StyleKey, ImageId> gauges[] = {
+      {lumo::kPerformanceGauge, ImageId::PerformanceGauge},
+      {lumo::kEfficiencyGauge, ImageId::EfficiencyGauge}};
+  for (const auto& [key, base] : gauges) {
+    ElementNode* node = LumoWindow().FindNodeByKey(key);
+    auto* gauge = node ? node->control_as<CSpinner>() : nullptr;
+    if (!gauge) continue;
+    const uint16_t first = std::to_underlying(base);
+    gauge->SetRotate(false);
+    gauge->SetImageId(first);
+    if (!run) {
+      gauge->Run(false);
+      continue;
+    }
+    gauge->SetMode(SpinnerMode::Gauge);
+    gauge->SetTickCallback([gauge, first](uint64_t ticks) {
+      gauge->SetImageId(static_cast<uint16_t>(first + ticks % kGaugeFrames));
+    });
+    gauge->Run(true);
+  }
+}
+
+void DrawHistory() {
+  ElementNode* history = LumoWindow().FindNodeByKey(lumo::kHistory);
+  if (!history) return;
+  constexpr uint64_t kFullScale = 100;
+  for (size_t bar = 0; bar < history->children().size(); ++bar) {
+    const uint64_t degrees = std::min(state.history[bar].value_or(0), kFullScale);
+    const int height = static_cast<int>(degrees * lumo::kHistoryHeight / kFullScale);
+    ElementNode& node = *history->children()[bar];
+    node.SetAttribute({style::Attr::Y, lumo::kHistoryHeight - height});
+    node.SetAttribute({style::Attr::Height, height});
+  }
+  history->Refresh();
+}
+
+void TakeTemperatureSample() {
+  state.temperature = GetSystemSummaryText(SummaryKind::ProcessorTemperature);
+  std::ranges::rotate(state.history, state.history.begin() + 1);
+  state.history.back() = state.temperature ? LeadingNumber(*state.temperature) : std::nullopt;
+  DrawHistory();
+  RefreshNode(lumo::kTemperature);
+}
+
+void CycleInfoRows() {
+  if (IsPointerBusy()) return;
+  const size_t entry = state.next_reading;
+  uint64_t raw = 0;
+  if (std::optional<String> text = GetSystemSummaryText(kInfoTable[entry].kind, &raw)) {
+    state.readings[entry] = std::move(text);
+    if (entry < kFanCount) state.fan_speeds[entry] = raw;
+  }
+  RefreshNode(lumo::kFanList);
+  RefreshNode(lumo::kVoltage);
+  RefreshNode(lumo::kBoardTemperature);
+
+  state.next_reading = (entry + 1) % std::size(kInfoTable);
+  if (state.next_reading != 0) return;
+  UpdateFanSpinners(true);
+  TakeTemperatureSample();
+}
+
+void ReadSummary() {
+  constexpr SummaryKind kKinds[] = {SummaryKind::BoardAndBios, SummaryKind::ProcessorName,
+                                    SummaryKind::ProcessorClock, SummaryKind::Memory};
+  for (size_t line = 0; line < std::size(kKinds); ++line) {
+    if (std::optional<String> text = GetSystemSummaryText(kKinds[line])) {
+      state.summary[line] = std::move(text);
+    }
+  }
+  for (size_t entry = 0; entry < std::size(kInfoTable); ++entry) {
+    uint64_t raw = 0;
+    if (std::optional<String> text = GetSystemSummaryText(kInfoTable[entry].kind, &raw)) {
+      state.readings[entry] = std::move(text);
+      if (entry < kFanCount) state.fan_speeds[entry] = raw;
+    }
+  }
+  if (!state.temperature) TakeTemperatureSample();
+}
+
+// ---- The template
+
+Text Reading(size_t entry) {
+  return [entry] { return OrNoReading(state.readings[entry]); };
+}
+
+ElementTemplate Gauge(StyleKey style) { return {ElementType::Spinner, style}; }
+
+ElementTemplate Header() {
+  // clang-format off
+  return Page(lumo::kHeader, {
+      Image(style::kHeaderBackdrop),
+      Image(style::kHeaderRule),
+      BrandMark(),
+      Image(lumo::kTitle),
+      Page(lumo::kClockBox, {Clock(lumo::kHeaderClock, OpenDateTimeDialog)}),
+      Image(lumo::kHeaderDivider),
+      Container(ElementType::HorizontalList, lumo::kLanguageRow, {
+          LanguageButton(LumoWindow(), lumo::kLanguageButton),
+      }),
+  });
+  // clang-format on
+}
+
+ElementTemplate InfoPanel() {
+  ScreenTemplate bars;
+  for (const auto& bar : lumo::kHistoryBars) bars.push_back(Image(bar));
+  // clang-format off
+  return Page(lumo::kInfoPanel, {
+      Label(lumo::kInfoTitle, StringId::LumoInformation),
+      Image(lumo::kInfoRule),
+      Label(lumo::kInfoLines[0], Summary(0)),
+      Label(lumo::kInfoLines[1], Summary(1)),
+      Label(lumo::kInfoLines[2], Summary(2, StringId::LumoSpeedLabel)),
+      Label(lumo::kInfoLines[3], Summary(3, StringId::LumoMemoryLabel)),
+      Gauge(lumo::kPerformanceGauge),
+      Gauge(lumo::kEfficiencyGauge),
+      Label(lumo::kTemperatureName, StringId::LumoCpuTemperature),
+      Page(lumo::kHistory, std::move(bars)),
+      Label(lumo::kTemperature, [] { return OrNoReading(state.temperature); }),
+      Label(lumo::kVoltageName, StringId::LumoCoreVoltage),
+      Label(lumo::kVoltage, Reading(kVoltageEntry)),
+      Label(lumo::kBoardTemperatureName, StringId::LumoBoardTemperature),
+      Label(lumo::kBoardTemperature, Reading(kBoardTemperatureEntry)),
+  });
+  // clang-format on
+}
+
+ElementTemplate MemoryPanel() {
+  ScreenTemplate panel = {
+      Label(lumo::kDramTitle, StringId::LumoDramStatus),
+      Label(lumo::kSataTitle, StringId::LumoSataInformation),
+      Image(lumo::kMemoryRule),
+      Image(lumo::kColumnDivider),
+  };
+  for (size_t slot = 0; slot < std::size(kSlotNames); ++slot) {
+    panel.push_back(Label(lumo::kSlotLines[slot],
+                          [slot] { return Format(u"%s: %s", kSlotNames[slot], NoReading()); }));
+  }
+  for (size_t port = 0; port < kStoragePorts; ++port) {
+    panel.push_back(Label(lumo::kPortLines[port],
+                          [port] { return Format(u"P%d: %s", port + 1, NoReading()); }));
+  }
+  // Without a memory profile service there is only the one choice.
+  panel.push_back(Label(lumo::kProfileName, StringId::LumoMemoryProfile));
+  panel.push_back(ComboBox(lumo::kProfileChoice, {.entries = [] {
+                             return std::vector{engine::GetHiiString(StringId::Disabled)};
+                           }}));
+  panel.push_back(Label(lumo::kProfileText, StringId::MonitorNoReading));
+  return Page(lumo::kMemoryPanel, std::move(panel));
+}
+
+ElementTemplate FanRow(size_t fan) {
+  // clang-format off
+  return Page(lumo::kFanRow, {
+      Gauge(lumo::kFanSpinner),
+      Label(lumo::kFanName, kInfoTable[fan].name),
+      Label(lumo::kFanSpeed, Reading(fan)),
+  });
+  // clang-format on
+}
+
+ElementTemplate FanPanel() {
+  ScreenTemplate rows;
+  for (size_t fan = 0; fan < kFanCount; ++fan) rows.push_back(FanRow(fan));
+  // clang-format off
+  return Page(lumo::kFanPanel, {
+      Label(lumo::kFanTitle, StringId::LumoFanProfile),
+      Image(lumo::kFanRule),
+      Container(ElementType::VerticalList, lumo::kFanList, std::move(rows)),
+      Image(lumo::kVentraPicture),
+      Label(lumo::kVentraHint, StringId::FanControlHint),
+      Button(lumo::kVentraButton, StringId::LumoVentraControl, OpenFanPage),
+  });
+  // clang-format on
+}
+
+ElementTemplate TuningPanel() {
+  const Action next = [] { StepTuningMode(true); };
+  ScreenTemplate panel = {
+      Label(lumo::kTuningTitle, StringId::LumoSystemTuning),
+      Image(lumo::kTuningRule),
+      Label(lumo::kTuningHint, StringId::LumoTuningHint),
+      Button(lumo::kPreviousMode, String{}, [] { StepTuningMode(false); }),
+      Button(lumo::kNextMode, String{}, next),
+  };
+  for (uint8_t mode = 0; mode < kTuningModeCount; ++mode) {
+    panel.push_back(Button(lumo::kTuningPictures[mode], String{}, next));
+    panel.push_back(Button(lumo::kModeButtons[mode], kTuningModeNames[mode], next));
+  }
+  return Page(lumo::kTuningPanel, std::move(panel));
+}
+
+ElementTemplate BootPanel() {
+  // clang-format off
+  return Page(lumo::kBootPanel, {
+      Label(lumo::kBootTitle, StringId::LumoBootPriority),
+      Button(lumo::kSwitchAll, StringId::LumoSwitchAll, OnSwitchAllButton),
+      Image(lumo::kBootRule),
+      Label(lumo::kBootHint, StringId::LumoBootPriorityHint),
+      BootList(),
+  });
+  // clang-format on
+}
+
+ElementTemplate ButtonBar() {
+  // clang-format off
+  return Page(lumo::kButtonBar, {
+      Button(lumo::kDefaultButton, StringId::LumoDefault, OnF5Key),
+      Button(lumo::kSaveExitButton, StringId::LumoSaveExit, OnF10Key),
+      Button(lumo::kAdvancedButton, StringId::LumoAdvancedMode, SwitchToAdvancedMode),
+      FaqButton(lumo::kFaqButton),
+  });
+  // clang-format on
+}
+
+void BuildLumoPage() {
+  // clang-format off
+  LumoWindow().Build(Screen(lumo::kRoot, {.on_tick = CycleInfoRows}, {
+      Image(style::kBackdrop),
+      Header(),
+      InfoPanel(),
+      MemoryPanel(),
+      FanPanel(),
+      TuningPanel(),
+      BootPanel(),
+      Button(lumo::kBootMenuButton, StringId::LumoBootMenu, OnF8Key),
+      Image(lumo::kFooterRule),
+      Image(lumo::kFooter),
+      Label(lumo::kVersionLine, engine::Forms().version_line),
+      ButtonBar(),
+  }));
+  // clang-format on
+}
+
+}  // namespace
+
+Window& LumoWindow() {
+  static Window window{Window::Kind::Screen};
+  return window;
+}
+
+void EnterLumoMode() {
+  state = {};
+  BootOrderEditBuffer().reset();
+  state.tuning_mode = StoredTuningMode();
+  BuildLumoPage();
+}
+
+void RefreshLumoMode() {
+  if (!LumoWindow().root()) return;
+  BuildBootPriorityRows();
+  if (!state.tuning_chosen) state.tuning_mode = StoredTuningMode();
+  ReadSummary();
+  LumoWindow().root()->MarkNodeTreeForUpdate();
+  SetReturnWindow(LumoWindow());
+  ShowReturnWindow();
+  NumberBootRows();
+  ShowTuningMode();
+  DrawHistory();
+  UpdateFanSpinners(true);
+  RunGauges(true);
+}
+
+void SwitchToAdvancedMode() {
+  UpdateFanSpinners(false);
+  RunGauges(false);
+  SaveBootPriority();
+  StoreTuningMode();
+  ShowAdvancedFrame();
+}
+
+void SaveBootPriority() {
+  std::optional<BootOrder>& edited = BootOrderEditBuffer();
+  if (!edited) return;
+  // Copied once: a later edit of the order on a setup page, or F2, must not be undone by it.
+  const BootOrder order = *std::exchange(edited, std::nullopt);
+  const Result<MutableBytes> cached =
+      engine::FindCachedVariable(u"BootOrder", efi::kGlobalVariableGuid);
+  if (!cached || cached->size() != order.size() * sizeof(uint16_t)) return;
+  std::ranges::copy(ElementBytes(order), cached->begin());
+  engine::State().values_changed = true;
+}
+
+}  // namespace frontend

@@ -1,0 +1,51 @@
+// The file-system volumes under the names "fs0:\", "fs1:\" and so on, and files opened by such a
+// name and a path.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/base.h"
+#include "platform/device_path.h"
+#include "platform/efi/storage.h"
+
+namespace frontend {
+
+struct Volume {
+  size_t number = 0;  // Its place among the handles of the file-system protocol.
+  efi::Handle handle = nullptr;
+  bool on_usb = false;
+  std::optional<uint64_t> megabytes;  // None when the volume does not tell.
+
+  String Name() const;
+};
+
+std::vector<Volume> ListVolumes();
+
+// Whether the path leads to the volume over USB, and not to a CD in a USB drive.
+bool IsUsbPath(const DevicePath& path);
+
+// Closes the file when it goes.
+class OpenedFile {
+ public:
+  explicit OpenedFile(efi::FileProtocol* file) : file_(file) {}
+  OpenedFile(OpenedFile&& other) : file_(std::exchange(other.file_, nullptr)) {}
+  OpenedFile(const OpenedFile&) = delete;
+  ~OpenedFile();
+
+  efi::FileProtocol& operator*() const { return *file_; }
+  // Deletes the file, which closes it.
+  void Delete();
+
+ private:
+  efi::FileProtocol* file_;
+};
+
+// `path` starts with the volume's name, as in "fs2:\dir\file".
+Result<OpenedFile> OpenFileByPath(std::span<const Volume> volumes, StringView path,
+                                  efi::FileMode mode);
+
+// Writes the whole of `data` from the start of the file; anything less is a failure.
+Status WriteFileBuffer(efi::FileProtocol& file, Bytes data);
+
+}  // namespace frontend

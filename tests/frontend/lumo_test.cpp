@@ -1,0 +1,177 @@
+// Lumo mode on the whole machine: switching to it, its panels and its boot priority list.
+
+#include "board/boot/load_options.h"
+#include "engine/boot/boot_option_record.h"
+#include "engine/variables/variable_cache.h"
+#include "frontend/screens/lumo_page.h"
+#include "frontend/state.h"
+#include "platform/byte_reader.h"
+#include "platform/format.h"
+#include "platform/text.h"
+#include "platform/variable.h"
+#include "tests/machine/machine.h"
+
+namespace {
+
+using BootOrder = std::vector<uint16_t>;
+
+class LumoMode : public Machine {
+ protected:
+  // Options on disks that are not there.
+  static void AddOptions(int count) {
+    for (int i = 0; i < count; ++i) {
+      const auto port = static_cast<uint16_t>(10 + i);
+      ASSERT_TRUE(board::kBootOptions.Add(Format(u"System %d", i),
+                                          fake::Drive::SataPath(port).AppendFile(u"\\a.efi")));
+    }
+  }
+
+  static constexpr uint8_t kActive = 0x01;
+  static constexpr uint8_t kHidden = 0x08;
+
+  static void SetAttributes(uint16_t number, uint8_t attributes) {
+    const String name = Format(u"Boot%04X", number);
+    ByteVector option = *GetVariable(name, efi::kGlobalVariableGuid);
+    option[0] = attributes;
+    ASSERT_EQ(SetVariable(name, efi::kGlobalVariableGuid, kVariableStored, option),
+              Status::Success);
+  }
+
+  static BootOrder Stored() {
+    return ReadArray<uint16_t>(*GetVariable(u"BootOrder", efi::kGlobalVariableGuid));
+  }
+  static BootOrder Cached() {
+    return ReadArray<uint16_t>(engine::CopyCachedVariable(engine::variable::kBootOrder));
+  }
+
+  void OpenLumo() {
+    BootToSetup();
+    Press(Key::F7);
+    ASSERT_TRUE(frontend::LumoWindow().IsShown());
+  }
+
+  // Drops the first row on the third.
+  void DragFirstRowDown(StringView first, StringView third) {
+    const gfx::IntPoint from = Locate(first);
+    const gfx::IntPoint to = Locate(third);
+    Drag(from, {from.x, to.y + 8});
+    Settle();
+  }
+};
+
+TEST_F(LumoMode, F7SwitchesBetweenTheModes) {
+  OpenLumo();
+  for (StringView panel :
+       {u"Information", u"CPU Temperature", u"DRAM Status", u"SATA Information", u"FAN Profile",
+        u"Lumo System Tuning", u"Boot Priority", u"Boot Menu(F8)"})
+    EXPECT_TRUE(Shows(panel));
+  // Without the platform's readings every value says so.
+  EXPECT_TRUE(Shows(u"DIMM_A1: N/A"));
+  EXPECT_TRUE(Shows(u"P7: N/A"));
+  Screenshot("lumo_page");
+
+  Press(Key::F7);
+  EXPECT_FALSE(frontend::LumoWindow().IsShown());
+  EXPECT_FALSE(Shows(u"Lumo System Tuning"));
+
+  ClickText(u"LumoMode(F7)");
+  EXPECT_TRUE(frontend::LumoWindow().IsShown());
+  ClickText(u"Advanced Mode(F7)");
+  EXPECT_FALSE(frontend::LumoWindow().IsShown());
+}
+
+TEST_F(LumoMode, FollowsTheLanguage) {
+  BootToSetup();
+  ClickText(u"Exit");
+  ClickText(u"English");
+  ClickText(u"Deutsch");
+  Press(Key::F7);
+  EXPECT_TRUE(Shows(u"Lumo-Systemabstimmung"));
+  Screenshot("lumo_page_de");
+  ClickText(u"Deutsch");
+  ClickText(u"日本語");
+  EXPECT_TRUE(Shows(u"ブート優先順位"));
+  Screenshot("lumo_page_ja");
+}
+
+TEST_F(LumoMode, TheTuningArrowsCycleThroughTheFirstThreeModes) {
+  OpenLumo();
+  EXPECT_TRUE(Shows(u"Normal"));
+  const gfx::IntPoint name = Locate(u"Normal");
+  const gfx::IntPoint next{name.x + 100, name.y - 70};
+  const gfx::IntPoint previous{name.x - 90, name.y - 70};
+  Click(next);
+  EXPECT_TRUE(Shows(u"VELK Optimal"));
+  Screenshot("lumo_tuning_optimal");
+  Click(next);
+  EXPECT_TRUE(Shows(u"Power Saving"));
+  Click(previous);
+  EXPECT_TRUE(Shows(u"VELK Optimal"));
+
+  // The choice reaches the settings when the page is left.
+  Press(Key::F7);
+  EXPECT_EQ(frontend::CachedSetup().system_tuning_mode, 2);
+}
+
+TEST_F(LumoMode, SwitchAllGivesTheBootListTheWholeColumn) {
+  AddOptions(8);
+  OpenLumo();
+  EXPECT_FALSE(Shows(u"System 7"));
+  ClickText(u"Switch all");
+  EXPECT_FALSE(Shows(u"Lumo System Tuning"));
+  EXPECT_TRUE(Shows(u"System 7"));
+  Screenshot("lumo_switch_all");
+  ClickText(u"Switch all");
+  EXPECT_TRUE(Shows(u"Lumo System Tuning"));
+  EXPECT_FALSE(Shows(u"System 7"));
+}
+
+// Among more than ten options, a hidden one and a disabled one have no row and keep their places.
+TEST_F(LumoMode, ADraggedOrderReachesBootOrderAroundHiddenAndDisabledOptions) {
+  AddOptions(12);
+  const uint16_t hidden = Stored()[1];
+  const uint16_t disabled = Stored()[4];
+  SetAttributes(hidden, kActive | kHidden);
+  SetAttributes(disabled, 0);
+  OpenLumo();
+  const BootOrder before = Stored();
+  ASSERT_EQ(before.size(), 14u);
+  EXPECT_FALSE(Shows(Trim(engine::FindBootOption(hidden)->name)));
+  EXPECT_FALSE(Shows(Trim(engine::FindBootOption(disabled)->name)));
+  Screenshot("lumo_boot_priority");
+
+  // The first row is dropped on the third.
+  std::vector<size_t> places;
+  for (size_t place = 0; place < before.size(); ++place)
+    if (before[place] != hidden && before[place] != disabled) places.push_back(place);
+  const auto name = [&](size_t row) {
+    return String{Trim(engine::FindBootOption(before[places[row]])->name)};
+  };
+  DragFirstRowDown(name(0), name(2));
+
+  BootOrder expected = before;
+  expected[places[0]] = before[places[1]];
+  expected[places[1]] = before[places[2]];
+  expected[places[2]] = before[places[0]];
+  Press(Key::F10);
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  EXPECT_EQ(Stored(), expected);
+}
+
+TEST_F(LumoMode, TheDraggedOrderIsCopiedOnlyOnce) {
+  OpenLumo();
+  const BootOrder before = Cached();
+  ASSERT_EQ(before.size(), 2u);
+  DragFirstRowDown(Trim(engine::FindBootOption(before[0])->name),
+                   Trim(engine::FindBootOption(before[1])->name));
+  Press(Key::F7);
+  EXPECT_EQ(Cached(), (BootOrder{before[1], before[0]}));
+
+  // As F2 would: the stored order comes back. A later F10 must leave it.
+  engine::VariableCache()[engine::variable::kBootOrder] = ToVector(ElementBytes(before));
+  frontend::SaveBootPriority();
+  EXPECT_EQ(Cached(), before);
+}
+
+}  // namespace

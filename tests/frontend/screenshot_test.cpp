@@ -1,0 +1,124 @@
+// F12: the screen as a BMP file on a USB stick, read back by an independent decoder.
+
+#include "frontend/tools/screenshot.h"
+
+#include <cstdlib>
+
+#include "tests/machine/machine.h"
+#include "tests/support/paths.h"
+
+namespace {
+
+constexpr StringView kChooserTitle = u"Please select the USB flash drive";
+
+class Screenshot : public Machine {
+ protected:
+  // The name that the clock of the fake firmware gives at this moment.
+  std::vector<String> BmpFiles(const fake::Drive& drive) const {
+    std::vector<String> files;
+    for (const String& name : drive.FileNames()) {
+      if (name.ends_with(u".BMP")) files.push_back(name);
+    }
+    return files;
+  }
+
+  // Chooses the stick in the chooser, and closes the message that answers.
+  void CaptureOntoTheStick(StringView title, StringView message, std::string_view picture) {
+    BootToSetup();
+    Press(Key::F12);
+    ASSERT_TRUE(Shows(kChooserTitle));
+    Press(kEnter);
+    EXPECT_FALSE(Shows(kChooserTitle));
+    EXPECT_TRUE(Shows(title));
+    EXPECT_TRUE(Shows(message));
+    Machine::Screenshot(picture);
+    Press(kEnter);
+    EXPECT_TRUE(Shows(u"Main"));
+  }
+
+  // True when the picture decodes to exactly the pixels of the PNG.
+  static bool SamePicture(const std::string& bmp, const std::string& png) {
+    const std::string command =
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+        "a, b = (Image.open(p).convert('RGB') for p in sys.argv[1:]); "
+        "sys.exit(a.size != b.size or a.tobytes() != b.tobytes())\" " +
+        bmp + " " + png;
+    return std::system(command.c_str()) == 0;
+  }
+};
+
+TEST_F(Screenshot, F12WritesTheScreenAsItWasToTheStick) {
+  BootToSetup();
+  const std::string before = firmware.display.SavePng("screenshot_before");
+  Press(Key::F12);
+  ASSERT_TRUE(Shows(kChooserTitle));
+  // The stick is the second volume and the first USB one.
+  EXPECT_TRUE(Shows(u"fs0:\\ [USB 64 MB]"));
+  Machine::Screenshot("screenshot_chooser");
+  Press(kEnter);
+  EXPECT_FALSE(Shows(kChooserTitle));
+  EXPECT_TRUE(Shows(u"Screen Capture Successfully"));
+  EXPECT_TRUE(Shows(u"Image saved in fs1:\\2603150930"));
+  Machine::Screenshot("screenshot_saved");
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Main"));
+
+  const std::vector<String> files = BmpFiles(*stick);
+  ASSERT_EQ(files.size(), 1u);
+  // Twelve digits of the clock: year, month, day, hour, minute, second.
+  EXPECT_EQ(files[0].size(), String{u"260315093000.BMP"}.size());
+  EXPECT_TRUE(files[0].starts_with(u"2603150930")) << fake::ToUtf8(files[0]);
+  const ByteVector& bmp = *stick->FindFile(files[0]);
+  EXPECT_EQ(bmp.size(), 54u + 1024 * 768 * 4);
+  const std::string path = test::OutputPath("screenshot.bmp");
+  test::WriteFile(path, bmp);
+  EXPECT_TRUE(SamePicture(path, before));
+  EXPECT_TRUE(BmpFiles(*disk).empty());
+}
+
+TEST_F(Screenshot, EscapeWritesNothing) {
+  BootToSetup();
+  Press(Key::F12);
+  ASSERT_TRUE(Shows(kChooserTitle));
+  Press(Key::Escape);
+  EXPECT_FALSE(Shows(kChooserTitle));
+  EXPECT_TRUE(Shows(u"Main"));
+  EXPECT_TRUE(BmpFiles(*stick).empty());
+}
+
+TEST_F(Screenshot, WithoutAStickNothingIsAsked) {
+  stick.reset();
+  BootToSetup();
+  Press(Key::F12);
+  EXPECT_FALSE(Shows(kChooserTitle));
+  EXPECT_TRUE(Shows(u"Screen Capture Failed"));
+  EXPECT_TRUE(Shows(u"Please ensure that USB flash drive with available"));
+  Machine::Screenshot("screenshot_no_stick");
+  // F12 in that message does nothing.
+  Press(Key::F12);
+  EXPECT_TRUE(Shows(u"Screen Capture Failed"));
+  Press(kEnter);
+  EXPECT_FALSE(Shows(u"Screen Capture Failed"));
+  EXPECT_TRUE(Shows(u"Main"));
+  EXPECT_TRUE(BmpFiles(*disk).empty());
+}
+
+// A stick that takes only part of the picture, or none of it, keeps no file.
+TEST_F(Screenshot, AFullStickKeepsNoFile) {
+  stick->capacity = 4096;
+  CaptureOntoTheStick(u"Screen Capture Failed", u"USB flash drive is out of resources.",
+                      "screenshot_full_stick");
+  EXPECT_TRUE(BmpFiles(*stick).empty());
+  EXPECT_EQ(stick->OpenFiles(), 0u);
+}
+
+TEST_F(Screenshot, AReadOnlyStickKeepsNoFile) {
+  stick->media.read_only = true;
+  CaptureOntoTheStick(u"Screen Capture Failed",
+                      u"USB flash drive with NTFS format is not supported.",
+                      "screenshot_read_only_stick");
+  EXPECT_TRUE(BmpFiles(*stick).empty());
+  EXPECT_EQ(stick->OpenFiles(), 0u);
+}
+
+}  // namespace
