@@ -99,15 +99,21 @@ def stamp(log, text):
     return int(re.search(r"bench: at (\d+) " + re.escape(text), log)[1])
 
 
-def pressed(machine, key, settle=True):
-    """Presses a key; returns the frames that followed it, in order."""
-    before = max(last_key(machine.log), machine.key_serial)
-    machine.press(key)
-    machine.key_serial = before + 1
-    if settle:
-        machine.settle()
-        time.sleep(SETTLE_PAUSE)
-    return [f for f in frames(machine.log) if f.what == "key" and f.serial == before + 1]
+class Keys:
+    """Presses keys on a machine and finds the frames that each one led to."""
+
+    def __init__(self, machine):
+        self.machine = machine
+        self.serial = 0  # the probe's number of the last key pressed
+
+    def press(self, key, settle=True):
+        """Returns the frames that followed the key, in order."""
+        self.serial = max(last_key(self.machine.log), self.serial) + 1
+        self.machine.press(key)
+        if settle:
+            self.machine.settle()
+            time.sleep(SETTLE_PAUSE)
+        return [f for f in frames(self.machine.log) if f.what == "key" and f.serial == self.serial]
 
 
 def animation_end(found, gap_ticks):
@@ -120,15 +126,9 @@ def animation_end(found, gap_ticks):
     return end
 
 
-def new_machine(folder):
-    machine = Machine(folder, drivers=[PROBE])
-    machine.key_serial = 0
-    return machine
-
-
 def boot_to_loader(folder, probe):
     """One boot with no wait: the driver's entry, and its power-on flow up to the loader."""
-    machine = new_machine(folder).set_timeout(0)
+    machine = Machine(folder, drivers=[PROBE]).set_timeout(0)
     try:
         machine.power_on().wait_for_loader()
         log = machine.log
@@ -160,7 +160,8 @@ def visit_every_screen(machine):
 
 def setup_session(folder, probe, results):
     """Opens setup, moves the focus, switches tabs, and visits every screen."""
-    machine = new_machine(folder)
+    machine = Machine(folder, drivers=[PROBE])
+    keys = Keys(machine)
     try:
         machine.boot_to_setup()
         log = machine.log
@@ -169,15 +170,15 @@ def setup_session(folder, probe, results):
         results["setup"].append(first.end)
 
         for _ in range(FOCUS_MOVES):
-            found = pressed(machine, "down")
+            found = keys.press("down")
             if found:
                 results["focus"].append(found[0].end)
         for _ in range(KEYS_TO_THE_TAB_BAR):
-            pressed(machine, "up", settle=False)
+            keys.press("up", settle=False)
         machine.settle()
         gap = ANIMATION_GAP_MS * probe.rate
         for _ in range(TAB_SWITCHES):
-            found = pressed(machine, "right")
+            found = keys.press("right")
             if found:
                 results["page"].append(animation_end(found, gap))
 
@@ -232,7 +233,8 @@ def machine_rows(runs, folder):
         Row("16 MB download over a bare TCP4 receive loop", "virtual machine",
             "not measured: no update wizard yet to start a download", "-", "at most 1.25 x", None),
         Row("peak pool memory after visiting every screen", "virtual machine",
-            f"{pool / MIB:.1f} MB (n={len(results['pool'])})", "-", "at most 64 MB",
+            f"{pool / MIB:.1f} MB allocated after the driver's entry (n={len(results['pool'])})",
+            "-", "at most 64 MB",
             pool <= 64 * MIB),
     ]
 
@@ -294,8 +296,8 @@ def jpeg_row(runs):
 def size_row():
     # Fonts and art are firmware files of their own, beside the image in the volume.
     size = DRIVER_IMAGE.stat().st_size
-    return Row("driver image, without fonts and art", "build", f"{size / MIB:.2f} MB ({size:,} bytes)",
-               "-", "at most 1.5 MB", size <= 1.5 * MIB)
+    return Row("driver image, without fonts and art", "build",
+               f"{size / MIB:.2f} MB ({size:,} bytes)", "-", "at most 1.5 MB", size <= 1.5 * MIB)
 
 
 def print_table(rows):
