@@ -30,7 +30,7 @@ PROBE = "timing_probe"
 
 # The slide of a page that a tab opens: kSlideTiming in toolkit/controls/containers/page_container.
 SLIDE_MS = 400
-# Frames of one animation follow each other closely; a longer pause ends it.
+# The last frame of a slide may start this much after its set duration.
 ANIMATION_GAP_MS = 100
 FOCUS_MOVES = 5
 TAB_SWITCHES = 4
@@ -116,14 +116,16 @@ class Keys:
         return [f for f in frames(self.machine.log) if f.what == "key" and f.serial == self.serial]
 
 
-def animation_end(found, gap_ticks):
-    """The end of the last frame before the first pause of more than the gap."""
-    end = found[0].end
-    for frame in found[1:]:
-        if frame.start - end > gap_ticks:
-            break
-        end = frame.end
-    return end
+def page_opening(found, probe):
+    """From the key to the end of the page's slide, less the slide's set duration.
+
+    The slide starts with the key, so that is the time until its first frame, and what its last
+    frame ran over the duration. Frames after the slide (a clock, a reading) do not count.
+    """
+    slide, gap = SLIDE_MS * probe.rate, ANIMATION_GAP_MS * probe.rate
+    first = found[0]
+    last_end = max(f.end for f in found if f.start <= first.start + slide + gap)
+    return first.end + max(0, last_end - first.start - slide)
 
 
 def boot_to_loader(folder, probe):
@@ -176,11 +178,10 @@ def setup_session(folder, probe, results):
         for _ in range(KEYS_TO_THE_TAB_BAR):
             keys.press("up", settle=False)
         machine.settle()
-        gap = ANIMATION_GAP_MS * probe.rate
         for _ in range(TAB_SWITCHES):
             found = keys.press("right")
             if found:
-                results["page"].append(animation_end(found, gap))
+                results["page"].append(page_opening(found, probe))
 
         visit_every_screen(machine)
         peaks = [int(n) for n in re.findall(r"bench: pool (\d+) \d+", machine.log)]
@@ -205,13 +206,11 @@ def measure_machine(runs, folder):
     return probe, results
 
 
-def floors_row(what, probe, samples, goal_floors, less_ms=0, parts=""):
+def floors_row(what, probe, samples, goal_floors, parts=""):
     floor_ms = probe.ms(probe.floor)
-    measured_ms = probe.ms(statistics.median(samples))
-    value_ms = measured_ms - less_ms
-    less = f"{measured_ms:.1f} ms less {less_ms} ms = " if less_ms else ""
+    value_ms = probe.ms(statistics.median(samples))
     return Row(what, "virtual machine",
-               f"{less}{value_ms:.1f} ms{parts} = {value_ms / floor_ms:.2f} frame floors"
+               f"{value_ms:.1f} ms{parts} = {value_ms / floor_ms:.2f} frame floors"
                f" (n={len(samples)})",
                f"frame floor {floor_ms:.2f} ms (Blt {probe.ms(statistics.median(probe.blts)):.2f}"
                f" + blend {probe.ms(statistics.median(probe.blends)):.2f})",
@@ -223,8 +222,7 @@ def machine_rows(runs, folder):
     pool = statistics.median(results["pool"])
     return [
         floors_row("focus move, key to pixels", probe, results["focus"], 2),
-        floors_row("opening a page, less a slide's set duration", probe, results["page"], 10,
-                   less_ms=SLIDE_MS),
+        floors_row("opening a page, less a slide's set duration", probe, results["page"], 10),
         floors_row("setup entry to first frame", probe, results["setup"], 100),
         floors_row("driver entry plus RunPostAndBoot to StartImage, time-out 0", probe,
                    results["boot"], 20,
