@@ -6,6 +6,7 @@
 #include "board/console/text_font.h"
 #include "board/flash/flash_device.h"
 #include "board/image_resources.h"
+#include "board/sensors/sensors.h"
 #include "board/setup/factory_variables.h"
 #include "board/setup/form_set.h"
 
@@ -19,7 +20,8 @@ Status InstallServices() {
   TRY(InstallPointerDevice());
   TRY(InstallImageResources());
   TRY(InstallFlashDevice());
-  return InstallFormSet();
+  TRY(InstallFormSet());
+  return InstallSensors();
 }
 
 }  // namespace board

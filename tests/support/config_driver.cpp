@@ -1,6 +1,7 @@
 #include "tests/support/config_driver.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/pool.h"
 #include "platform/protocol.h"
@@ -36,6 +37,14 @@ ConfigDriver::ConfigDriver(Bytes forms_package, const std::vector<String>& strin
   device = firmware.handles.AddDevice(DevicePath{}.Append(efi::PciNode{0, slot}));
   InstallProtocol(device, static_cast<Access*>(this));
   hii_handle = firmware.hii.Add(device, forms_package, strings);
+}
+
+Status ConfigDriver::UpdateForms(Bytes forms_package) {
+  return fake::Firmware::Get().hii.Update(hii_handle, forms_package);
+}
+
+Status ConfigDriver::RemoveForms() {
+  return fake::Firmware::Get().hii.Remove(std::exchange(hii_handle, nullptr));
 }
 
 Status ConfigDriver::Extract(const char16_t* request, char16_t** results) {

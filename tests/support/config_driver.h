@@ -28,6 +28,11 @@ class ConfigDriver : private efi::HiiConfigAccessProtocol {
   ConfigDriver(Bytes forms_package, const std::vector<String>& strings = {}, uint8_t slot = 1);
   ConfigDriver(const ConfigDriver&) = delete;
 
+  // What a driver does to change its forms while setup runs: the browser hears of it through the
+  // database's notifications.
+  Status UpdateForms(Bytes forms_package);
+  Status RemoveForms();
+
   efi::Handle device = nullptr;
   efi::HiiHandle hii_handle = nullptr;
 

@@ -49,6 +49,12 @@ TEST_F(SetupActionsTest, EachWriteOfASaveMayFailWithoutStoppingTheOthers) {
               std::tuple(value, value));
   }
   EXPECT_EQ(TimesSignalled(kSaveCompletedGuid), 1 + 2 * all_writes);
+
+  firmware.faults.Fail("SetVariable", Status::DeviceError, 0, 1);
+  EXPECT_FALSE(SaveAllValuesNoConfirm());
+  firmware.faults.Fail("SetVariable", Status::DeviceError, 0, 1);
+  EXPECT_FALSE(SaveAndReset());
+  EXPECT_FALSE(State().values_saved || State().reset_requested) << "setup stays";
 }
 
 TEST_F(SetupActionsTest, ValuesWithoutAStoreAreNoFailure) {

@@ -317,6 +317,35 @@ TEST(Accessors, ListOnlyTheOptionsThatAreNotSuppressed) {
   EXPECT_EQ(checkbox.options.at(1).text, StringId::Enabled);
 }
 
+TEST(Accessors, TheSuppressingValueIsTheComparisonBeforeTheQuestion) {
+  const auto question = [] { return Ifr{}.OneOf({}).Option(1, 1); };
+  const struct {
+    const char* name;
+    Ifr body;
+    uint16_t value;
+  } kCases[] = {
+      {"compared value", Ifr{}.SuppressIf().EqIdVal(7, 3).Append(question().End(2).Opcodes()), 3},
+      {"comparison only behind the question",
+       Ifr{}.SuppressIf().Bool(true).Append(
+           question().InconsistentIf().EqIdVal(7, 3).End(3).Opcodes()),
+       0xFFFF},
+      {"comparison in a later statement",
+       Ifr{}
+           .SuppressIf()
+           .Bool(true)
+           .Append(question().End().Opcodes())
+           .Add(Op::EqIdVal, uint16_t{7}, uint16_t{3})
+           .End(),
+       0xFFFF},
+      {"not a suppression", Ifr{}.GrayOutIf().EqIdVal(7, 3).Append(question().End(2).Opcodes()),
+       0xFFFF},
+  };
+  for (const auto& c : kCases) {
+    const ControlRecord& control = ParseControl(c.body);
+    EXPECT_EQ(GetSuppressingQuestionId(control.condition, control.opcode), c.value) << c.name;
+  }
+}
+
 TEST(ControlIfr, APatchedCloneLeavesTheOriginalAloneAndOutlivesIt) {
   const ControlRecord& original =
       ParseControl(Ifr{}.SuppressIf().EqIdVal(7, 0xFFFF).OneOf({.prompt = 5}).Option(1, 1).End(2));

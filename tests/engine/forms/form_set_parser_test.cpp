@@ -244,8 +244,10 @@ TEST_F(FormSetParser, DeclaringAReadOnlyVariableDoesNotMakeItWritable) {
 }
 
 TEST_F(FormSetParser, GivesEachNamedValueItsOwnVariableAndLeavesTheBufferAlone) {
+  // Its own "Setup" does not share the stores' GUID, so the buffer is the first record of it.
+  constexpr Guid kFormSetGuid{"77777777-2222-3333-4444-555555555555"};
   const Ifr source = Ifr{}
-                         .FormSet(kGuid)
+                         .FormSet(kFormSetGuid)
                          .VarStore(1, kGuid, "Buffer", 8)
                          .NameValueStore(2, kGuid)
                          .Form(1)

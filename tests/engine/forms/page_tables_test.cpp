@@ -3,14 +3,17 @@
 #include "engine/forms/package_changes.h"
 #include "engine/forms/setup_data.h"
 #include "engine/ifr/accessors.h"
+#include "engine/questions/control_value.h"
 #include "engine/questions/driver_call.h"
 #include "engine/state.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_store.h"
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
 #include "tests/doubles/engine_upcalls.h"
 #include "tests/firmware/firmware.h"
+#include "tests/support/config_driver.h"
 #include "tests/support/forms_model.h"
 #include "tests/support/gtest.h"
 #include "tests/support/ifr_builder.h"
@@ -341,6 +344,49 @@ TEST_F(PackageChanges, ADriverThatHasGoneLeavesNoValueToSave) {
   ApplyPackageChanges();
   EXPECT_TRUE(VariableCache()[index].empty());
   EXPECT_TRUE(StandardDefaults()[index].empty());
+}
+
+TEST_F(PackageChanges, ADriverThatComesChangesAndGoesIsReadThroughItsConfigAccess) {
+  SetVariable(u"Options", kDriverA, kVariableStored, ByteVector{3});
+  const auto forms = [](uint16_t offset) {
+    return Ifr{}
+        .FormSet(kRefreshGroup)
+        .VarStore(1, kDriverA, "Config", 4)
+        .NameValueStore(2, kDriverA)
+        .EfiVarStore(3, kDriverA, "Options", 1)
+        .Form(1)
+        .Numeric({.id = 1, .store = 1, .offset = offset})
+        .End()
+        .Numeric({.id = 2, .store = 2, .offset = 2})
+        .End()
+        .Numeric({.id = 3, .store = 3})
+        .End(3)
+        .Package();
+  };
+  const auto value = [](ifr::QuestionId id) {
+    return LoadUnsigned(ReadCachedValue(GetValuePlace(Control(id))));
+  };
+  test::ConfigDriver driver{forms(1), {u"Speed"}};
+  driver.buffer = {10, 11, 12, 13};
+  driver.name_values[u"Speed"] = u"07";
+  EXPECT_EQ(FindPage(kRefreshGroup, 1), nullptr) << "only queued so far";
+  ApplyPackageChanges();
+  ASSERT_NE(FindPage(kRefreshGroup, 1), nullptr);
+  EXPECT_EQ(std::tuple(value(1), value(2), value(3)), std::tuple(11, 7, 3));
+
+  ASSERT_EQ(driver.UpdateForms(forms(2)), Status::Success);
+  ApplyPackageChanges();
+  EXPECT_EQ(value(1), 12);
+  ASSERT_EQ(WriteVariableValue(Control(1).variable, 2, ByteVector{99}), Status::Success);
+  EXPECT_EQ(driver.buffer[2], 12) << "not before it is saved";
+  EXPECT_EQ(SaveVariable(Control(1).variable), Status::Success);
+  EXPECT_EQ(driver.buffer, (ByteVector{10, 11, 99, 13}));
+
+  const VariableIndex store = Control(1).variable;
+  ASSERT_EQ(driver.RemoveForms(), Status::Success);
+  ApplyPackageChanges();
+  EXPECT_EQ(FindPage(kRefreshGroup, 1), nullptr);
+  EXPECT_TRUE(VariableCache()[store].empty());
 }
 
 TEST_F(PackageChanges, ARefreshEventRereadsItsQuestionWhileTheFormExists) {

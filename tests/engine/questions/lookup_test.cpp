@@ -1,3 +1,4 @@
+#include "engine/ifr/accessors.h"
 #include "engine/questions/control_value.h"
 #include "engine/questions/ref_target.h"
 #include "engine/questions/special_item.h"
@@ -62,6 +63,15 @@ TEST_F(ControlTest, SpecialItemIsKnownByTheVariableThatItsConditionTests) {
   EXPECT_EQ(GetSpecialItemKey(Control(13)), 8);
   EXPECT_EQ(FindConditionQuestion(Control(13)), variable::kBootNowCount);
   for (ifr::QuestionId id : {1, 10, 12}) EXPECT_EQ(GetSpecialItemKey(Control(id)), kNoSpecialItem);
+}
+
+TEST_F(ControlTest, AQuestionsOffsetFollowsItsOwnStore) {
+  // The name/value question's page is not the last one parsed.
+  Publish(Begin().Numeric({1, kNameValue, 2}).End().Numeric({2, kBuffer, 5}).End(), {u"Speed"});
+  Publish(Begin(kOtherFormSet).Numeric({3, kBuffer, 7}).End());
+  EXPECT_EQ(GetQuestionVarOffset(Control(1)), 0);
+  EXPECT_EQ(GetQuestionVarOffset(Control(2)), 5);
+  EXPECT_EQ(GetQuestionVarOffset(Control(3)), 7);
 }
 
 TEST_F(ControlTest, LinksFindOtherFormSetsAndDevices) {

@@ -83,7 +83,11 @@ TEST(ImageDecoder, LosslessFilesAgreeWithImageMagick) {
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->width(), 67);
     EXPECT_EQ(bitmap->opaque(), test.opaque);
-    EXPECT_EQ(Compare(*bitmap, Pipe(kConvert + "- -depth 8 bgra:-", file)).largest, 0);
+    // ImageMagick can read a stray transparent pixel out of a file without alpha, depending on its
+    // thread count, so an opaque file's reference is made opaque.
+    const std::string reference =
+        test.opaque ? "- -alpha opaque -depth 8 bgra:-" : "- -depth 8 bgra:-";
+    EXPECT_EQ(Compare(*bitmap, Pipe(kConvert + reference, file)).largest, 0);
   }
 }
 

@@ -201,6 +201,14 @@ TEST_F(ContactSheet, ShowsEveryControl) {
   Put<CDialGauge>(content(), {Column(4), y, 200, 200},
                   Fill(color::kSoftText) + With({{Attr::StartAngle, 135}, {Attr::EndAngle, 405}}),
                   Unsigned16, 450);
+  // A picture without and with the pointer on it, and a spinner that runs.
+  const auto fan = Picture(ImageId::FanIcon) +
+                   With({{Attr::HoveredImage, ImageId::FanIconActive}, {Attr::ReportHover, true}});
+  Add<CImage>(content(), {Column(4) + 20, y + 220, 20, 20}, fan.rows);
+  Add<CImage>(content(), {Column(4) + 50, y + 220, 20, 20}, fan.rows).view().OnPointerEnter({});
+  auto& spinner = Add<CSpinner>(content(), {Column(4) + 90, y + 210, 40, 40});
+  spinner.SetMode(SpinnerMode::FastFan);
+  spinner.Run(true);
 
   // Containers.
   const auto spacing =

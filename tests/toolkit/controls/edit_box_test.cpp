@@ -186,6 +186,17 @@ TEST_F(EditBoxTest, DriverSeesWhichKeySteppedAText) {
   EXPECT_EQ(states, (std::vector<uint32_t>{1, 2, 0}));
 }
 
+TEST_F(EditBoxTest, TextTypedBeforeAStepIsKept) {
+  CEditBox& box = AddBox(ValueKind::Text, TextLimits{0, 8}, u"old");
+  Type(u"RACK-7\r");
+  EXPECT_EQ(Shown(box), "RACK7");
+  EXPECT_EQ(TakeActivations(),
+            (Events{{&box, Activate, {}, u"RACK"}, {&box, Activate, {}, u"RACK7"}}));
+  // A new entry still starts anew.
+  Type(u"X");
+  EXPECT_EQ(Shown(box), "X");
+}
+
 TEST_F(EditBoxTest, PasswordIsMaskedAndItsOwnerVetsEachKey) {
   CEditBox& box = AddBox(ValueKind::Password, TextLimits{0, 8}, u"", false);
   String offered;
@@ -213,6 +224,32 @@ TEST_F(EditBoxTest, ClickShowsTheInputPanelUntilTheEntryIsConfirmed) {
   EXPECT_EQ(panel.mode, InputPanelMode::Decimal);
   Press(KeyAction::Enter);
   EXPECT_EQ(panel.mode, InputPanelMode::Hidden);
+}
+
+// The service draws through the display that it was lent; what lies outside its panel is cut
+// off, both ways.
+TEST_F(EditBoxTest, InputPanelDrawsAndReadsOnlyWithinItsPanel) {
+  FakeInputPanel& panel = AddInputPanel();
+  AddBox(ValueKind::Unsigned8, NumberLimits{0, 99, 1, UnsignedDecimal}, 5);
+  Click(CenterOf(Focused()->view()));
+  ASSERT_NE(panel.display, nullptr);
+  Settle();
+
+  constexpr gfx::Pixel kKey = 0xFFC02040;
+  const gfx::IntRect overhang = gfx::IntRect::FromXywh(700, 650, 200, 100);
+  ASSERT_EQ(panel.Draw(overhang, kKey), Status::Success);
+  ASSERT_EQ(panel.Draw(gfx::IntRect::FromXywh(0, 0, 30, 20), kKey), Status::Success);
+  Settle();
+  EXPECT_EQ(PixelAt(750, 680), kKey);
+  EXPECT_EQ(PixelAt(650, 680), gfx::kBlack | panel.face);
+  EXPECT_NE(PixelAt(10, 10), kKey);
+
+  const std::vector<gfx::Pixel> read = panel.ReadBack(overhang);
+  const auto at = [&](int x, int y) { return read[(y - 650) * 200 + (x - 700)]; };
+  EXPECT_EQ(at(750, 680), kKey);
+  EXPECT_EQ(at(811, 699), kKey);
+  EXPECT_EQ(at(812, 680), 0u);
+  EXPECT_EQ(at(750, 700), 0u);
 }
 
 }  // namespace

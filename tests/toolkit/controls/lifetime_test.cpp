@@ -6,17 +6,29 @@
 #include "toolkit/controls/basic/label.h"
 #include "toolkit/controls/basic/progress_bar.h"
 #include "toolkit/controls/basic/separator.h"
+#include "toolkit/controls/basic/text_area.h"
+#include "toolkit/controls/basic/toggle_switch.h"
 #include "toolkit/controls/choice/combo_box.h"
 #include "toolkit/controls/choice/option_item.h"
 #include "toolkit/controls/choice/option_list.h"
 #include "toolkit/controls/containers/flow_container.h"
+#include "toolkit/controls/containers/grid_container.h"
 #include "toolkit/controls/containers/horizontal_list_container.h"
 #include "toolkit/controls/containers/popup_container.h"
 #include "toolkit/controls/containers/reorder_list_container.h"
 #include "toolkit/controls/containers/setup_page_container.h"
+#include "toolkit/controls/containers/sliding_panel_container.h"
 #include "toolkit/controls/containers/tree_node_container.h"
 #include "toolkit/controls/containers/vertical_list_container.h"
+#include "toolkit/controls/pictures/dial_gauge.h"
+#include "toolkit/controls/pictures/icon_tile.h"
+#include "toolkit/controls/pictures/image_button.h"
+#include "toolkit/controls/pictures/image_transition.h"
+#include "toolkit/controls/pictures/spinner.h"
 #include "toolkit/controls/shared_state.h"
+#include "toolkit/controls/time/clock.h"
+#include "toolkit/controls/time/date_picker.h"
+#include "toolkit/controls/time/time_picker.h"
 #include "toolkit/core/loop/listener.h"
 #include "toolkit/core/view/pointer_icon.h"
 
@@ -44,14 +56,18 @@ class LifetimeTest : public ControlsTest {
                          {Attr::Orientation, Orientation::Vertical}});
     if constexpr (std::is_same_v<T, COptionList> || std::is_same_v<T, CComboBox>) {
       control.SetOptionTable(OptionTable{std::vector<String>(12, u"Option"), {}});
+    } else if constexpr (std::is_base_of_v<CPicker, T>) {
+      control.SetValueKind(ValueKind::Date);
+      control.SetData(efi::Time{2024, 3, 7, 9, 5, 0});
     } else {
       control.SetOptionTable(TextLimits{0, 9});
       WithText(control, u"Text");
     }
 
-    constexpr bool kHoldsButtons = std::is_base_of_v<CPageContainer, T> ||
-                                   std::is_base_of_v<CScrollingContainer, T> ||
-                                   std::is_same_v<T, CFlowContainer>;
+    constexpr bool kHoldsButtons =
+        std::is_base_of_v<CPageContainer, T> || std::is_base_of_v<CScrollingContainer, T> ||
+        std::is_same_v<T, CFlowContainer> || std::is_same_v<T, CGridContainer> ||
+        std::is_same_v<T, CSlidingPanelContainer>;
     if constexpr (kHoldsButtons) {
       for (int i = 0; i < 3; ++i)
         Focusable(Add<CButton>(*control.GetContentView(), {0, 0, 90, 30}));
@@ -118,7 +134,9 @@ using Controls =
     testing::Types<CLabel, CProgressBar, CSeparator, CButton, CItemButton, CEditBox, COptionItem,
                    COptionList, CComboBox, CPageContainer, CPopupContainer, CVelkSetupPageContainer,
                    CVerticalListContainer, CHorizontalListContainer, CReorderListContainer,
-                   CFlowContainer, CTreeNodeContainer>;
+                   CFlowContainer, CTreeNodeContainer, CTextArea, CToggleSwitch, CImage,
+                   CImageButton, CImageTransition, CIconTile, CSpinner, CDialGauge, CClock,
+                   CDatePicker, CTimePicker, CGridContainer, CSlidingPanelContainer>;
 TYPED_TEST_SUITE(LifetimeTest, Controls);
 
 TYPED_TEST(LifetimeTest, LeavesNothingBehind) {

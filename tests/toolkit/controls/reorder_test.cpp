@@ -90,26 +90,30 @@ TEST_F(ReorderListTest, OnlyTheShownEntriesTradePlaces) {
   EXPECT_EQ(DragItem(2, {0, -50}), (IdList{0, 8, 0xFFFF, 2, 4, 5}));
 }
 
-TEST_F(ReorderListTest, LongListAlwaysReportsWhatItShows) {
-  IdList ids(24);
-  std::iota(ids.begin(), ids.end(), 0);
-  AddColumn(ids.size(), ids, 20);
-  items[3]->view().SetHeight(45);
+TEST_F(ReorderListTest, ListOfAnyLengthAlwaysReportsWhatItShows) {
   std::mt19937 random{1};
-  for (int drag = 0; drag < 12; ++drag) {
-    const size_t index = drag == 0 ? 3 : random() % items.size();
-    const int to_y = static_cast<int>(random() % 768);
-    const IdList order =
-        DragItem(index, {0, to_y - CenterOf(items[index]->view()).y}, 1 + drag % 4);
-    ASSERT_TRUE(std::is_permutation(order.begin(), order.end(), ids.begin(), ids.end()));
-    int top = 5;
-    std::vector<CButton*> in_order;
-    for (const uint16_t id : order) {
-      ASSERT_EQ(items[id]->view().GetY(), top);
-      top += items[id]->view().GetHeight() + 10;
-      in_order.push_back(items[id]);
+  for (const size_t count : {2, 11, 24}) {
+    SCOPED_TRACE(count);
+    IdList ids(count);
+    std::iota(ids.begin(), ids.end(), 0);
+    auto& list = AddColumn(ids.size(), ids, 20);
+    items[count / 2]->view().SetHeight(45);
+    for (int drag = 0; drag < 12; ++drag) {
+      const size_t index = drag == 0 ? count / 2 : random() % items.size();
+      const int to_y = static_cast<int>(random() % 768);
+      const IdList order =
+          DragItem(index, {0, to_y - CenterOf(items[index]->view()).y}, 1 + drag % 4);
+      ASSERT_TRUE(std::is_permutation(order.begin(), order.end(), ids.begin(), ids.end()));
+      int top = 5;
+      std::vector<CButton*> in_order;
+      for (const uint16_t id : order) {
+        ASSERT_EQ(items[id]->view().GetY(), top);
+        top += items[id]->view().GetHeight() + 10;
+        in_order.push_back(items[id]);
+      }
+      EXPECT_EQ(FocusOrder(), in_order);
     }
-    EXPECT_EQ(FocusOrder(), in_order);
+    list.view().RemoveFromParent();
   }
 }
 

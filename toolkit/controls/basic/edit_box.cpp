@@ -56,6 +56,7 @@ void CEditBox::ApplyAttributes(AttributeList attributes) {
 void CEditBox::SetData(Value value) {
   CControlBase::SetData(std::move(value));
   editing_ = false;
+  continues_after_step_ = false;
   if (IsNumber()) {
     Commit(ValueToText(GetData(), GetValueKind(), DisplayOf(GetOptionTable())).value_or(u""));
   } else {
@@ -133,7 +134,7 @@ bool CEditBox::KeyPress(KeyAction action) {
 
 bool CEditBox::TypeCharacter(KeyAction action) {
   char16_t character = GetKeyChar();
-  const bool replaces_text = confirm_on_change_ && !editing_;
+  const bool replaces_text = confirm_on_change_ && !editing_ && !continues_after_step_;
   const size_t position = replaces_text ? 0 : buffer_.size();
   if (GetKeyScanCode() != ScanCode::None || character < u' ' || position >= GetCapacity()) {
     return CControlBase::KeyPress(action);
@@ -147,6 +148,7 @@ bool CEditBox::TypeCharacter(KeyAction action) {
   Report({ControlEvent::Editing});
   if (replaces_text) buffer_.Clear();
   editing_ = true;
+  continues_after_step_ = false;
   if (IsPassword()) Report({.code = EventOfKey(action), .key = &character});
   const bool accepted = character != 0 && character != kRefusedKey;
   if (accepted && buffer_.size() < GetCapacity()) buffer_.PushBack(character);
@@ -184,6 +186,7 @@ void CEditBox::Step(KeyAction action) {
     const ScopedValue key{SharedState().input_state,
                           up ? InputState::Increase : InputState::Decrease};
     Confirm();
+    continues_after_step_ = true;
   } else {
     TypeCharacter(action);
   }
@@ -295,6 +298,7 @@ void CEditBox::FocusGained() {
 
 void CEditBox::FocusLost() {
   CControlBase::FocusLost();
+  continues_after_step_ = false;
   if (buffer_.empty()) Restore();
   ConfirmIfEdited();
   UpdateAppearance();

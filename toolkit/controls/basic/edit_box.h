@@ -63,6 +63,8 @@ class CEditBox final : public CControlBase {
   SecretText buffer_;
   bool confirm_on_change_ = false;
   bool editing_ = false;
+  // After a text's step the next character goes on with the text, in place of starting anew.
+  bool continues_after_step_ = false;
 };
 
 }  // namespace toolkit

@@ -232,6 +232,7 @@ void CPicker::OpenPickerPopup() {
   Report({.code = ControlEvent::Refresh, .number = kPickerOpened});
 
   columns_ = ReadColumns(GetTime());
+  KeepColumnsInRange();
   ShowColumns();
   ShowPanel(true);
   LabelButton(*set_button_, u"Set", kSetLabelX);
@@ -294,9 +295,17 @@ void CPicker::Step(int column, bool up) {
   } else {
     value = value <= first ? last : value - 1;
   }
-  // Another month or year may have fewer days.
-  columns_[0] = std::min(columns_[0], RangeOf(0, columns_).last);
+  KeepColumnsInRange();
   ShowColumns();
+}
+
+// A bound value may be out of range, and another month or year may have fewer days. The first
+// column comes last, since its range depends on the others.
+void CPicker::KeepColumnsInRange() {
+  for (int column = kColumnCount; column-- > 0;) {
+    const auto [first, last] = RangeOf(column, columns_);
+    columns_[column] = std::clamp(columns_[column], first, last);
+  }
 }
 
 void CPicker::ShowColumns() {

@@ -69,6 +69,7 @@ class CPicker : public CControlBase {
 
   void SelectColumn(int column);
   void Step(int column, bool up);
+  void KeepColumnsInRange();
   void ShowColumns();
   std::array<CView*, kColumnCount> GetColumnViews() const;
   efi::Time GetTime() const;
