@@ -9,6 +9,7 @@
 #include "engine/state.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
+#include "frontend/dialogs/boot_menu.h"
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/hot_keys.h"
 #include "frontend/pages/navigation.h"
@@ -525,5 +526,7 @@ void SaveBootPriority() {
   std::ranges::copy(ElementBytes(order), cached->begin());
   engine::State().values_changed = true;
 }
+
+void OnF8Key() { OpenBootMenu(); }
 
 }  // namespace frontend
