@@ -303,9 +303,16 @@ ElementTemplate PageList() {
   return Container(ElementType::VerticalList, tree::kPageList, std::move(buttons));
 }
 
+// The My Favorites page, when it is the one under the tree map, then lists what was chosen.
+void CloseTreeMap() {
+  const bool changed = state.changed;
+  ShowReturnWindow();
+  if (changed && AdvancedFrame().IsShown()) ReopenCurrentPage();
+}
+
 void BuildTreeMap() {
   TreePages().clear();
-  const Handlers handlers{.on_escape = ShowReturnWindow, .on_key = OnTreeMapKey};
+  const Handlers handlers{.on_escape = CloseTreeMap, .on_key = OnTreeMapKey};
   const Text expand_label = [] {
     return engine::GetHiiString(state.expanded ? StringId::CollapseAll : StringId::ExpandAll);
   };
@@ -330,7 +337,7 @@ void BuildTreeMap() {
       Page(tree::kButtonBar, {
           Button(tree::kRecoverDefault, StringId::RecoverDefault, RecoverDefaultFavorites),
           Button(tree::kDeleteAll, StringId::DeleteAll, DeleteAllFavorites),
-          Button(tree::kExit, StringId::ExitEsc, ShowReturnWindow),
+          Button(tree::kExit, StringId::ExitEsc, CloseTreeMap),
       }),
   }));
   // clang-format on

@@ -121,6 +121,20 @@ TEST_F(Favorites, F4GoesToTheQuestionOfAFavourite) {
   EXPECT_TRUE(Contains(ReadFocusedRow(), StringView{u"Fast Boot"}, &ScreenText::text));
 }
 
+TEST_F(Favorites, ThePageUnderTheTreeMapShowsAFavouriteAddedThere) {
+  BootToSetup();
+  ClickText(u"My Favorites");
+  ASSERT_TRUE(Shows(u"Fast Boot"));
+  ASSERT_FALSE(Shows(u"Asset Tag"));
+  Press(Key::F3);
+  ClickText(u"Delete All");
+  ClickText(u"Asset Tag");
+  Press(Key::Escape);
+  Settle();
+  EXPECT_TRUE(Shows(u"Asset Tag"));
+  EXPECT_FALSE(Shows(u"Fast Boot"));
+}
+
 TEST_F(Favorites, TheFavouritesPageEditsTheRealSetting) {
   BootToSetup();
   ClickText(u"My Favorites");
