@@ -4,6 +4,7 @@
 #include "board/console/key_code.h"
 #include "board/console/pointer_device.h"
 #include "board/console/text_font.h"
+#include "board/flash/flash_device.h"
 #include "board/image_resources.h"
 #include "board/sensors/sensors.h"
 #include "board/setup/factory_variables.h"
@@ -18,6 +19,7 @@ Status InstallServices() {
   TRY(InstallKeyCodes());
   TRY(InstallPointerDevice());
   TRY(InstallImageResources());
+  TRY(InstallFlashDevice());
   TRY(InstallFormSet());
   return InstallSensors();
 }

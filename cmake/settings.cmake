@@ -16,3 +16,17 @@ set(UPDATE_UPLOAD_HOST "upload.update.test" CACHE STRING "Host of the factory's 
 set(UPDATE_DOWNLOAD_HOST "download.update.test" CACHE STRING "Host of the public update server")
 set(UPDATE_INDEX_HOST "index.update.test" CACHE STRING "Host of the update index")
 set(PUBLIC_RESOLVER "192.0.2.53" CACHE STRING "DNS server asked when no other answers")
+set(BOARD_FLASH_SIZE 1048576 CACHE STRING "Bytes of the board's BIOS flash")
+set(CONSOLE_LOCK_PASSWORD "QuorbaLatch" CACHE STRING "Unlocks console input after a flash")
+# ALLOW_UNSIGNED_DOWNLOADS is off by default: a BIOS image that came over the internet then starts
+# its flash driver only while Secure Boot is on. The reference board runs without Secure Boot, so
+# its presets turn it on.
+if(ALLOW_UNSIGNED_DOWNLOADS)
+  set(ALLOW_UNSIGNED_DOWNLOADS_VALUE true)
+else()
+  set(ALLOW_UNSIGNED_DOWNLOADS_VALUE false)
+endif()
+# The BIOS image that the reference board's build makes for trying out the update.
+set(SAMPLE_UPDATE_VERSION_MAJOR "40" CACHE STRING "First half of the sample update's version")
+set(SAMPLE_UPDATE_VERSION_MINOR "09" CACHE STRING "Second half of the sample update's version")
+set(SAMPLE_UPDATE_DATE "12/28/2026" CACHE STRING "The sample update's date, MM/DD/YYYY")

@@ -33,4 +33,14 @@ extern const std::string_view kUpdateIndexHost;
 // The resolver asked when no other answers, as a dotted quad.
 extern const std::string_view kPublicResolver;
 
+// The size of the board's BIOS flash, which every BIOS image for it fills.
+extern const uint64_t kFlashSize;
+
+// Whether a BIOS image downloaded from the internet may run its flash driver while Secure Boot
+// is off, so that the firmware does not check the driver's signature.
+extern const bool kAllowUnsignedDownloads;
+
+// The text that unlocks console input after the flash tool has locked it.
+extern const StringView kConsoleLockPassword;
+
 }  // namespace settings

@@ -31,7 +31,9 @@ Status PowerOn() {
   TRY(InstallServices());
 
   DebugPrint("board: power-on");
+  const uint64_t dispatch_start = hardware::ReadTsc();
   TRY(DispatchVolume());
+  DebugPrint("board: volume dispatched in %d ticks", hardware::ReadTsc() - dispatch_start);
   ConnectDevices();
   if (const Status status = AttachUsbTablet(); Failed(status))
     DebugPrint("board: no pointing device: %r", status);

@@ -96,6 +96,76 @@ Result<OpenedFile> OpenFileByPath(std::span<const Volume> volumes, StringView pa
   return OpenedFile{file};
 }
 
+namespace {
+
+constexpr size_t kFileInfoSize = 288;
+
+// Reads file information into a buffer that grows once to what the firmware asks for.
+Result<ByteVector> ReadFileInfo(efi::FileProtocol& file) {
+  ByteVector buffer(kFileInfoSize);
+  size_t size = buffer.size();
+  Status status = file.GetInfo(&file, &efi::FileInfo::kGuid, &size, buffer.data());
+  if (status == Status::BufferTooSmall) {
+    buffer.resize(size);
+    status = file.GetInfo(&file, &efi::FileInfo::kGuid, &size, buffer.data());
+  }
+  TRY(status);
+  buffer.resize(std::min(size, buffer.size()));
+  return buffer;
+}
+
+// The next entry of a folder, or none at its end or on a failure.
+std::optional<ByteVector> ReadEntry(efi::FileProtocol& folder, ByteVector& buffer) {
+  size_t size = buffer.size();
+  Status status = folder.Read(&folder, &size, buffer.data());
+  if (status == Status::BufferTooSmall || (Succeeded(status) && size > buffer.size())) {
+    buffer.resize(size);
+    status = folder.Read(&folder, &size, buffer.data());
+  }
+  if (Failed(status) || size == 0 || size > buffer.size()) return std::nullopt;
+  return ByteVector(buffer.begin(), buffer.begin() + size);
+}
+
+std::optional<DirectoryEntry> ParseEntry(Bytes data) {
+  ByteReader in{data};
+  const auto info = in.Read<efi::FileInfo>();
+  if (!info) return std::nullopt;
+  const bool directory = HasFlag(info->attribute, efi::FileAttribute::Directory);
+  return DirectoryEntry{Ucs2Field(in.Rest()), directory, directory ? 0 : info->file_size,
+                        info->modification_time};
+}
+
+bool Holds(StringView name, StringView pattern) { return name.find(pattern) != StringView::npos; }
+
+}  // namespace
+
+PoolBuffer ReadWholeFile(efi::FileProtocol& file) {
+  if (Failed(file.SetPosition(&file, 0))) return {};
+  const auto info_bytes = ReadFileInfo(file);
+  if (!info_bytes) return {};
+  const auto info = ReadAt<efi::FileInfo>(*info_bytes);
+  if (!info || info->file_size == 0 || info->file_size > SIZE_MAX) return {};
+  auto buffer = PoolBuffer::Allocate(info->file_size);
+  if (!buffer) return {};
+  size_t size = buffer->size();
+  if (Failed(file.Read(&file, &size, buffer->data())) || size != buffer->size()) return {};
+  return *std::move(buffer);
+}
+
+Result<std::vector<DirectoryEntry>> ListDirectory(std::span<const Volume> volumes, StringView path,
+                                                  StringView pattern, StringView other_pattern) {
+  OpenedFile folder = TRY(OpenFileByPath(volumes, path, efi::FileMode::Read));
+  std::vector<DirectoryEntry> entries;
+  ByteVector buffer(kFileInfoSize);
+  while (const auto data = ReadEntry(*folder, buffer)) {
+    auto entry = ParseEntry(*data);
+    if (!entry || entry->name == u".") continue;
+    if (entry->directory || Holds(entry->name, pattern) || Holds(entry->name, other_pattern))
+      entries.push_back(*std::move(entry));
+  }
+  return entries;
+}
+
 Status WriteFileBuffer(efi::FileProtocol& file, Bytes data) {
   TRY(file.SetPosition(&file, 0));
   size_t written = data.size();

@@ -8,6 +8,7 @@
 #include "platform/base.h"
 #include "platform/device_path.h"
 #include "platform/efi/storage.h"
+#include "platform/pool.h"
 
 namespace frontend {
 
@@ -50,5 +51,21 @@ Result<OpenedFile> OpenFileByPath(std::span<const Volume> volumes, StringView pa
 
 // Writes the whole of `data` from the start of the file; anything less is a failure.
 Status WriteFileBuffer(efi::FileProtocol& file, Bytes data);
+
+// The whole file, in pool memory since its size comes from the drive; an empty buffer when it
+// cannot be read.
+PoolBuffer ReadWholeFile(efi::FileProtocol& file);
+
+struct DirectoryEntry {
+  String name;
+  bool directory = false;
+  uint64_t size = 0;  // 0 for a folder.
+  efi::Time modification_time{};
+};
+
+// The entries but ".", in the firmware's order: folders, and files whose name holds either pattern
+// (an empty pattern holds for every name). Status::NotFound when the folder cannot be read.
+Result<std::vector<DirectoryEntry>> ListDirectory(std::span<const Volume> volumes, StringView path,
+                                                  StringView pattern, StringView other_pattern);
 
 }  // namespace frontend

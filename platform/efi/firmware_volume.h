@@ -45,4 +45,22 @@ struct FirmwareVolume2Protocol {
 };
 static_assert(sizeof(FirmwareVolume2Protocol) == 80);
 
+struct DecompressProtocol {
+  static constexpr Guid kGuid{"D8117CFE-94A6-11D4-9A3A-0090273FC14D"};
+
+  Status (*GetInfo)(DecompressProtocol*, const void* source, uint32_t source_size,
+                    uint32_t* destination_size, uint32_t* scratch_size);
+  Status (*Decompress)(DecompressProtocol*, const void* source, uint32_t source_size,
+                       void* destination, uint32_t destination_size, void* scratch,
+                       uint32_t scratch_size);
+};
+
+// Installed under the definition GUID of the sections that it opens. The output is pool memory
+// for the caller to free.
+struct GuidedSectionExtractionProtocol {
+  Status (*ExtractSection)(GuidedSectionExtractionProtocol*, const void* section, void** output,
+                           size_t* output_size, uint32_t* authentication);
+  void* GetInfo;
+};
+
 }  // namespace efi

@@ -18,6 +18,7 @@ ROOT = Path(__file__).resolve().parents[2]
 BUILD = ROOT / "build/firmware"
 BOARD_IMAGE = BUILD / "board/board.efi"
 SAMPLE_LOADER = BUILD / "board/sample_loader.efi"
+SAMPLE_UPDATE = BUILD / "generated/board/sample_update.cap"
 STOCK_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 STOCK_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
 
@@ -43,11 +44,13 @@ def copy_folder(folder, image):
         mtools("mcopy", image, "-s", "-o", *entries, "::/")
 
 
-def make_usb_stick(image, size=64 * MIB):
-    """An empty FAT volume without a partition table."""
+def make_usb_stick(image, size=64 * MIB, files=()):
+    """A FAT volume without a partition table, with these files in its root."""
     with open(image, "wb") as file:
         file.truncate(size)
     format_volume(image, size, "USB STICK")
+    for path in files:
+        mtools("mcopy", image, path, f"::/{path.name.upper()}")
 
 
 def make_disk(image, folder=None):
@@ -84,6 +87,8 @@ class Hardware:
     qmp: Path | None = None
     usb_stick: bool = True
     usb_read_only: bool = False
+    # Files that a new stick starts with.
+    usb_files: list = field(default_factory=list)
     board_image: Path = BOARD_IMAGE
 
     def __post_init__(self):
@@ -97,7 +102,7 @@ class Hardware:
         if not self.flash.exists():
             shutil.copyfile(STOCK_VARIABLES, self.flash)
         if not self.usb_image.exists():
-            make_usb_stick(self.usb_image)
+            make_usb_stick(self.usb_image, files=self.usb_files)
         make_disk(self.disk_image, self.disk)
 
     def command(self):
@@ -169,7 +174,8 @@ def main():
     options = vars(parser.parse_args())
     display = options.pop("display")
 
-    hardware = Hardware(**options)
+    # A BIOS update to try the flash tool with.
+    hardware = Hardware(**options, usb_files=[SAMPLE_UPDATE] if SAMPLE_UPDATE.exists() else [])
     try:
         hardware.prepare()
         command = hardware.command() + display_options(display)

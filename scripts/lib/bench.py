@@ -1,0 +1,328 @@
+#!/usr/bin/python3
+"""Times the setup browser and prints one table: the median of each figure, the yardstick that
+was measured in the same run, and the goal. scripts/bench builds what this needs first.
+
+In the virtual machine the timing probe (tests/vm/drivers/timing_probe.cpp) watches the setup
+driver from outside, with the time-stamp counter: it stamps the debug lines, follows each key to
+the frame it leads to, and keeps count of the pool. The unit there is the frame floor: one
+full-screen Blt plus one full-screen alpha blend, timed by the probe in the same boots.
+"""
+
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass, field
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.append(str(ROOT / "tests/vm"))
+
+from harness import Machine  # noqa: E402
+
+BENCH_BUILD = ROOT / "build/bench/bench"
+DRIVER_IMAGE = ROOT / "build/firmware/driver/setup_driver.efi"
+PROBE = "timing_probe"
+
+# The slide of a page that a tab opens: kSlideTiming in toolkit/controls/containers/page_container.
+SLIDE_MS = 400
+# The last frame of a slide may start this much after its set duration.
+ANIMATION_GAP_MS = 100
+FOCUS_MOVES = 5
+TAB_SWITCHES = 4
+KEYS_TO_THE_TAB_BAR = 10
+SETTLE_PAUSE = 0.3
+
+SMALL_FORMS, LARGE_FORMS = 500, 5000
+JPEG_SIZE = (1024, 768)
+JPEG_QUALITY = 90
+MIB = 1 << 20
+
+
+@dataclass
+class Row:
+    what: str
+    where: str
+    figure: str
+    yardstick: str
+    goal: str
+    holds: bool | None  # None: not measured
+
+
+@dataclass
+class Frame:
+    what: str
+    serial: int
+    start: int
+    end: int
+
+
+@dataclass
+class Probe:
+    """What the timing probe said in the boots of this run."""
+
+    ticks_per_ms: list = field(default_factory=list)
+    blts: list = field(default_factory=list)
+    blends: list = field(default_factory=list)
+
+    def read(self, log):
+        self.ticks_per_ms += [int(n) for n in re.findall(r"bench: ticks-per-ms (\d+)", log)]
+        self.blts += [int(n) for n in re.findall(r"bench: blt (\d+)", log)]
+        self.blends += [int(n) for n in re.findall(r"bench: blend (\d+)", log)]
+
+    @property
+    def rate(self):
+        return statistics.median(self.ticks_per_ms)
+
+    @property
+    def floor(self):
+        return statistics.median(self.blts) + statistics.median(self.blends)
+
+    def ms(self, ticks):
+        return ticks / self.rate
+
+
+def frames(log):
+    return [Frame(what, int(serial), int(start), int(end)) for what, serial, start, end
+            in re.findall(r"bench: frame (\w+) (\d+) (\d+) (\d+)", log)]
+
+
+def last_key(log):
+    return max((f.serial for f in frames(log) if f.what == "key"), default=0)
+
+
+def stamp(log, text):
+    return int(re.search(r"bench: at (\d+) " + re.escape(text), log)[1])
+
+
+class Keys:
+    """Presses keys on a machine and finds the frames that each one led to."""
+
+    def __init__(self, machine):
+        self.machine = machine
+        self.serial = 0  # the probe's number of the last key pressed
+
+    def press(self, key, settle=True):
+        """Returns the frames that followed the key, in order."""
+        self.serial = max(last_key(self.machine.log), self.serial) + 1
+        self.machine.press(key)
+        if settle:
+            self.machine.settle()
+            time.sleep(SETTLE_PAUSE)
+        return [f for f in frames(self.machine.log) if f.what == "key" and f.serial == self.serial]
+
+
+def page_opening(found, probe):
+    """From the key to the end of the page's slide, less the slide's set duration.
+
+    The slide starts with the key, so that is the time until its first frame, and what its last
+    frame ran over the duration. Frames after the slide (a clock, a reading) do not count.
+    """
+    slide, gap = SLIDE_MS * probe.rate, ANIMATION_GAP_MS * probe.rate
+    first = found[0]
+    last_end = max(f.end for f in found if f.start <= first.start + slide + gap)
+    return first.end + max(0, last_end - first.start - slide)
+
+
+def boot_to_loader(folder, probe):
+    """One boot with no wait: the driver's entry, and its power-on flow up to the loader."""
+    machine = Machine(folder, drivers=[PROBE]).set_timeout(0)
+    try:
+        machine.power_on().wait_for_loader()
+        log = machine.log
+    finally:
+        machine.power_off()
+    probe.read(log)
+    entry = int(re.search(r"board: volume dispatched in (\d+) ticks", log)[1])
+    post = int(re.search(r"bench: start-image (\d+)", log)[1]) - stamp(log, "board: boot manager")
+    return entry, post
+
+
+def visit_every_screen(machine):
+    """Each tab, each page under the advanced tab, and the screens behind the function keys."""
+    tab_bar = (0, 80, 840, 112)
+    for tab in ["My Favorites", "Main", "Tuning", "Advanced", "Monitor", "Boot", "Tool", "Exit"]:
+        machine.click_text(tab, tab_bar).settle()
+    machine.click_text("Advanced", tab_bar).settle()
+    for page in ["CPU Configuration", "SATA Configuration", "USB Configuration",
+                 "Onboard Devices", "Power Management", "RAM Disk Configuration",
+                 "iSCSI Configuration", "IPv4 Network Configuration"]:
+        machine.click_text(page).settle()
+        machine.press("escape").settle()
+    for key in ["f1", "f3", "f6"]:
+        machine.press(key).settle()
+        machine.press("escape").settle()
+    machine.press("f7").settle()
+    machine.press("f7").settle()
+
+
+def setup_session(folder, probe, results):
+    """Opens setup, moves the focus, switches tabs, and visits every screen."""
+    machine = Machine(folder, drivers=[PROBE])
+    keys = Keys(machine)
+    try:
+        machine.boot_to_setup()
+        log = machine.log
+        probe.read(log)
+        first = next(f for f in frames(log) if f.what == "setup")
+        results["setup"].append(first.end)
+
+        for _ in range(FOCUS_MOVES):
+            found = keys.press("down")
+            if found:
+                results["focus"].append(found[0].end)
+        for _ in range(KEYS_TO_THE_TAB_BAR):
+            keys.press("up", settle=False)
+        machine.settle()
+        for _ in range(TAB_SWITCHES):
+            found = keys.press("right")
+            if found:
+                results["page"].append(page_opening(found, probe))
+
+        visit_every_screen(machine)
+        peaks = [int(n) for n in re.findall(r"bench: pool (\d+) \d+", machine.log)]
+        results["pool"].append(max(peaks))
+    finally:
+        machine.power_off()
+
+
+def measure_machine(runs, folder):
+    probe = Probe()
+    results = {"boot": [], "entry": [], "post": [], "setup": [], "focus": [], "page": [],
+               "pool": []}
+    # The first boot writes the first-boot defaults; it warms up and is not counted.
+    boot_to_loader(folder, Probe())
+    for _ in range(runs):
+        entry, post = boot_to_loader(folder, probe)
+        results["entry"].append(entry)
+        results["post"].append(post)
+        results["boot"].append(entry + post)
+    for _ in range(max(1, runs // 2)):
+        setup_session(folder, probe, results)
+    return probe, results
+
+
+def floors_row(what, probe, samples, goal_floors, parts=""):
+    floor_ms = probe.ms(probe.floor)
+    value_ms = probe.ms(statistics.median(samples))
+    return Row(what, "virtual machine",
+               f"{value_ms:.1f} ms{parts} = {value_ms / floor_ms:.2f} frame floors"
+               f" (n={len(samples)})",
+               f"frame floor {floor_ms:.2f} ms (Blt {probe.ms(statistics.median(probe.blts)):.2f}"
+               f" + blend {probe.ms(statistics.median(probe.blends)):.2f})",
+               f"at most {goal_floors} frame floors", value_ms <= goal_floors * floor_ms)
+
+
+def machine_rows(runs, folder):
+    probe, results = measure_machine(runs, folder)
+    pool = statistics.median(results["pool"])
+    return [
+        floors_row("focus move, key to pixels", probe, results["focus"], 2),
+        floors_row("opening a page, less a slide's set duration", probe, results["page"], 10),
+        floors_row("setup entry to first frame", probe, results["setup"], 100),
+        floors_row("driver entry plus RunPostAndBoot to StartImage, time-out 0", probe,
+                   results["boot"], 20,
+                   parts=f" (entry {probe.ms(statistics.median(results['entry'])):.1f}"
+                         f" + flow {probe.ms(statistics.median(results['post'])):.1f})"),
+        Row("16 MB download over a bare TCP4 receive loop", "virtual machine",
+            "not measured: no update wizard yet to start a download", "-", "at most 1.25 x", None),
+        Row("peak pool memory after visiting every screen", "virtual machine",
+            f"{pool / MIB:.1f} MB allocated after the driver's entry (n={len(results['pool'])})",
+            "-", "at most 64 MB",
+            pool <= 64 * MIB),
+    ]
+
+
+def run_times(command, times, environment=None):
+    """The median wall time of a command, in microseconds."""
+    took = []
+    for _ in range(times):
+        start = time.perf_counter()
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, env=environment)
+        took.append((time.perf_counter() - start) * 1e6)
+    return statistics.median(took)
+
+
+def printed(command, name):
+    output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    return float(re.search(rf"^{name} (\d+)", output, re.M)[1])
+
+
+def forms_row(runs):
+    def median_of(questions):
+        return statistics.median(printed([BENCH_BUILD / "bench_forms", str(questions)],
+                                         "parse-and-defaults") for _ in range(runs))
+    small, large = median_of(SMALL_FORMS), median_of(LARGE_FORMS)
+    return Row(f"parse and defaults, {LARGE_FORMS:,} questions over {SMALL_FORMS}",
+               "Linux, optimised", f"{large / 1000:.2f} ms = {large / small:.1f} x",
+               f"{SMALL_FORMS} questions {small / 1000:.2f} ms", "at most 15 x",
+               large <= 15 * small)
+
+
+def make_photo(folder):
+    """A 1024x768 picture with the detail of a photograph, as a baseline JPEG."""
+    picture, jpeg, tiny = folder / "photo.ppm", folder / "photo.jpg", folder / "tiny.jpg"
+    width, height = JPEG_SIZE
+    convert = "/usr/bin/convert"  # ImageMagick's own, whatever is first on PATH
+    subprocess.run([convert, "-seed", "11", "-size", f"{width}x{height}", "plasma:fractal",
+                    "-attenuate", "0.4", "+noise", "Gaussian", str(picture)], check=True)
+    subprocess.run(["cjpeg", "-quality", str(JPEG_QUALITY), "-outfile", str(jpeg), str(picture)],
+                   check=True)
+    subprocess.run([convert, "-size", "16x16", "xc:gray", str(folder / "tiny.ppm")], check=True)
+    subprocess.run(["cjpeg", "-outfile", str(tiny), str(folder / "tiny.ppm")], check=True)
+    return jpeg, tiny
+
+
+def jpeg_row(runs):
+    with tempfile.TemporaryDirectory() as folder:
+        jpeg, tiny = make_photo(Path(folder))
+        ours = printed([BENCH_BUILD / "bench_jpeg", str(jpeg), str(4 * runs)], "decode")
+        # djpeg's time for the picture, less that for a tiny one: its start and its library's.
+        plain = {**os.environ, "JSIMD_FORCENONE": "1"}
+        times = 4 * runs
+        theirs = (run_times(["djpeg", "-outfile", os.devnull, str(jpeg)], times, plain)
+                  - run_times(["djpeg", "-outfile", os.devnull, str(tiny)], times, plain))
+    return Row("1024x768 JPEG over libjpeg-turbo with SIMD off", "Linux, optimised",
+               f"{ours / 1000:.2f} ms = {ours / theirs:.2f} x",
+               f"djpeg, SIMD off, {theirs / 1000:.2f} ms", "at most 2 x", ours <= 2 * theirs)
+
+
+def size_row():
+    # Fonts and art are firmware files of their own, beside the image in the volume.
+    size = DRIVER_IMAGE.stat().st_size
+    return Row("driver image, without fonts and art", "build",
+               f"{size / MIB:.2f} MB ({size:,} bytes)", "-", "at most 1.5 MB", size <= 1.5 * MIB)
+
+
+def print_table(rows):
+    print("| what | where | median | yardstick, this run | goal | holds |")
+    print("|---|---|---|---|---|---|")
+    for row in rows:
+        holds = "-" if row.holds is None else ("yes" if row.holds else "NO")
+        print(f"| {row.what} | {row.where} | {row.figure} | {row.yardstick} | {row.goal} | "
+              f"{holds} |")
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Times the setup browser; see scripts/bench.")
+    parser.add_argument("--runs", type=int, default=5, help="samples of each figure (default 5)")
+    parser.add_argument("--no-machine", action="store_true", help="leave out the virtual machine")
+    options = parser.parse_args()
+
+    rows = []
+    if options.no_machine:
+        rows.append(Row("the virtual machine's rows", "virtual machine", "not measured",
+                        "-", "-", None))
+    else:
+        with tempfile.TemporaryDirectory(prefix="bench-", dir=ROOT / "build") as folder:
+            rows += machine_rows(options.runs, Path(folder))
+    rows += [forms_row(options.runs), jpeg_row(options.runs), size_row()]
+    print_table(rows)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,42 @@
+"""The flash tool on the real board: a BIOS update from the USB stick."""
+
+import re
+import zlib
+
+from virtual_machine import SAMPLE_UPDATE
+
+LUMO_UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
+NON_VOLATILE_BOOT = 3
+SLOW = 240  # seconds
+FLASH_WRITTEN = re.compile(r"board: the flash holds (\d+) bytes with the CRC-32 ([0-9A-F]{8})")
+
+
+def test_a_bios_from_the_stick_is_checked_written_and_started(make_machine, tmp_path):
+    image = SAMPLE_UPDATE.read_bytes()
+    damaged = bytearray(image)
+    damaged[-0x100] ^= 1  # In the padding, where only the image's checksum sees it.
+    (tmp_path / "damaged.cap").write_bytes(damaged)
+    machine = make_machine(usb_files=[tmp_path / "damaged.cap", SAMPLE_UPDATE])
+    machine.set_variable("EnterLumoUpdate", b"\x01", guid=LUMO_UPDATE_GUID,
+                         attributes=NON_VOLATILE_BOOT)
+    machine.set_timeout(0).boot_to_setup()
+
+    machine.click_text("via Storage Devices(s)").settle()
+    machine.click_text("via Storage Devices(s)").settle()
+    # The stick comes first, so its files are listed at once.
+    machine.click_text("DAMAGED.CAP")
+    machine.click_text("Yes")
+    # Under emulation the image's driver takes a while to load and judge it.
+    machine.wait_for_text("Selected file is not a proper BIOS!", timeout=SLOW)
+    machine.press("enter").settle()
+    assert not FLASH_WRITTEN.search(machine.log)
+
+    machine.click_text("SAMPLE_UPDATE.CAP")
+    machine.click_text("Yes")
+    machine.wait_for_text("Do you really want to update BIOS?", timeout=SLOW)
+    machine.click_text("Yes")
+    written = machine.wait_for_log(FLASH_WRITTEN, timeout=SLOW)
+    assert int(written[1]) == len(image)
+    assert int(written[2], 16) == zlib.crc32(image)
+    machine.wait_for_reset()
+    assert machine.variable("EnterLumoUpdate", LUMO_UPDATE_GUID) == b"\x00"
