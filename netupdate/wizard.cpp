@@ -25,7 +25,6 @@
 namespace netupdate {
 namespace {
 
-constexpr Guid kNetworkStackVariableGuid{"D1405D16-7AFC-4695-BB12-41459D3695A2"};
 constexpr size_t kNetworkStackVariableSize = 8;
 constexpr uint8_t kNetworkStackOn = 1;
 constexpr uint8_t kFactoryActive = 1;
@@ -33,7 +32,6 @@ constexpr uint8_t kSecureBootOn = 1;
 constexpr uint64_t kProgressPeriod = Milliseconds(100);
 constexpr const char16_t* kProgressTitle = u"VELK Network";
 constexpr const char16_t* kProgressText = u"Downloading file from the internet...";
-constexpr Guid kFrontEndVariableGuid{"4034591C-48EA-4CDC-864F-E7CB61CFD0F2"};
 
 WizardState wizard_state;
 ClientLinks client_links{

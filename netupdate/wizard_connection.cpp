@@ -19,7 +19,6 @@ constexpr size_t kMaxDownloadPath = 99;
 constexpr uint8_t kFactoryActive = 1;
 constexpr std::string_view kIndexFolder = "/pub/VELK/mb/idx";
 // Of the factory flag "FTMActiveFlag".
-constexpr Guid kFrontEndVariableGuid{"4034591C-48EA-4CDC-864F-E7CB61CFD0F2"};
 
 template <class Protocol>
 Protocol* Interface() {

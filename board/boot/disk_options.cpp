@@ -10,6 +10,7 @@
 #include "platform/debug.h"
 #include "platform/efi/storage.h"
 #include "platform/protocol.h"
+#include "platform/protocols/guids.h"
 #include "platform/text.h"
 #include "platform/variable.h"
 
@@ -19,7 +20,6 @@ namespace {
 constexpr StringView kDefaultLoader = u"\\EFI\\BOOT\\BOOTX64.EFI";
 // The numbers of the options made here, in the order in which their volumes were found.
 constexpr StringView kDiskOptionsName = u"DiskBootOptions";
-constexpr Guid kDefaultBootOrderGuid{"45CF35F6-0D6E-4D04-856A-0370A5B16F53"};
 
 struct AtaIdentity {
   uint16_t before_model[27];

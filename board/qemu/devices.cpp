@@ -3,13 +3,13 @@
 #include "platform/efi/storage.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
+#include "platform/protocols/guids.h"
 #include "platform/variable.h"
 
 namespace board {
 namespace {
 
 constexpr Guid kSimpleNetworkProtocolGuid{"A19832B9-AC25-11D3-9A2D-0090273FC14D"};
-constexpr Guid kNetworkStackVariableGuid{"D1405D16-7AFC-4695-BB12-41459D3695A2"};
 
 }  // namespace
 

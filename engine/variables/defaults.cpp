@@ -14,15 +14,13 @@
 #include "engine/variables/nvar_store.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_store.h"
+#include "platform/protocols/guids.h"
 #include "platform/variable.h"
 
 namespace engine {
 namespace {
 
 constexpr Guid kDefaultStoreGuid{"4599D26F-1A11-49B8-B91F-858745CFF824"};
-constexpr Guid kDefaultBootOrderGuid{"45CF35F6-0D6E-4D04-856A-0370A5B16F53"};
-constexpr Guid kDefaultDriverOrderGuid{"DE788BED-B6E2-4290-BDC8-2ABB65D62178"};
-constexpr Guid kDefaultLegacyDevOrderGuid{"3C4EAD08-45AE-4315-8D15-A60EAA8CAF69"};
 
 // A default expression of this store also becomes the standard default.
 constexpr uint16_t kExpressionDefaultId = 1;

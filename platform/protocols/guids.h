@@ -17,8 +17,14 @@ inline constexpr Guid kDynamicPageCountGuid{"B63BF800-F267-4F55-9217-E97FB3B6984
 inline constexpr Guid kLegacyDevOrderGuid{"A56074DB-65FE-45F7-BD21-2D2BDD8E9652"};
 inline constexpr Guid kLumoUpdateGuid{"96569704-FCF8-4D11-9972-95C0E1FF65B7"};
 inline constexpr Guid kSystemAccessGuid{"E770BB69-BCB4-4D04-9E97-23FF9456FEAC"};
-// "BiosEventLog", "MyFav", "CheckFavDelAll".
+// "BiosEventLog", "MyFav", "CheckFavDelAll", "FTMActiveFlag".
 inline constexpr Guid kFrontEndVariableGuid{"4034591C-48EA-4CDC-864F-E7CB61CFD0F2"};
+// "NetworkStackVar".
+inline constexpr Guid kNetworkStackVariableGuid{"D1405D16-7AFC-4695-BB12-41459D3695A2"};
+// "DefaultBootOrder", "DefaultDriverOrder" and "DefaultLegacyDevOrder", kept with the defaults.
+inline constexpr Guid kDefaultBootOrderGuid{"45CF35F6-0D6E-4D04-856A-0370A5B16F53"};
+inline constexpr Guid kDefaultDriverOrderGuid{"DE788BED-B6E2-4290-BDC8-2ABB65D62178"};
+inline constexpr Guid kDefaultLegacyDevOrderGuid{"3C4EAD08-45AE-4315-8D15-A60EAA8CAF69"};
 
 // Notifications, signalled by installing the GUID as a protocol.
 inline constexpr Guid kAdminPasswordValidGuid{"541D5A75-95EE-43C7-9E5D-2394DC486249"};

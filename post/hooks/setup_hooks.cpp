@@ -5,6 +5,7 @@
 #include "platform/event.h"
 #include "platform/hardware.h"
 #include "platform/protocol.h"
+#include "platform/protocols/guids.h"
 #include "platform/protocols/post_services.h"
 #include "post/setup_options.h"
 
@@ -12,8 +13,6 @@ namespace post {
 namespace {
 
 constexpr Guid kSetUpdateCountGuid{"81C76078-BFDE-4368-9790-570914C01A65"};
-constexpr Guid kDefaultBootOrderGuid{"45CF35F6-0D6E-4D04-856A-0370A5B16F53"};
-constexpr Guid kDefaultLegacyDevOrderGuid{"3C4EAD08-45AE-4315-8D15-A60EAA8CAF69"};
 constexpr Guid kPcrBitmapGuid{"70FFF0FF-A543-45B9-8BE3-1BDB90412080"};
 constexpr Guid kHelperFormSetGuid{"941BC855-BF7E-4FCB-882F-7AEAD15C9D47"};
 
