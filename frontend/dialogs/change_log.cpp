@@ -10,6 +10,7 @@
 #include "engine/state.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
+#include "frontend/dialogs/message_box.h"
 #include "frontend/elements/window.h"
 #include "frontend/front_end.h"
 #include "frontend/screens/lumo_page.h"
@@ -185,7 +186,7 @@ void WriteEventLog() {
 // A save that the engine refuses leaves the user in setup with the edits, and logs nothing.
 void OnSaveResetOk() {
   if (Windows().return_window == &LumoWindow()) SaveBootPriority();
-  if (!engine::SaveAllValuesNoConfirm()) return CloseWindow();
+  if (!SaveAllValuesOrExplain()) return CloseWindow();
   WriteEventLog();
   engine::State().reset_requested = true;
   QuitFrontEnd();
