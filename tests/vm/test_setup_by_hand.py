@@ -1,13 +1,20 @@
 """Setup as a person uses it on the real board: keys alone, the pointer, the dialogs and the save."""
 
+import pytest
+
+from harness import DEFAULT_LOADER_PATH, SAMPLE_LOADER
+
 TAB_BAR = (0, 80, 840, 112)
 PAGE = (0, 112, 840, 580)
 TUNING_GUID = "C05FBA7D-7A92-49E0-BCEE-233B14DCA803"
 TUNING_STORE = "VARSTORE_OCMR_SETTINGS_NAME"
 PERFORMANCE_BOOST = 8
+USB_STICK = "UEFI: USB Drive"
 BOOST_CHANGED = "Performance Boost [Enabled]->[Disabled]"
 NO_CHANGES = "You have not made any changes to the BIOS settings."
 VALUE_COLUMN = 670
+# Where the header's language button opens its list.
+LANGUAGE_LIST = (216, 120, 460, 275)
 
 
 def row_box(machine, prompt):
@@ -107,3 +114,49 @@ def test_f2_f5_and_leaving_without_saving_do_what_they_say(machine):
     machine.power_off()
     assert machine.variable(TUNING_STORE, TUNING_GUID)[PERFORMANCE_BOOST] == 1
 
+
+def test_a_change_of_language_shows_at_once_and_survives_a_reset(machine):
+    machine.set_timeout(0).boot_to_setup()
+    before = machine.screen()
+    machine.click_text("English", (0, 40, 840, 72)).wait_for_change(before, LANGUAGE_LIST)
+    # The button's tip covers the top of the list; the keys reach past it.
+    machine.press("down", "down", "enter").wait_for_text("Erweitert", TAB_BAR)
+    machine.wait_for_text("Beenden", TAB_BAR)
+    machine.power_off()
+    assert machine.variable("PlatformLang") == b"de-DE\0"
+
+    machine.boot_to_setup().wait_for_text("Erweitert", TAB_BAR)
+
+
+def look(machine, folder, name, *keys):
+    """Presses the keys, waits for the screen to change and come to rest, and keeps a picture."""
+    if keys:
+        before = machine.screen()
+        machine.press(*keys).wait_for_change(before)
+    machine.settle().screen().save(folder / f"{name}.png")
+
+
+@pytest.mark.parametrize("language", ["en-US", "de-DE", "ja-JP"])
+def test_every_window_in_three_languages(machine, tmp_path, language):
+    """Keeps pictures of the tabs, a sub-page and the dialogs, to be looked at by eye."""
+    folder = tmp_path / language
+    folder.mkdir()
+    machine.set_language(language).set_timeout(0).boot_to_setup()
+    look(machine, folder, "tab1")
+    for number in range(2, 8):
+        look(machine, folder, f"tab{number}", "right")
+    look(machine, folder, "tab0", *["left"] * 7)
+    look(machine, folder, "tab3", "right", "right", "right")
+    look(machine, folder, "sub_page", "enter")
+    for key in ["f1", "f2", "f5", "f10"]:
+        look(machine, folder, key, key)
+        look(machine, folder, f"{key}_closed", "escape")
+    assert machine.log.count("board: power-on") == 1
+
+
+def test_f8s_boot_menu_boots_the_device_chosen(machine):
+    machine.write_usb({DEFAULT_LOADER_PATH: SAMPLE_LOADER}).set_timeout().power_on()
+    machine.wait_until(lambda: machine.press("f8").screen().find(USB_STICK), "the boot menu")
+    machine.click_text(USB_STICK)
+    booted = machine.wait_for_loader()
+    assert machine.boot_options()[booted] == USB_STICK
