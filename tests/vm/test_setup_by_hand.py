@@ -1,5 +1,7 @@
 """Setup as a person uses it on the real board: keys alone, the pointer, the dialogs and the save."""
 
+import re
+
 import pytest
 
 from harness import DEFAULT_LOADER_PATH, SAMPLE_LOADER
@@ -160,3 +162,17 @@ def test_f8s_boot_menu_boots_the_device_chosen(machine):
     machine.click_text(USB_STICK)
     booted = machine.wait_for_loader()
     assert machine.boot_options()[booted] == USB_STICK
+
+
+def test_the_date_dialog_sets_the_clock(machine):
+    machine.set_timeout().boot_to_setup()
+    shown = machine.screen().text(row_box(machine, "System Date"))
+    month, day, year = map(int, re.search(r"(\d\d)/(\d\d)/(\d{4})", shown).groups())
+    step, later_day = ("up", day + 1) if day < 28 else ("down", day - 1)
+    later = f"{month:02}/{later_day:02}/{year}"
+    machine.click_text("System Date", PAGE).press("enter").wait_for_text("Cancel", PAGE)
+    machine.press(step).click_text("Set", PAGE).wait_for_text(later, PAGE)
+
+    # The date is the clock's, so it is still there after a reset, without any save.
+    machine.reset()
+    machine.enter_setup().wait_for_text(later, PAGE)
