@@ -10,6 +10,7 @@
 #include "engine/state.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
+#include "frontend/dialogs/message_box.h"
 #include "frontend/elements/window.h"
 #include "frontend/front_end.h"
 #include "frontend/screens/favorites.h"
@@ -190,7 +191,7 @@ void OnSaveResetOk() {
     StoreTuningMode();
     SaveBootPriority();
   }
-  if (!engine::SaveAllValuesNoConfirm()) return CloseWindow();
+  if (!SaveAllValuesOrExplain()) return CloseWindow();
   WriteEventLog();
   SaveFavorites();
   SaveFrontPageLayout();

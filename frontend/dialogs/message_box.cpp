@@ -107,7 +107,7 @@ void SaveScreenStates() {
 // setup with the edits.
 void SaveAndQuit(bool reset) {
   SaveScreenStates();
-  if (!engine::SaveAllValuesNoConfirm()) return ShowReturnWindow();
+  if (!SaveAllValuesOrExplain()) return ShowReturnWindow();
   // Like the values, only once the engine has taken them.
   SaveFrontPageLayout();
   if (reset) engine::State().reset_requested = true;
@@ -144,7 +144,7 @@ void OnOk(MessageAction action) {
     case SaveAndReset: return SaveAndQuit(true);
     case ExitWithoutSaving: DiscardChanges(); return QuitFrontEnd();
     case SaveValues:
-      if (engine::SaveAllValuesNoConfirm()) {
+      if (SaveAllValuesOrExplain()) {
         KeepLanguageAsStart();
         engine::State().values_saved = true;
       }
@@ -225,6 +225,14 @@ uint8_t ShowMessageBox(Text title, Text message, MessageBoxType type) {
     ShowReturnWindow();
   }
   return modal.answer;
+}
+
+bool SaveAllValuesOrExplain() {
+  const Status status = engine::WriteAllValues();
+  if (Succeeded(status)) return true;
+  if (status != Status::Aborted)
+    (void)ShowMessageBox(StringId::SubmitError, StringId::SettingsNotSaved, MessageBoxType::Ok);
+  return false;
 }
 
 Status ShowMessageBoxTexts(const char16_t* title, const char16_t* message, MessageBoxType type,

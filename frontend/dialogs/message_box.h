@@ -36,6 +36,10 @@ void AskInMessageBox(const engine::MessageBoxTemplate& question, MessageAction a
 uint8_t ShowMessageBox(const engine::MessageBoxTemplate& message, MessageBoxType type);
 uint8_t ShowMessageBox(Text title, Text message, MessageBoxType type);
 
+// Saves every value; true when all were taken. A save that a NO_SUBMIT_IF stops has told the user
+// why; one that a driver refuses says so here. Either way the edits stay in the cache.
+bool SaveAllValuesOrExplain();
+
 // The post manager's message box while setup runs.
 Status ShowMessageBoxTexts(const char16_t* title, const char16_t* message, MessageBoxType type,
                            uint8_t* answer);

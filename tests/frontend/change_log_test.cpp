@@ -39,6 +39,13 @@ TEST_F(ChangeLog, ARefusedSaveStaysInSetupAndLogsOnlyTheSaveThatWorked) {
   firmware.faults.Fail("SetVariable", Status::DeviceError, 0, 1);
   ClickText(u"Ok");
   EXPECT_FALSE(WasReset());
+  // The user is told, in a box of its own, before coming back to the edits.
+  EXPECT_TRUE(Shows(u"Submit error"));
+  EXPECT_TRUE(Shows(u"Some settings were not taken."));
+  Screenshot("save_refused");
+  Press(kEnter);
+  EXPECT_FALSE(Shows(u"Submit error"));
+  EXPECT_FALSE(Shows(line));
   EXPECT_TRUE(Shows(u"CPU Configuration"));
   EXPECT_EQ(ValueOf(u"Virtualization"), u"Disabled");
   EXPECT_TRUE(StoredLogLines().empty());

@@ -77,6 +77,8 @@ TEST_F(MessageBox, ASaveThatIsRefusedKeepsTheUserInSetupWithTheEdits) {
     firmware.faults.Fail("SetVariable", Status::DeviceError, 0, 1);
     ClickText(item);
     ClickText(u"Ok");
+    EXPECT_TRUE(Shows(u"Submit error")) << fake::ToUtf8(item);
+    ClickText(u"Ok");
     EXPECT_FALSE(WasReset()) << fake::ToUtf8(item);
     EXPECT_FALSE(engine::State().values_saved) << fake::ToUtf8(item);
     EXPECT_TRUE(Shows(u"Discard Changes & Exit")) << fake::ToUtf8(item);
