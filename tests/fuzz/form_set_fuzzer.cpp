@@ -5,7 +5,7 @@
 #include "engine/forms/model.h"
 #include "engine/forms/parser/form_set_package.h"
 #include "engine/forms/parser/form_set_parser.h"
-#include "tests/firmware/firmware.h"
+#include "tests/fuzz/fake_firmware_records.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::ForgetFirmwareRecords();
   Bytes input = fuzz::AsInput(data, size);
   const auto package = engine::FormSetPackage::From(ToVector(input));
   if (!package) return 0;

@@ -11,8 +11,8 @@
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
 #include "post/boot/boot_options.h"
-#include "tests/firmware/firmware.h"
 #include "tests/firmware/legacy_bios.h"
+#include "tests/fuzz/fake_firmware_records.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/support/paths.h"
 
@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::ForgetFirmwareRecords();
   const Bytes value = fuzz::AsInput(data, size);
   for (const engine::LegacyGroup& group : engine::ParseLegacyGroups(value)) {
     ByteVector again;

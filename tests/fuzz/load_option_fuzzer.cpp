@@ -2,7 +2,7 @@
 // option's device path.
 #include "post/boot/device_names.h"
 #include "post/boot/load_option.h"
-#include "tests/firmware/firmware.h"
+#include "tests/fuzz/fake_firmware_records.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::ForgetFirmwareRecords();
   const Bytes value = fuzz::AsInput(data, size);
   (void)post::ParseKeyOption(value);
   const auto option = post::ParseLoadOption(1, value);
