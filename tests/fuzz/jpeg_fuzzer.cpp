@@ -1,0 +1,8 @@
+// A JPEG file, as a logo or a background picture may be.
+#include "platform/graphics/image_decoder.h"
+#include "tests/fuzz/fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  (void)gfx::DecodeJpeg(fuzz::AsInput(data, size));
+  return 0;
+}
