@@ -1,10 +1,13 @@
 """The graphical setup on the real board: the forms of every driver, editing and saving."""
 
 import re
+import struct
 
 from harness import variables
 
 TAB_BAR = (0, 80, 840, 112)
+ADMINISTRATOR_PASSWORD_ROW = (126, 241)
+BOOT_TO_FIRMWARE_UI = 1
 TUNING_GUID = "C05FBA7D-7A92-49E0-BCEE-233B14DCA803"
 TUNING_STORE = "VARSTORE_OCMR_SETTINGS_NAME"
 PERFORMANCE_BOOST = 8
@@ -56,3 +59,18 @@ def test_a_change_reaches_nvram_on_save_and_not_before(machine):
     changed -= WRITTEN_BY_A_SAVE | {TUNING_STORE}
     # The firmware's network boot driver adds a boot option of its own once its forms are saved.
     assert not {name for name in changed if not re.fullmatch(r"Boot[0-9A-F]{4}|BootOrder", name)}
+
+
+def test_an_administrator_password_set_in_setup_guards_it_after_a_reset(machine):
+    machine.set_timeout(0).boot_to_setup()
+    machine.click_text("Security").wait_for_text("Administrator Password Status")
+    machine.click(*ADMINISTRATOR_PASSWORD_ROW).wait_for_text("Create New Password")
+    machine.type("Secret1").press("enter").type("Secret1").press("enter", "enter")
+    machine.wait_for_text("Installed")
+    machine.press("f10").click_text("Ok").wait_for_loader()
+
+    machine.power_off()
+    machine.set_variable("OsIndications", struct.pack("<Q", BOOT_TO_FIRMWARE_UI)).power_on()
+    machine.wait_for_text("Enter Password")
+    machine.type("secret1").press("enter")
+    machine.wait_for_setup().wait_for_text("Security")
