@@ -1,5 +1,7 @@
 #include "toolkit/controls/basic/toggle_switch.h"
 
+#include "engine/strings/hii_strings.h"
+#include "resources/string_id.h"
 #include "toolkit/core/text/text_view.h"
 #include "toolkit/core/view/frame_buffer.h"
 
@@ -63,7 +65,7 @@ void CToggleSwitch::ApplyAttributes(AttributeList attributes) {
   }
   left_label_.view().SetVisible(labels_ != SwitchLabels::None);
   right_label_.view().SetVisible(labels_ != SwitchLabels::None);
-  NameLabels(u"On", u"Off");
+  NameLabels(engine::GetHiiString(StringId::SwitchOn), engine::GetHiiString(StringId::SwitchOff));
   UpdateAppearance();
 }
 

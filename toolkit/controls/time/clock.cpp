@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/strings/hii_strings.h"
+#include "engine/strings/languages.h"
 #include "platform/firmware.h"
 #include "post/calendar.h"
+#include "resources/string_id.h"
 #include "toolkit/core/text/text_view.h"
 #include "toolkit/core/view/frame_buffer.h"
 
 namespace toolkit {
 namespace {
 
-constexpr StringView kWeekdays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                    u"Thursday", u"Friday", u"Saturday"};
+// Sunday first, as DayOfWeek counts.
+constexpr StringId kWeekdays[] = {StringId::Sunday,    StringId::Monday,   StringId::Tuesday,
+                                  StringId::Wednesday, StringId::Thursday, StringId::Friday,
+                                  StringId::Saturday};
 // Stands on the date line until the first refresh.
 constexpr StringView kSizingDate = u"20130101";
 constexpr int kRefreshTicks = 1;
@@ -70,11 +75,13 @@ void CClock::Refresh() {
   efi::Time now{};
   if (Failed(RuntimeServices().GetTime(&now, nullptr))) return;
   const std::array<int, 5> reading{now.year, now.month, now.day, now.hour, now.minute};
-  if (std::exchange(shown_, reading) == reading) return;
+  const bool same_language = engine::LanguageState() == shown_language_;
+  if (std::exchange(shown_, reading) == reading && same_language) return;
+  if (!same_language) shown_language_ = engine::LanguageState();
 
   date_text_.SetText(ValueToText(now, ValueKind::Date).value_or(u""));
   time_text_.SetText(TimeToText(now, /*without_seconds=*/true));
-  weekday_text_.SetText(kWeekdays[post::DayOfWeek(now)]);
+  weekday_text_.SetText(engine::GetHiiString(kWeekdays[post::DayOfWeek(now)]));
 }
 
 void CClock::ApplyAttributes(AttributeList attributes) {

@@ -43,6 +43,7 @@ class CClock final : public CControlBase {
   CCallbackTimer timer_;
   // To the minute; most readings change nothing.
   std::optional<std::array<int, 5>> shown_;
+  std::string shown_language_;  // The weekday is a text of the setup's language.
 };
 
 }  // namespace toolkit
