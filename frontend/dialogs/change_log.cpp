@@ -69,21 +69,6 @@ bool IsLoggedPage(const engine::PageRecord& page) {
   return !Contains(kUnloggedForms, page.form_id);
 }
 
-bool IsLoggedQuestion(const ControlRecord& control) {
-  switch (control.type) {
-    case ControlType::OneOf:
-    case ControlType::Checkbox:
-    case ControlType::Numeric:
-    case ControlType::String: break;
-    default: return false;
-  }
-  const engine::ConditionState state = engine::EvaluateControlCondition(control);
-  if (state != engine::ConditionState::Shown && state != engine::ConditionState::Grayed) {
-    return false;
-  }
-  return !engine::FindSpecialCondition(control);
-}
-
 struct QuestionValues {
   ByteVector old_value;
   ByteVector new_value;
@@ -234,6 +219,21 @@ void BuildListWindow(StringId title, StringId message, std::function<std::vector
 
 }  // namespace
 
+bool IsSettingQuestion(const ControlRecord& control) {
+  switch (control.type) {
+    case ControlType::OneOf:
+    case ControlType::Checkbox:
+    case ControlType::Numeric:
+    case ControlType::String: break;
+    default: return false;
+  }
+  const engine::ConditionState state = engine::EvaluateControlCondition(control);
+  if (state != engine::ConditionState::Shown && state != engine::ConditionState::Grayed) {
+    return false;
+  }
+  return !engine::FindSpecialCondition(control);
+}
+
 void OpenSaveAndResetDialog() {
   BuildListWindow(StringId::SaveAndReset, StringId::AskSaveAndReset, FillChangeList, true);
 }
@@ -249,7 +249,7 @@ std::vector<String> BuildChangeList() {
   for (const engine::PageRecord& page : engine::Forms().pages) {
     if (!IsLoggedPage(page)) continue;
     for (const ControlRecord& control : page.controls) {
-      if (!IsLoggedQuestion(control)) continue;
+      if (!IsSettingQuestion(control)) continue;
       std::optional<String> line = ChangeLine(control);
       if (line && !Contains(lines, *line)) lines.push_back(std::move(*line));
     }

@@ -20,6 +20,9 @@ String FormatNumericValue(const engine::ControlRecord& question, Bytes value);
 
 // The value of a one-of, check box, numeric or string question as the lists show it.
 String QuestionValueText(const engine::ControlRecord& question, Bytes value);
+// A one-of, check box, numeric or string, shown or grey, that is no special item: a setting that
+// the change list and the profile's text name.
+bool IsSettingQuestion(const engine::ControlRecord& control);
 // The clock as the lists' first line: "[year/month/day hour:minute:second]".
 String ClockLine();
 

@@ -252,20 +252,6 @@ bool IsListedPage(const engine::PageRecord& record) {
   return !Contains(kUnlistedForms, record.form_id);
 }
 
-bool IsListedQuestion(const ControlRecord& control) {
-  switch (control.type) {
-    case ControlType::OneOf:
-    case ControlType::Checkbox:
-    case ControlType::Numeric:
-    case ControlType::String: break;
-    default: return false;
-  }
-  const engine::ConditionState state = engine::EvaluateControlCondition(control);
-  if (state != engine::ConditionState::Shown && state != engine::ConditionState::Grayed)
-    return false;
-  return !engine::FindSpecialCondition(control);
-}
-
 String SettingLine(const ControlRecord& control) {
   ByteVector value(engine::GetQuestionStorageWidth(control.opcode));
   if (Failed(engine::ReadVariableValue(control.variable, engine::GetQuestionVarOffset(control),
@@ -286,7 +272,7 @@ std::vector<String> CollectCurrentSettings() {
   for (const engine::PageRecord& record : engine::Forms().pages) {
     if (!IsListedPage(record)) continue;
     for (const ControlRecord& control : record.controls) {
-      if (IsListedQuestion(control)) lines.push_back(SettingLine(control));
+      if (IsSettingQuestion(control)) lines.push_back(SettingLine(control));
     }
   }
   return lines;
