@@ -41,6 +41,21 @@ ChoiceStrings& ChoiceStringsOf(OptionKind kind) {
   return kind == OptionKind::Boot ? boot : driver;
 }
 
+// A text of the language question, copied to the engine's package once, however often the
+// question is built again.
+struct MovedText {
+  efi::HiiHandle handle = nullptr;
+  StringId from{};
+  StringId to = engine::kNoString;
+};
+
+MovedText& MovedTextOf(efi::HiiHandle handle, StringId id) {
+  static std::vector<MovedText> moved;
+  const auto found = std::ranges::find_if(
+      moved, [&](const MovedText& text) { return text.handle == handle && text.from == id; });
+  return found != moved.end() ? *found : moved.emplace_back(handle, id);
+}
+
 uint16_t DisabledMarker(OptionKind kind) {
   const engine::DisabledMarkers& markers = engine::OrderDisabledMarkers();
   return kind == OptionKind::Boot ? markers.boot_order : markers.driver_order;
@@ -171,7 +186,14 @@ void FillLanguageOptions(ControlRecord& control) {
   // The names are in the engine's package, so the question moves there with its own texts.
   const efi::HiiHandle strings = engine::EngineHiiHandle();
   const auto move_text = [&](StringId id) {
-    return engine::AddStringInAllLanguages(strings, engine::GetHiiString(control.hii_handle, id));
+    const String text = engine::GetHiiString(control.hii_handle, id);
+    MovedText& moved = MovedTextOf(control.hii_handle, id);
+    if (moved.to == engine::kNoString) {
+      moved.to = engine::AddStringInAllLanguages(strings, text);
+    } else if (engine::GetHiiString(strings, moved.to) != text) {
+      moved.to = engine::SetStringAllLanguages(strings, moved.to, text);
+    }
+    return moved.to;
   };
   control.prompt = move_text(engine::GetPromptStringId(control.opcode));
   control.help = move_text(engine::GetHelpStringId(control.opcode));
