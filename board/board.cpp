@@ -5,6 +5,7 @@
 #include "board/console/pointer_device.h"
 #include "board/console/text_font.h"
 #include "board/image_resources.h"
+#include "board/sensors/sensors.h"
 #include "board/setup/factory_variables.h"
 #include "board/setup/form_set.h"
 
@@ -17,7 +18,8 @@ Status InstallServices() {
   TRY(InstallKeyCodes());
   TRY(InstallPointerDevice());
   TRY(InstallImageResources());
-  return InstallFormSet();
+  TRY(InstallFormSet());
+  return InstallSensors();
 }
 
 }  // namespace board

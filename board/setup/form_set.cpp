@@ -7,6 +7,7 @@
 #include "board/package_list.h"
 #include "board/setup/delete_lists.h"
 #include "board/setup/form_ids.h"
+#include "board/setup/oc_profile.h"
 #include "platform/byte_reader.h"
 #include "platform/device_path.h"
 #include "platform/efi/driver_health.h"
@@ -123,6 +124,7 @@ Status InstallFormSet() {
   TRY(SetFormText(TextId::BuildDate, Widen(settings::kBuildDate)));
 
   for (const DeleteList& list : kDeleteLists) HandleDeleteList(list);
+  HandleOcProfileItem();
   form_set.setup_entered = TRY(Event::OnProtocol(kSetupEnteredGuid, OnSetupEntered));
   return Status::Success;
 }

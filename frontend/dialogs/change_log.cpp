@@ -273,4 +273,10 @@ String FormatNumericValue(const ControlRecord& question, Bytes value) {
   return Format(u"%d", signed_value);
 }
 
+String QuestionValueText(const ControlRecord& question, Bytes value) {
+  return ValueText(question, value);
+}
+
+String ClockLine() { return TimeLine(); }
+
 }  // namespace frontend

@@ -18,4 +18,9 @@ std::vector<String> BuildChangeList();
 // A number as the question displays it, at the question's width and with its sign.
 String FormatNumericValue(const engine::ControlRecord& question, Bytes value);
 
+// The value of a one-of, check box, numeric or string question as the lists show it.
+String QuestionValueText(const engine::ControlRecord& question, Bytes value);
+// The clock as the lists' first line: "[year/month/day hour:minute:second]".
+String ClockLine();
+
 }  // namespace frontend

@@ -1,5 +1,7 @@
 #include "frontend/elements/control_factory.h"
 
+#include "frontend/tools/fan_curve_container.h"
+#include "frontend/tools/fan_profile_plot.h"
 #include "toolkit/controls/basic/button.h"
 #include "toolkit/controls/basic/edit_box.h"
 #include "toolkit/controls/basic/item_button.h"
@@ -79,6 +81,8 @@ constexpr ControlClass kControlClasses[] = {
     {ElementType::TreeNode, Make<toolkit::CTreeNodeContainer>},
     {ElementType::Popup, Make<toolkit::CPopupContainer>},
     {ElementType::SetupPage, Make<toolkit::CVelkSetupPageContainer>},
+    {ElementType::FanCurve, Make<CFanCurveContainer>},
+    {ElementType::FanProfilePlot, Make<CFanProfilePlot>},
 };
 
 }  // namespace

@@ -58,7 +58,6 @@ constexpr uint8_t kTuningModeCount = std::size(kTuningModeNames);
 static_assert(std::size(style::lumo::kModeButtons) == kTuningModeCount);
 constexpr size_t kSetupTuningModeOffset = offsetof(SetupVariable, system_tuning_mode);
 
-constexpr StringView kSlotNames[] = {u"DIMM_A1", u"DIMM_A2", u"DIMM_B1", u"DIMM_B2"};
 constexpr size_t kStoragePorts = std::size(lumo::kPortLines);
 
 constexpr uint16_t kGaugeFrames = 28;
@@ -378,13 +377,13 @@ ElementTemplate MemoryPanel() {
       Image(lumo::kMemoryRule),
       Image(lumo::kColumnDivider),
   };
-  for (size_t slot = 0; slot < std::size(kSlotNames); ++slot) {
-    panel.push_back(Label(lumo::kSlotLines[slot],
-                          [slot] { return Format(u"%s: %s", kSlotNames[slot], NoReading()); }));
-  }
+  for (size_t slot = 0; slot < kDimmCount; ++slot)
+    panel.push_back(Label(lumo::kSlotLines[slot], [slot] { return GetDimmText(slot); }));
   for (size_t port = 0; port < kStoragePorts; ++port) {
-    panel.push_back(Label(lumo::kPortLines[port],
-                          [port] { return Format(u"P%d: %s", port + 1, NoReading()); }));
+    panel.push_back(Label(lumo::kPortLines[port], [port] {
+      const auto rows = StorageRows();
+      return port < rows.size() ? rows[port] : Format(u"P%d: %s", port + 1, NoReading());
+    }));
   }
   // Without a memory profile service there is only the one choice.
   panel.push_back(Label(lumo::kProfileName, StringId::LumoMemoryProfile));

@@ -15,4 +15,8 @@ std::optional<uint8_t> LookupQuestionInTimingTables(StringId prompt);
 
 std::optional<String> FormatMemoryDetailText(StringId prompt, uint8_t level);
 
+// A termination or drive strength that the memory controller reports through its indirect
+// registers, as a five-character text. None when the controller does not answer.
+std::optional<String> GetTimingText(StringId prompt, uint8_t level);
+
 }  // namespace frontend

@@ -61,6 +61,14 @@ OpenedFile::~OpenedFile() {
   if (file_) file_->Close(file_);
 }
 
+Status OpenedFile::Close() {
+  efi::FileProtocol* file = std::exchange(file_, nullptr);
+  if (!file) return Status::Success;
+  const Status flushed = file->Flush(file);
+  file->Close(file);
+  return flushed;
+}
+
 void OpenedFile::Delete() {
   if (efi::FileProtocol* file = std::exchange(file_, nullptr)) (void)file->Delete(file);
 }

@@ -36,6 +36,9 @@ class OpenedFile {
   efi::FileProtocol& operator*() const { return *file_; }
   // Deletes the file, which closes it.
   void Delete();
+  // Writes out what the volume still holds of the file, and closes it. Until then a removed drive
+  // may have none of what was written.
+  Status Close();
 
  private:
   efi::FileProtocol* file_;

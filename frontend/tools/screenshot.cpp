@@ -78,9 +78,14 @@ void SaveOn(const Volume& volume) {
     ShowSavedPlace();
     return Tell(StringId::ScreenCaptureFailed, engine::GetHiiString(StringId::NtfsUnsupported));
   }
-  const Status written = WriteScreenshotBmp(**file, state.copy.pixels, state.copy.width);
-  // A partial picture would only mislead.
-  if (Failed(written)) file->Delete();
+  Status written = WriteScreenshotBmp(**file, state.copy.pixels, state.copy.width);
+  // A partial picture would only mislead. The file is closed before success is told, since the
+  // user may pull the drive as soon as it is.
+  if (Failed(written)) {
+    file->Delete();
+  } else {
+    written = file->Close();
+  }
   ShowSavedPlace();
   if (Failed(written)) {
     return Tell(StringId::ScreenCaptureFailed, engine::GetHiiString(StringId::UsbOutOfResources));

@@ -9,7 +9,9 @@
 
 enum class OcProfileMode : uint8_t { Import, Export };
 
-// Applies or produces the blob of an O.C. profile. Returns 0, or a negative code for a refusal.
+// Applies or produces the blob of an O.C. profile. Returns 0, or a negative code for a refusal:
+// -1 a damaged profile, -2 one for another board, -3 one for another processor family. An exported
+// blob stays the callback's, valid until its next call.
 using OcProfileCallback = int32_t (*)(OcProfileMode mode, uint64_t* size, uint8_t** data);
 
 struct EngineServiceProtocol {

@@ -37,8 +37,11 @@ constexpr auto Reading(int x, int y, int width) {
 inline constexpr auto kInfoPanel = Panel(8, 86, 716, 150);
 inline constexpr auto kInfoTitle = PanelTitle(240);
 inline constexpr auto kInfoRule = PanelRule(688);
-inline constexpr std::array kInfoLines{Line(14, 44, 228), Line(14, 68, 228), Line(14, 92, 228),
-                                       Line(14, 116, 228)};
+// The board, the BIOS version and the memory's type make long lines: they take a smaller size.
+constexpr auto InfoLine(int row) {
+  return Line(14, 44 + 24 * row, 230) + With(Attr::TextSize, 13) + With(Attr::NoWrap, true);
+}
+inline constexpr std::array kInfoLines{InfoLine(0), InfoLine(1), InfoLine(2), InfoLine(3)};
 inline constexpr auto kPerformanceGauge = Box(246, 44, 96, 96);
 inline constexpr auto kEfficiencyGauge = Box(342, 44, 96, 96);
 inline constexpr auto kTemperatureName = Caption(450, 42, 128);

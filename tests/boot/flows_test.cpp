@@ -1,4 +1,5 @@
 // Hot keys, boot flows and the platform's closed services, on the whole system.
+#include "engine/state.h"
 #include "platform/byte_writer.h"
 #include "platform/firmware.h"
 #include "platform/format.h"
@@ -37,6 +38,32 @@ TEST_F(Flows, AHotKeyBootsItsOption) {
   Press(Key::F5);
   ASSERT_TRUE(RunUntil([this] { return !booted.empty(); }));
   EXPECT_EQ(booted.front(), stick->Path());
+}
+
+TEST_F(Flows, TheFullStopAsksForSetupLikeDelete) {
+  PowerOn();
+  Press(u'.');
+  EXPECT_TRUE(SetupOpens());
+}
+
+TEST_F(Flows, ShiftDeleteIsNoSetupKey) {
+  PowerOn();
+  Press(Key::Delete, kShift);
+  ASSERT_TRUE(RunUntil([this] { return !booted.empty(); }));
+  EXPECT_EQ(booted.front(), disk->Path());
+}
+
+TEST_F(Flows, F8OpensTheBootMenuAndSaysSoOnce) {
+  PowerOn();
+  firmware.keyboard.Press(Key::F8);
+  firmware.keyboard.Press(Key::F8);
+  EXPECT_TRUE(SetupOpens());
+  EXPECT_EQ(engine::State().post_state, engine::PostState::BootMenu);
+  size_t said = 0;
+  for (size_t row = 0; row < firmware.console.Rows(); ++row) {
+    said += firmware.console.Row(row).find(u"Entering Boot Menu...") != String::npos;
+  }
+  EXPECT_EQ(said, 1) << firmware.console.Dump();
 }
 
 TEST_F(Flows, TheOperatingSystemCanAskForSetup) {

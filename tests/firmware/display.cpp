@@ -74,7 +74,12 @@ void Display::Connect() {
   InstallProtocol(handle_, &output_);
 }
 
-void Display::Disconnect() { UninstallProtocol(handle_, &output_); }
+void Display::Disconnect() {
+  UninstallProtocol(handle_, path_.Raw());
+  UninstallProtocol(handle_, &output_);
+}
+
+void Display::AddDevicePath() { InstallProtocol(handle_, path_.Raw()); }
 
 void Display::SetModes(std::vector<Resolution> modes) {
   modes_ = std::move(modes);

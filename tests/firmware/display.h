@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/device_path.h"
 #include "platform/efi/graphics.h"
 
 namespace fake {
@@ -20,6 +21,10 @@ class Display {
 
   void Connect();
   void Disconnect();
+
+  // Puts a device path on the display's handle, as a real display's has. Only a display with one is
+  // taken for the screen by the post screen and its logos.
+  void AddDevicePath();
 
   // Replaces the modes on offer, and selects the first.
   void SetModes(std::vector<Resolution> modes);
@@ -45,6 +50,7 @@ class Display {
   std::vector<Resolution> modes_{{800, 600}, {640, 480}, {1024, 768}};
   std::vector<uint32_t> pixels_;
   efi::Handle handle_ = nullptr;
+  DevicePath path_ = DevicePath{}.Append(efi::PciNode{0, 2});
   efi::GraphicsModeInformation info_{};
   efi::GraphicsMode mode_{};
   efi::GraphicsOutputProtocol output_{};

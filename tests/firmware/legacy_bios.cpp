@@ -17,6 +17,12 @@ LegacyBios::LegacyBios() {
     TRY(Called("LegacyBoot"));
     LegacyBios& bios = *static_cast<Protocol*>(self)->owner;
     bios.boots.push_back(DevicePath::FromRaw(path));
+    std::vector<uint16_t>& priorities = bios.priorities.emplace_back();
+    for (const efi::BbsTableEntry& entry : bios.table) {
+      const uint16_t priority = entry.boot_priority;  // A packed field, copied first.
+      priorities.push_back(priority);
+    }
+    The().clock.Poll();  // A failed legacy boot takes its time too.
     return bios.boot_status;
   };
   protocol_.GetBbsInfo = [](efi::LegacyBiosProtocol* self, uint16_t* hdd_count,

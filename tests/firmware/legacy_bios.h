@@ -25,6 +25,8 @@ class LegacyBios {
 
   // The path of each LegacyBoot call; the empty path for none.
   std::vector<DevicePath> boots;
+  // The table's boot priorities at each of them.
+  std::vector<std::vector<uint16_t>> priorities;
   Status boot_status = Status::Success;
 
  private:

@@ -65,9 +65,10 @@ TEST_F(LumoMode, F7SwitchesBetweenTheModes) {
        {u"Information", u"CPU Temperature", u"DRAM Status", u"SATA Information", u"FAN Profile",
         u"Lumo System Tuning", u"Boot Priority", u"Boot Menu(F8)"})
     EXPECT_TRUE(Shows(panel));
-  // Without the platform's readings every value says so.
-  EXPECT_TRUE(Shows(u"DIMM_A1: N/A"));
-  EXPECT_TRUE(Shows(u"P7: N/A"));
+  // The slots and ports as the board's services tell them: an empty slot, an unknown disk.
+  EXPECT_TRUE(Shows(u"DIMM_A1: VELK DDR4-3200 8192MB 3200MHz"));
+  EXPECT_TRUE(Shows(u"DIMM_A2: N/A"));
+  EXPECT_TRUE(Shows(u"M.2: N/A"));
   Screenshot("lumo_page");
 
   Press(Key::F7);

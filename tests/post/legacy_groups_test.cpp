@@ -3,6 +3,7 @@
 #include "engine/boot/legacy_dev_order.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/protocols/guids.h"
+#include "post/boot/boot_now.h"
 #include "post/boot/boot_options.h"
 #include "tests/firmware/legacy_bios.h"
 #include "tests/post/post_fixture.h"
@@ -159,6 +160,23 @@ TEST_F(LegacyGroupsTest, DisablingASlotShiftsOnlyTheGroupsOwnWords) {
               Join({Group(BbsDeviceType::HardDisk, c.after), Group(BbsDeviceType::CdRom, {7})}))
         << c.name;
   }
+}
+
+TEST_F(LegacyGroupsTest, ABootNowEntryOfAGroupBootsThatDeviceFirst) {
+  for (uint8_t i = 0; i < 3; ++i) bios.AddDevice(BbsDeviceType::HardDisk, Device(i));
+  StoreBootOption(1);
+  StoreLegacyOption(2, BbsDeviceType::HardDisk);
+  Store(u"BootOrder", efi::kGlobalVariableGuid, Words({1, 2}));
+  Store(u"LegacyDevOrder", kLegacyDevOrderGuid, Group(BbsDeviceType::HardDisk, {2, 0, 1}));
+  BuildBootOptionLists();
+  ASSERT_EQ(CountBootNowEntries(), 4);
+
+  EXPECT_EQ(BootBootNowEntry(4), Status::OutOfResources);
+  EXPECT_TRUE(bios.boots.empty());
+  BootBootNowEntry(2);  // The group's second device: BBS entry 0.
+  ASSERT_FALSE(bios.boots.empty());
+  EXPECT_EQ(bios.boots.front(), FindBootOption(2)->device_path);
+  EXPECT_EQ(bios.priorities.front(), (std::vector<uint16_t>{0, 2, 1}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
+#include "post/text/screen_buffer.h"
 #include "tests/support/forms_model.h"
 
 namespace post::test {
@@ -17,6 +18,7 @@ PostTest::PostTest() {
   engine::LanguageList() = {{.code = "en-US"}};
   ::test::UseBoardSetupData();
   engine::BuildVariableCache();
+  AllocateScreenBuffers();  // As the driver's entry does.
 }
 
 ByteVector PostTest::LoadOption(uint32_t attributes, StringView description, const DevicePath& path,
@@ -40,13 +42,6 @@ void PostTest::StoreBootOption(uint16_t number, uint32_t attributes, StringView 
 
 DevicePath PostTest::PathOf(uint16_t number) {
   return DevicePath{}.Append(efi::PciNode{0, static_cast<uint8_t>(number)});
-}
-
-void PostTest::GiveTheDisplayAPath() {
-  static const DevicePath path = DevicePath{}.Append(efi::PciNode{0, 2});
-  for (efi::Handle handle : LocateHandles<efi::GraphicsOutputProtocol>()) {
-    ASSERT_EQ(InstallProtocol(handle, path.Raw()), Status::Success);
-  }
 }
 
 ByteVector PostTest::Words(std::initializer_list<uint16_t> words) {

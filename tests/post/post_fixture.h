@@ -27,9 +27,6 @@ class PostTest : public testing::Test {
                               StringView description = u"Disk");
   static DevicePath PathOf(uint16_t number);
 
-  // The fake's display has no device path, which the post screen wants of its display.
-  static void GiveTheDisplayAPath();
-
   static ByteVector Words(std::initializer_list<uint16_t> words);
   static std::vector<uint16_t> StoredWords(StringView name,
                                            const Guid& vendor = efi::kGlobalVariableGuid);

@@ -6,6 +6,8 @@
 #include "platform/protocol.h"
 #include "post/post_state.h"
 #include "post/screen/graphics_modes.h"
+#include "post/screen/post_messages.h"
+#include "post/text/console.h"
 #include "post/text/screen_buffer.h"
 #include "tests/post/post_fixture.h"
 
@@ -163,7 +165,7 @@ TEST_F(PostManagerTest, ProgressBoxKeepsItsOwnFooterAndForgetsTheBoxWhenClosed) 
 }
 
 TEST_F(PostManagerTest, ProgressBarOfNoStepsIsRefusedAndTheOldOneStays) {
-  GiveTheDisplayAPath();
+  firmware.display.AddDevicePath();
   Flow().quiet_boot = true;
   ASSERT_NE(LocateGraphicsOutput(), nullptr);
   EXPECT_EQ(slots.StepPostProgressBar(), Status::Unsupported);
@@ -213,6 +215,29 @@ TEST_F(PostManagerTest, MessageBoxAnswers) {
   }
 }
 
+// Text output that shares the frame buffer wipes the logo; the box puts it back.
+TEST_F(PostManagerTest, AMessageBoxOnThePostScreenPutsTheGraphicsBack) {
+  firmware.display.AddDevicePath();
+  auto* graphics = LocateGraphicsOutput();
+  ASSERT_NE(graphics, nullptr);
+  efi::BltPixel logo{0x10, 0x80, 0xF0, 0};
+  graphics->Blt(graphics, &logo, efi::BltOperation::VideoFill, 0, 0, 100, 100, 200, 150, 0);
+  const std::vector<uint32_t> before = firmware.display.Pixels();
+  engine::State().post_state = PostState::TextScreen;
+
+  uint8_t button = kNoAnswer;
+  firmware.clock.Start(
+      [&] { slots.PostMessageBox(u"Title", u"Message", MessageBoxType::Ok, &button); });
+  ASSERT_TRUE(firmware.clock.RunUntil([&] { return firmware.console.Shows(u"Message"); }));
+  efi::BltPixel black{};
+  graphics->Blt(graphics, &black, efi::BltOperation::VideoFill, 0, 0, 0, 0,
+                firmware.display.Width(), firmware.display.Height(), 0);
+  firmware.keyboard.Press(u'\r');
+  ASSERT_TRUE(firmware.clock.RunToEnd());
+  EXPECT_EQ(button, kAnswerOk);
+  EXPECT_EQ(firmware.display.Pixels(), before);
+}
+
 TEST_F(PostManagerTest, OptionBoxChecksItsArgumentsBeforeDrawing) {
   const StringId labels[5] = {StringId{0x38}, StringId{0x39}, StringId{0x3A}, StringId{0x3B},
                               StringId{0x38}};
@@ -247,6 +272,62 @@ TEST_F(PostManagerTest, OptionBoxEndsOnAnAcceptedKey) {
             Status::Success);
   EXPECT_EQ(key.character, u'y');
   EXPECT_TRUE(firmware.keyboard.Idle());
+}
+
+TEST_F(PostManagerTest, MessagesPrintedBeforeThePostScreenMoveBelowItsLogo) {
+  SelectTextMode();
+  EXPECT_EQ(slots.PrintPostMessage(u"first"), Status::Success);
+  EXPECT_EQ(slots.PrintPostMessage(u"second"), Status::Success);
+  EXPECT_FALSE(firmware.console.Shows(u"first"));  // Nothing is shown before the post screen.
+  SetPostAreaTop(4);
+  EXPECT_EQ(firmware.console.Row(4), u"first");
+  EXPECT_EQ(firmware.console.Row(5), u"second");
+  EXPECT_EQ(slots.PrintPostMessage(u"third"), Status::Success);
+  EXPECT_EQ(firmware.console.Row(6), u"third");
+
+  Flow().post_messages_enabled = false;  // As while setup runs.
+  EXPECT_EQ(slots.PrintPostMessage(u"fourth"), Status::Unsupported);
+}
+
+TEST_F(PostManagerTest, GraphicTextAndLeavingTheLogoNeedTheQuietBootScreen) {
+  firmware.display.AddDevicePath();
+  EXPECT_EQ(slots.DrawGraphicText(u"", 0, 0, Placement::LeftTop, 0xFFFFFF, 0), Status::Unsupported);
+  EXPECT_EQ(slots.LeaveQuietBoot(), Status::Unsupported);
+  Flow().quiet_boot = true;
+  firmware.display.drawn.clear();
+  EXPECT_EQ(slots.DrawGraphicText(u"", 0, 0, Placement::LeftTop, 0xFFFFFF, 0), Status::Success);
+  EXPECT_TRUE(firmware.display.drawn.empty());
+  EXPECT_EQ(slots.DrawGraphicText(u"Hello", 0, 0, Placement::LeftTop, 0xFFFFFF, 0),
+            Status::Success);
+  EXPECT_FALSE(firmware.display.drawn.empty());
+  EXPECT_EQ(slots.LeaveQuietBoot(), Status::Success);
+  EXPECT_FALSE(Flow().quiet_boot);
+}
+
+TEST_F(PostManagerTest, StateAndAttributesAreAnswered) {
+  EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), std::to_underlying(PostState::BootOptionsBuilt));
+  EXPECT_EQ(slots.SetPostTextAttribute(0x1E), Status::Success);
+  uint8_t attribute = 0;
+  EXPECT_EQ(slots.GetPostTextAttribute(&attribute), Status::Success);
+  EXPECT_EQ(attribute, 0x1E);
+  EXPECT_EQ(slots.GetPostTextAttribute(nullptr), Status::InvalidParameter);
+  EXPECT_EQ(slots.SetPostCursor(ScreenColumns(), 0), Status::Unsupported);
+}
+
+// Only while setup runs does a box keep what was under it.
+TEST_F(PostManagerTest, ATimedInfoBoxGoesAwayByItself) {
+  SelectTextMode();
+  engine::State().post_state = PostState::InSetup;
+  efi::EventHandle timer = nullptr;
+  ASSERT_EQ(slots.TimedInfoBox(u"Note", u"Going soon", 2, &timer), Status::Success);
+  EXPECT_NE(timer, nullptr);
+  EXPECT_TRUE(firmware.console.Shows(u"Going soon"));
+  firmware.clock.Advance(Seconds(3));
+  EXPECT_FALSE(firmware.console.Shows(u"Going soon")) << firmware.console.Dump();
+
+  ASSERT_EQ(slots.TimedInfoBox(u"Note", u"Staying", 0, nullptr), Status::Success);
+  firmware.clock.Advance(Seconds(30));
+  EXPECT_TRUE(firmware.console.Shows(u"Staying"));
 }
 
 }  // namespace

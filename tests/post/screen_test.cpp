@@ -11,7 +11,7 @@ namespace {
 
 class ScreenTest : public test::PostTest {
  protected:
-  ScreenTest() { GiveTheDisplayAPath(); }
+  ScreenTest() { firmware.display.AddDevicePath(); }
 
   static void StoreEngineVariable(size_t size, uint8_t quiet_boot) {
     ByteVector value(size);

@@ -1,0 +1,149 @@
+#include "frontend/tools/fan_point_policy.h"
+
+#include <algorithm>
+
+#include "engine/strings/hii_strings.h"
+#include "frontend/elements/tooltip.h"
+#include "platform/format.h"
+#include "resources/string_id.h"
+#include "toolkit/controls/control_base.h"
+
+namespace frontend {
+namespace {
+
+using toolkit::CView;
+
+constexpr float kGraphWidth = 495;
+constexpr float kGraphHeight = 246;
+// Between two inner points, in degrees.
+constexpr uint32_t kGap = 5;
+
+int Right(const CView& point) { return point.GetX() + point.GetWidth(); }
+
+bool IsDragged(const CView& point) {
+  toolkit::CControlBase* control = toolkit::CControlBase::Of(&point);
+  return control && control->drag_tracker().IsDragging();
+}
+
+}  // namespace
+
+uint32_t CFanPointPolicy::TemperatureAt(int x) {
+  return static_cast<uint32_t>(static_cast<float>(std::max(x, 0)) * 100 / kGraphWidth + 0.5f);
+}
+
+int CFanPointPolicy::PositionOf(uint32_t temperature) {
+  return static_cast<int>(static_cast<float>(temperature) * kGraphWidth / 100 + 0.5f);
+}
+
+uint32_t CFanPointPolicy::PercentAt(int y) {
+  const float rise = std::max(kGraphHeight - static_cast<float>(y), 0.0f);
+  return static_cast<uint32_t>(rise * 100 / kGraphHeight + 0.5f);
+}
+
+void CFanPointPolicy::ChildAdded(CView& view, CView& child) {
+  owner_ = &view;
+  child.SetHitTestable(true);
+  child.SetNoParentRefit(true);
+  if (toolkit::CControlBase* control = toolkit::CControlBase::Of(&child))
+    control->SetDraggable(true);
+  child.AddListener(toolkit::ViewChange::X,
+                    [policy = toolkit::WeakRef{this}, point = toolkit::WeakRef{&child}] {
+                      if (policy && point) policy->Moved(*point, true);
+                    });
+  child.AddListener(toolkit::ViewChange::Y,
+                    [policy = toolkit::WeakRef{this}, point = toolkit::WeakRef{&child}] {
+                      if (policy && point) policy->Moved(*point, false);
+                    });
+  if (points_.size() < kMaxPoints) points_.push_back(&child);
+  child.SetVisible(false);
+}
+
+void CFanPointPolicy::ChildRemoved(CView&, CView& child) {
+  std::erase(points_, &child);
+  child.SetNoParentRefit(false);
+  if (toolkit::CControlBase* control = toolkit::CControlBase::Of(&child)) {
+    control->drag_tracker().Stop();
+    control->SetDraggable(false);
+    child.SetHitTestable(control->IsResizable() || control->HasKineticScrolling());
+  }
+}
+
+size_t CFanPointPolicy::IndexOf(const CView& point) const {
+  return static_cast<size_t>(std::ranges::find(points_, &point) - points_.begin());
+}
+
+// Only the user's drags are held to the rules: the screen places points where it likes.
+void CFanPointPolicy::Moved(CView& point, bool horizontal) {
+  if (!enabled_ || !owner_ || constraining_ || !IsDragged(point)) return;
+  constraining_ = true;
+  if (horizontal) {
+    ConstrainX(point);
+  } else {
+    ConstrainY(point);
+  }
+  constraining_ = false;
+  if (CView* ancestor = point.GetDelegateAncestor()) ancestor->MarkDirty();
+  ShowTooltip(point);
+}
+
+void CFanPointPolicy::ConstrainX(CView& point) {
+  const size_t i = IndexOf(point);
+  if (i == 0 || i + 1 >= points_.size() || !point.IsVisible()) return;
+  const CView& left = *points_[i - 1];
+  const CView& right = *points_[i + 1];
+  const auto temp = TemperatureAt;
+  std::optional<uint32_t> temperature;
+  const bool left_end = i == 1;
+  const bool right_end = i + 2 == points_.size();
+  if (left_end && point.GetX() < left.GetX()) {
+    temperature = temp(left.GetX());
+  } else if (!left_end && temp(point.GetX()) <= temp(Right(left))) {
+    temperature = temp(left.GetX()) + kGap;
+  } else if (right_end && right.GetX() < point.GetX()) {
+    temperature = temp(right.GetX());
+  } else if (!right_end && temp(right.GetX()) <= temp(Right(point))) {
+    temperature = temp(right.GetX()) - kGap;
+  }
+  if (temperature) point.SetX(PositionOf(*temperature));
+}
+
+void CFanPointPolicy::ConstrainY(CView& point) {
+  const size_t i = IndexOf(point);
+  if (i >= points_.size()) return;
+  const int lowest = std::max(owner_->GetHeight() - point.GetHeight(), 0);
+  int y = std::clamp(point.GetY(), 0, lowest);
+  if (i > 0) {
+    const CView& first = *points_.front();
+    if (!first.IsVisible() && first.GetY() < y) y = first.GetY();
+    PushPointsDown(i, y);
+  }
+  if (i + 1 < points_.size()) {
+    const CView& last = *points_.back();
+    if (!last.IsVisible() && y < last.GetY()) y = last.GetY();
+    PushPointsUp(i + 1, y);
+  }
+  if (y != point.GetY()) point.SetY(y);
+}
+
+void CFanPointPolicy::PushPointsDown(size_t index, int y) {
+  for (size_t i = index; i-- > 0;) {
+    CView& point = *points_[i];
+    if (!point.IsVisible() || point.GetY() >= y) return;
+    point.SetY(y);
+  }
+}
+
+void CFanPointPolicy::PushPointsUp(size_t index, int y) {
+  for (size_t i = index; i < points_.size(); ++i) {
+    CView& point = *points_[i];
+    if (!point.IsVisible() || point.GetY() <= y) return;
+    point.SetY(y);
+  }
+}
+
+void CFanPointPolicy::ShowTooltip(const CView& point) const {
+  frontend::ShowTooltip(Format(engine::GetHiiString(StringId::FanPointTooltip),
+                               TemperatureAt(point.GetX()), PercentAt(point.GetY())));
+}
+
+}  // namespace frontend

@@ -1,0 +1,188 @@
+#include "frontend/tools/fan_registers.h"
+
+#include <algorithm>
+
+#include "platform/protocols/platform_sensors.h"
+
+namespace frontend {
+namespace {
+
+constexpr uint8_t kMainBank = 0;
+constexpr uint8_t kSegmentBank = 2;
+
+// Bank 0, from 0x60 in steps of 8 for each fan.
+enum MainRegister : uint8_t {
+  kControl = 0x60,
+  kStartTemperature,
+  kFullTemperature,
+  kStartDuty,
+  kSlope,
+  kSlopeHigh,
+};
+// Bank 2, from 0x10 in steps of 16.
+enum SegmentRegister : uint8_t {
+  kBreakpoint = 0x10,
+  kSecondSlope = 0x11,
+  kSegment13 = 0x13,
+  kSegment15 = 0x15,
+  kSegment19 = 0x19,
+};
+constexpr uint8_t kFanEnableBase = 0x14;  // bank 0, + the fan's number from 1
+constexpr uint8_t kLatch = 0x0A;          // bank 0
+
+constexpr uint8_t kAlwaysOn = 0x80;
+constexpr uint8_t kFullDuty = 0xFF;
+constexpr uint8_t kBit7 = 0x80;
+constexpr uint8_t kSlopeMask = 0x7F;
+constexpr int32_t kSlopeLimit = 0x7F;
+constexpr uint32_t kMaxDuty = 255;
+
+class Fan {
+ public:
+  Fan(FanRegisterAccessProtocol& access, size_t index) : access_(access), index_(index) {}
+
+  void Main(MainRegister reg, uint32_t value) { Write(kMainBank, MainAddress(reg), value); }
+  void Segment(SegmentRegister reg, uint32_t value) {
+    Write(kSegmentBank, static_cast<uint8_t>(reg + 16 * index_), value);
+  }
+  uint8_t ReadMain(MainRegister reg) { return Read(kMainBank, MainAddress(reg)); }
+
+  void SetBits(uint8_t reg, uint8_t bits) { Write(kMainBank, reg, Read(kMainBank, reg) | bits); }
+  void ClearBits(uint8_t reg, uint8_t bits) { Write(kMainBank, reg, Read(kMainBank, reg) & ~bits); }
+
+  void ClearSecondSegment() {
+    Segment(kSecondSlope, 0);
+    Segment(kSegment15, 0);
+    Segment(kSegment19, 0);
+  }
+
+  // Makes the controller take the new values.
+  void Latch() {
+    SetBits(static_cast<uint8_t>(kFanEnableBase + index_ + 1), kBit7);
+    SetBits(kLatch, kBit7);
+    ClearBits(kLatch, kBit7);
+  }
+
+  bool IsFirst() const { return index_ == 0; }
+
+ private:
+  uint8_t MainAddress(MainRegister reg) const { return static_cast<uint8_t>(reg + 8 * index_); }
+  void Write(uint8_t bank, uint8_t reg, uint32_t value) {
+    access_.Write(bank, reg, static_cast<uint8_t>(value));
+  }
+  uint8_t Read(uint8_t bank, uint8_t reg) {
+    uint8_t value = 0;
+    access_.Read(bank, reg, &value);
+    return value;
+  }
+
+  FanRegisterAccessProtocol& access_;
+  size_t index_;
+};
+
+int32_t Signed(uint32_t value) { return static_cast<int32_t>(value); }
+
+// The slope limited before its cut to a byte, so that a steep one stays steep.
+uint8_t LimitedSlope(int32_t rise, int32_t run) {
+  if (run <= 0) return kSlopeLimit;
+  const int32_t slope = ((rise / run) << 3) | ((rise * 1000 / run) % 1000 / 125);
+  return static_cast<uint8_t>(std::clamp(slope, 0, kSlopeLimit));
+}
+
+void SetFullSpeed(Fan& fan) {
+  fan.Main(kControl, kAlwaysOn);
+  fan.Main(kStartDuty, kFullDuty);
+  fan.ClearSecondSegment();
+}
+
+void ProgramOneSlope(Fan& fan, const FanProfile& p) {
+  const auto slope = EncodeFanSlope(Signed(kMaxDuty - p.duty[0]),
+                                    Signed(p.temperature[1]) - Signed(p.temperature[0]));
+  if (!slope) return;
+  fan.Main(kControl, kAlwaysOn);
+  fan.Main(kStartTemperature, p.temperature[0]);
+  fan.Main(kFullTemperature, p.temperature[1]);
+  fan.Main(kStartDuty, p.duty[0]);
+  fan.Main(kSlope, *slope & kSlopeMask);
+  fan.Main(kSlopeHigh, 0);
+  fan.ClearSecondSegment();
+  fan.Latch();
+}
+
+void ProgramTwoSlopes(Fan& fan, const FanProfile& p) {
+  const auto first = EncodeFanSlope(Signed(p.duty[1]) - Signed(p.duty[0]),
+                                    Signed(p.temperature[1]) - Signed(p.temperature[0]));
+  const auto second = EncodeFanSlope(Signed(kMaxDuty - p.duty[1]),
+                                     Signed(p.temperature[2]) - Signed(p.temperature[1]));
+  if (!first || !second) return;
+  fan.Segment(kSecondSlope, 0);
+  fan.Main(kControl, kAlwaysOn);
+  fan.Main(kStartTemperature, p.temperature[0]);
+  fan.Main(kFullTemperature, p.temperature[2]);
+  fan.Main(kStartDuty, p.duty[0]);
+  fan.Main(kSlope, *first & kSlopeMask);
+  fan.Main(kSlopeHigh, 0);
+  fan.Segment(kBreakpoint, p.temperature[1]);
+  fan.Segment(kSegment13, 0);
+  fan.Segment(kSecondSlope, static_cast<uint8_t>(*second - *first) | kBit7);
+  fan.Segment(kSegment15, 0);
+  fan.Segment(kSegment19, 0);
+  fan.Latch();
+}
+
+// Through the three inner points of the manual curve.
+void ProgramManualCurve(Fan& fan, const FanProfile& p) {
+  const auto t = [&](size_t i) { return Signed(p.temperature[i]); };
+  const auto d = [&](size_t i) { return Signed(p.duty[i]); };
+  uint8_t first = t(2) > t(1) ? LimitedSlope(d(2) - d(1), t(2) - t(1)) : kSlopeLimit;
+  const uint8_t second = t(3) > t(2) ? LimitedSlope(d(3) - d(2), t(3) - t(2)) : kSlopeLimit;
+  uint8_t delta = static_cast<uint8_t>(second - first);
+  // A curve that bends down is run as one straight line.
+  if (first > second && t(3) > t(1)) {
+    first = LimitedSlope(d(3) - d(1), t(3) - t(1));
+    delta = 0;
+  }
+  fan.Segment(kSecondSlope, 0);
+  fan.Main(kStartTemperature, p.temperature[1]);
+  fan.Main(kFullTemperature, p.temperature[3]);
+  fan.Main(kStartDuty, p.duty[1]);
+  fan.Main(kSlope, (fan.ReadMain(kSlope) & kBit7) | first);
+  fan.Segment(kBreakpoint, p.temperature[2]);
+  fan.Segment(kSegment13, 0);
+  fan.Segment(kSecondSlope, delta | kBit7);
+  fan.Segment(kSegment15, 0);
+  fan.Segment(kSegment19, 0);
+  fan.Latch();
+}
+
+}  // namespace
+
+std::optional<uint8_t> EncodeFanSlope(int32_t rise, int32_t run) {
+  if (run == 0) return std::nullopt;
+  return static_cast<uint8_t>(((rise / run) << 3) | ((rise * 1000 / run) % 1000 / 125));
+}
+
+void ProgramFanProfile(FanRegisterAccessProtocol& access, size_t fan_index, const FanRecord& record,
+                       FanMode mode, uint8_t fan_off) {
+  Fan fan{access, fan_index};
+  const bool three_points = record.curve_kind == FanCurveKind::Dc;
+  switch (mode) {
+    case FanMode::Standard:
+    case FanMode::Silent:
+    case FanMode::Turbo: {
+      const FanProfile& profile = record.slot(SlotOf(mode));
+      if (three_points) return ProgramTwoSlopes(fan, profile);
+      return ProgramOneSlope(fan, profile);
+    }
+    case FanMode::Manual: {
+      const FanProfile& manual = record.manual();
+      ProgramManualCurve(fan, manual);
+      const bool stops = !fan.IsFirst() && fan_off == 1;
+      fan.Main(kControl, stops ? manual.temperature[1] : kAlwaysOn);
+      return;
+    }
+    case FanMode::FullSpeed: return SetFullSpeed(fan);
+  }
+}
+
+}  // namespace frontend

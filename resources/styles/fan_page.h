@@ -1,0 +1,70 @@
+// The Ventra page: the fans, the curve of the one chosen, and its profiles.
+#pragma once
+
+#include "resources/styles/widgets.h"
+#include "toolkit/controls/basic/toggle_switch.h"
+
+namespace frontend::style::fan {
+
+inline constexpr auto kRoot = kFullScreen + Navigation(PageNavigation::Linear);
+inline constexpr auto kTitle = Box(110, 12, 500, 30) + kLargeHeading + Ink(color::kAccent);
+inline constexpr auto kHelp = Box(110, 48, 880, 20) + kBody + Ink(color::kSoftText);
+
+// The fans, on the left.
+inline constexpr auto kFanPanel = Box(40, 112, 216, 410) + Navigation(PageNavigation::Linear);
+inline constexpr auto kFanPanelCard = Box(40, 112, 216, 410) + Picture(ImageId::FanPanelCard);
+inline constexpr auto kOptimizeAll = Box(16, 16, 184, 30) + kPushButton;
+inline constexpr auto kFanListRule = Box(16, 58, 184, 1) + Fill(color::kHairline);
+inline constexpr auto kFanList = Box(16, 70, 184, 332);
+inline constexpr auto kFanEntry = Size(184, 29) + kHeading + kLiveText +
+                                  With({{Attr::TextX, 12},
+                                        {Attr::VAlign, Alignment::Center},
+                                        {Attr::FocusedTextColor, color::kText},
+                                        {Attr::FocusedBackground, color::kDeepAccent},
+                                        {Attr::HoveredFocusedBackground, color::kDeepAccent},
+                                        {Attr::LinkMarkedTextColor, color::kAccent}});
+
+// The curve.
+inline constexpr auto kFanName = Box(304, 186, 300, 25) + kHeading;
+inline constexpr auto kTypeSwitchBox = Box(662, 186, 188, 25);
+inline constexpr auto kTypeSwitch =
+    Box(0, 0, 188, 25) + kToggleSwitch + With(Attr::SwitchLabels, toolkit::SwitchLabels::PwmDc);
+inline constexpr auto kGraphActive = Box(304, 222, 546, 300) + Picture(ImageId::FanGraph);
+inline constexpr auto kGraphInactive = Box(304, 222, 546, 300) + Picture(ImageId::FanGraphInactive);
+inline constexpr auto kDutyAxis =
+    Box(200, 236, 96, 18) + kCaption + With(Attr::HAlign, Alignment::End);
+inline constexpr auto kTemperatureAxis =
+    Box(650, 526, 200, 18) + kCaption + With(Attr::HAlign, Alignment::End);
+inline constexpr auto kCurveArea = Box(325, 244, 515, 266);
+inline constexpr auto kPoint = Box(0, 0, 21, 21) + Picture(ImageId::FanPoint);
+
+// The profiles, the fan-off switch and the buttons, below it.
+inline constexpr auto kControls = Box(290, 552, 620, 140) + Navigation(PageNavigation::Linear);
+inline constexpr auto kProfiles = Box(14, 0, 600, 60) + Navigation(PageNavigation::Linear);
+constexpr auto Profile(int x) {
+  return Box(x, 11, 80, 47) + kPushButton + With(Attr::LinkMarkedTextColor, color::kAccent);
+}
+inline constexpr auto kStandard = Profile(0);
+inline constexpr auto kSilent = Profile(83);
+inline constexpr auto kTurbo = Profile(166);
+inline constexpr auto kFullSpeed = Profile(249);
+inline constexpr auto kManual = Profile(332);
+inline constexpr auto kFanOffSwitch =
+    Box(432, 26, 18, 18) + With({{Attr::OnImage, ImageId::CheckOn},
+                                 {Attr::OffImage, ImageId::CheckOff},
+                                 {Attr::FocusedOnImage, ImageId::CheckOnActive},
+                                 {Attr::FocusedOffImage, ImageId::CheckOffActive},
+                                 {Attr::HoveredOnImage, ImageId::CheckOnActive},
+                                 {Attr::HoveredOffImage, ImageId::CheckOffActive},
+                                 {Attr::HoveredFocusedOnImage, ImageId::CheckOnActive},
+                                 {Attr::HoveredFocusedOffImage, ImageId::CheckOffActive},
+                                 {Attr::DisabledOnImage, ImageId::CheckOnDisabled},
+                                 {Attr::DisabledOffImage, ImageId::CheckOffDisabled},
+                                 {Attr::SwitchLabels, toolkit::SwitchLabels::None}});
+inline constexpr auto kFanOffLabel = Box(458, 26, 140, 18) + kBody + Ink(color::kSoftText);
+inline constexpr auto kButtons = Box(14, 80, 600, 50) + Navigation(PageNavigation::Linear);
+inline constexpr auto kUndo = Box(0, 8, 130, 35) + kPushButton;
+inline constexpr auto kApply = Box(324, 8, 130, 35) + kPushButton;
+inline constexpr auto kExit = Box(462, 8, 130, 35) + kPushButton;
+
+}  // namespace frontend::style::fan

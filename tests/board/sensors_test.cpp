@@ -1,0 +1,55 @@
+// The board's simulated sensors and fan controller.
+
+#include "board/sensors/sensors.h"
+
+#include "board/sensors/fan_controller.h"
+#include "platform/protocol.h"
+#include "platform/protocols/platform_sensors.h"
+#include "tests/machine/machine.h"
+
+namespace {
+
+using BoardSensors = Machine;
+
+TEST_F(BoardSensors, TheMonitorTabShowsReadingsThatMove) {
+  BootToSetup();
+  ClickText(u"Monitor");
+  const String first = ValueOf(u"CPU Temperature");
+  EXPECT_TRUE(first.ends_with(u" °C")) << fake::ToUtf8(first);
+  EXPECT_TRUE(ValueOf(u"CPU Fan").ends_with(u" RPM"));
+  EXPECT_TRUE(ValueOf(u"+12 V").starts_with(u"12.0"));
+  Screenshot("board_monitor_readings");
+
+  EXPECT_TRUE(RunUntil([&] { return ValueOf(u"CPU Temperature") != first; }, Seconds(20)));
+}
+
+TEST_F(BoardSensors, AFanFollowsTheCurveItIsProgrammedWith) {
+  PowerOn();
+  auto* fans = LocateProtocol<FanRegisterAccessProtocol>();
+  auto* sensors = LocateProtocol<SensorReadingProtocol>();
+  ASSERT_TRUE(fans && sensors);
+  board::HoldProcessorTemperature(500);
+  const int32_t before = sensors->ReadFanSpeed(Sensor::ChassisFan1);
+
+  // Chassis fan 1: a single slope from 20 degrees at 40% to full speed at 45.
+  fans->Write(0, 0x69, 20);
+  fans->Write(0, 0x6A, 45);
+  fans->Write(0, 0x6B, 102);
+  fans->Write(0, 0x6C, (255 - 102) * 8 / 25);
+  fans->Write(2, 0x21, 0);
+  EXPECT_GT(sensors->ReadFanSpeed(Sensor::ChassisFan1), before + 500);
+  EXPECT_EQ(board::FanDuty(1, 50), 255);
+  EXPECT_EQ(board::FanDuty(1, 20), 102);
+  EXPECT_EQ(board::FanDuty(1, 30), 102 + (255 - 102) * 8 / 25 * 10 / 8);
+
+  // Stopped below 35 degrees.
+  fans->Write(0, 0x68, 35);
+  EXPECT_EQ(board::FanDuty(1, 34), 0);
+  EXPECT_EQ(board::FanDuty(1, 2), 0);
+  ASSERT_GE(board::FanRegisterWrites().size(), 6u);
+  EXPECT_EQ(board::FanRegisterWrites().back(), (board::FanRegisterWrite{0, 0x68, 35}));
+  // The other fans keep their curves.
+  EXPECT_EQ(board::FanDuty(0, 2), board::FanDuty(0, 30));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The boot password, which no key and no boot flow gets round.
+#include "engine/state.h"
+#include "platform/protocols/guids.h"
+#include "tests/boot/boot_fixture.h"
+#include "tests/firmware/legacy_bios.h"
+
+namespace boot_test {
+namespace {
+
+class Password : public BootTest {
+ protected:
+  Password() { StoreOrder({OptionFor(disk->Path()), OptionFor(stick->Path())}); }
+
+  bool PromptShown() const { return firmware.console.Shows(u"Enter Password"); }
+};
+
+TEST_F(Password, NoKeyGetsRoundIt) {
+  StoreEngineVariable(u"secret");
+  PowerOn();
+  ASSERT_TRUE(PromptShown()) << firmware.console.Dump();
+  for (const Key key : {Key::Delete, Key::F2, Key::F8, Key::F12}) Press(key);
+  for (const char16_t character : {u'.', u'\t'}) Press(character);
+  Press(Key::Escape);  // Empties the line, and asks again.
+  EXPECT_TRUE(StillWaits());
+  EXPECT_TRUE(PromptShown());
+
+  Type(u"secret\r");
+  ASSERT_TRUE(RunUntil([this] { return !booted.empty(); }));
+  EXPECT_EQ(booted.front(), disk->Path());
+}
+
+TEST_F(Password, ItGuardsTheFastFlowAndBootNextToo) {
+  StoreEngineVariable(u"secret");
+  Store(u"BootFlow", AsBytes(uint32_t{7}), kBootFlowVariableGuid, kVariableBootOnly);
+  Store(u"BootNext", AsBytes(OptionFor(stick->Path())));
+  PowerOn();
+  EXPECT_TRUE(StillWaits());
+  Type(u"SECRET\r");
+  ASSERT_TRUE(RunUntil([this] { return !booted.empty(); }));
+  EXPECT_EQ(booted.front(), stick->Path());
+}
+
+TEST_F(Password, ThreeWrongEntriesHaltForGood) {
+  StoreEngineVariable(u"secret");
+  PowerOn();
+  Type(u"one\r");
+  Press(kEnter);  // Past "Invalid Password".
+  Type(u"two\r");
+  Press(kEnter);
+  Type(u"three\r");
+  Type(u"secret\r");
+  EXPECT_TRUE(StillWaits());
+  EXPECT_TRUE(firmware.console.Shows(u"Invalid Password"));
+}
+
+TEST_F(Password, TheUserPasswordAloneGrantsSetup) {
+  StoreEngineVariable(u"secret");
+  PowerOn();
+  Type(u"secret\r");
+  Press(Key::Delete);
+  EXPECT_TRUE(SetupOpens());
+  EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::Administrator);
+  EXPECT_EQ(GetVariableAs<uint8_t>(u"SystemAccess", kSystemAccessGuid).value_or(0xFF), 0);
+}
+
+TEST_F(Password, AUserWithNothingToBootGetsTheLegacyBootAndNeverSetup) {
+  fake::LegacyBios bios;
+  bios.boot_status = Status::NotFound;
+  StoreEngineVariable(u"user", u"admin");
+  stick.reset();
+  disk.reset();
+  board::UpdateDiskBootOptions();  // Their options go with them.
+  PowerOn();
+  Type(u"user\r");
+  Press(Key::Delete);
+  ASSERT_TRUE(RunUntil([&] { return bios.boots.size() >= 2; }))
+      << firmware.debug_log << firmware.console.Dump();
+  EXPECT_EQ(bios.boots.front(), DevicePath{});
+  EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::User);
+  EXPECT_EQ(GetVariableAs<uint8_t>(u"SystemAccess", kSystemAccessGuid).value_or(0xFF), 1);
+  EXPECT_TRUE(StillWaits(Seconds(5)));
+}
+
+}  // namespace
+}  // namespace boot_test

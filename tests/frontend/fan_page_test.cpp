@@ -1,0 +1,151 @@
+// The Ventra page on the whole system: presets, the curve editor, undo and apply, and what reaches
+// the fan controller.
+
+#include <vector>
+
+#include "board/sensors/fan_controller.h"
+#include "engine/services/engine_service.h"
+#include "platform/contains.h"
+#include "platform/protocols/guids.h"
+#include "tests/machine/machine.h"
+
+namespace {
+
+using board::FanRegisterWrite;
+using Writes = std::vector<FanRegisterWrite>;
+
+// The curve editor's drawing area, and where a point's middle is when its corner is at (x, y).
+constexpr gfx::IntPoint kCurveArea{325, 244};
+constexpr int kHalfPoint = 10;
+gfx::IntPoint PointAt(int x, int y) {
+  return {kCurveArea.x + x + kHalfPoint, kCurveArea.y + y + kHalfPoint};
+}
+
+class FanPage : public Machine {
+ protected:
+  void Open() {
+    BootToSetup();
+    Press(Key::F6);
+    ASSERT_TRUE(Shows(u"Optimize All"));
+    board::ClearFanRegisterWrites();
+  }
+  Writes RegisterWrites() const {
+    return {board::FanRegisterWrites().begin(), board::FanRegisterWrites().end()};
+  }
+  Bytes Ventra() const { return *engine::FindCachedVariable(u"Ventra", kSetupVariableGuid); }
+};
+
+Writes operator+(Writes a, const Writes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Fan n, from 0: the latch after a first one, whose bits are then already set.
+Writes Latch(uint8_t fan) {
+  return {{0, uint8_t(0x15 + fan), 0x80}, {0, 0x0A, 0x80}, {0, 0x0A, 0}};
+}
+
+TEST_F(FanPage, APresetIsProgrammedAtOnce) {
+  Open();
+  Screenshot("fan_page");
+  ClickText(u"Silent");
+  // The processor fan's DC preset with the Silent offsets: 0, 40, 60 degrees, 51 then 77.
+  EXPECT_EQ(RegisterWrites(), (Writes{{2, 0x11, 0},
+                                      {0, 0x60, 0x80},
+                                      {0, 0x61, 0},
+                                      {0, 0x62, 60},
+                                      {0, 0x63, 51},
+                                      {0, 0x64, 5},
+                                      {0, 0x65, 0},
+                                      {2, 0x10, 40},
+                                      {2, 0x13, 0},
+                                      {2, 0x11, 0xC2},
+                                      {2, 0x15, 0},
+                                      {2, 0x19, 0},
+                                      {0, 0x15, 0x80},
+                                      {0, 0x0A, 0x80},
+                                      {0, 0x0A, 0}}));
+  EXPECT_EQ(Ventra()[0], 3);
+  EXPECT_EQ(Ventra()[1], 1);
+
+  board::ClearFanRegisterWrites();
+  ClickText(u"Full Speed");
+  EXPECT_EQ(RegisterWrites(),
+            (Writes{{0, 0x60, 0x80}, {0, 0x63, 0xFF}, {2, 0x11, 0}, {2, 0x15, 0}, {2, 0x19, 0}}));
+  EXPECT_EQ(Ventra()[0], 0);
+  EXPECT_EQ(board::FanDuty(0, 20), 255);
+  Screenshot("fan_page_full_speed");
+}
+
+TEST_F(FanPage, AManualCurveIsDraggedUndoneAndApplied) {
+  Open();
+  ClickText(u"CHA1 FAN");
+  ClickText(u"Manual");
+  board::ClearFanRegisterWrites();
+  Screenshot("fan_page_manual");
+
+  // The middle point stands at 50 degrees and 70%; drag it up to 86%.
+  Drag(PointAt(248, 74), PointAt(248, 34));
+  Screenshot("fan_page_dragged");
+  EXPECT_TRUE(RegisterWrites().empty());
+  ClickText(u"Undo");
+  Screenshot("fan_page_undone");
+  Drag(PointAt(248, 74), PointAt(248, 34));
+  ClickText(u"Apply");
+
+  // 30/77, 50/219 and 70/255: steeper first, so one slope from point 1 to point 3.
+  EXPECT_EQ(RegisterWrites(), (Writes{{2, 0x21, 0},
+                                      {0, 0x69, 30},
+                                      {0, 0x6A, 70},
+                                      {0, 0x6B, 77},
+                                      {0, 0x6C, 35},
+                                      {2, 0x20, 50},
+                                      {2, 0x23, 0},
+                                      {2, 0x21, 0x80},
+                                      {2, 0x25, 0},
+                                      {2, 0x29, 0}} +
+                               Latch(1) + Writes{{0, 0x68, 0x80}}));
+  const Bytes chassis = Ventra().subspan(18, 18);
+  EXPECT_EQ(chassis[0], 3);
+  EXPECT_EQ(chassis[1], 3);
+  EXPECT_EQ(chassis[7], 50);
+  EXPECT_EQ(chassis[9], 86);
+  EXPECT_EQ(chassis[11], 30);
+  EXPECT_EQ(chassis[13], 30);
+  Screenshot("fan_page_applied");
+}
+
+TEST_F(FanPage, AChassisFanSwitchesToPwmAndMayStop) {
+  Open();
+  ClickText(u"CHA2 FAN");
+  ClickText(u"PWM");
+  // The header is switched, the PWM record taken and applied.
+  const auto& writes = firmware.hardware.memory_writes;
+  EXPECT_TRUE(Contains(writes, fake::Hardware::Write{0xFEC30000, 1 << 4}));
+  EXPECT_EQ(Ventra()[36], 2);
+
+  ClickText(u"Manual");
+  ASSERT_TRUE(Shows(u"Fan off"));
+  Click({740, 587});  // the box before the label
+  Screenshot("fan_page_fan_off");
+  board::ClearFanRegisterWrites();
+  ClickText(u"Apply");
+  EXPECT_EQ(Ventra()[36 + 15], 1);
+  // Stopped below the first point's temperature.
+  EXPECT_EQ(RegisterWrites().back(), (FanRegisterWrite{0, 0x70, uint8_t(Ventra()[36 + 12])}));
+  EXPECT_EQ(board::FanDuty(2, Ventra()[36 + 12] - 1), 0);
+}
+
+TEST_F(FanPage, EscGoesBackAndOtherWindowsIgnoreF6) {
+  Open();
+  Press(Key::Escape);
+  EXPECT_TRUE(Shows(u"Main"));
+  EXPECT_FALSE(Shows(u"Optimize All"));
+  // The fan button of the frame opens it too.
+  ClickText(u"Ventra Control(F6)");
+  EXPECT_TRUE(Shows(u"Optimize All"));
+  Press(Key::F6);  // from the page itself: nothing
+  EXPECT_TRUE(Shows(u"Optimize All"));
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The O.C. profile page: saving the settings to a USB stick and loading them back.
+
+#include "board/setup/oc_profile.h"
+
+#include "engine/services/engine_service.h"
+#include "frontend/screens/oc_profile_page.h"
+#include "platform/protocols/guids.h"
+#include "tests/machine/machine.h"
+#include "tests/support/config_driver.h"
+#include "tests/support/ifr_builder.h"
+
+namespace {
+
+class OcProfile : public Machine {
+ protected:
+  void Open() {
+    BootToSetup();
+    ClickText(u"Tool");
+    ClickText(u"O.C. Profile");
+  }
+  void SaveAs(StringView name, uint32_t shift = 0) {
+    Press(Key::F2, shift);
+    Type(name);
+    ClickText(u"Ok");
+  }
+  MutableBytes Ventra() { return *engine::FindCachedVariable(u"Ventra", kSetupVariableGuid); }
+};
+
+TEST_F(OcProfile, AProfileOnTheStickRestoresChangedSettings) {
+  Open();
+  ASSERT_TRUE(Shows(u"VELK OC Profile"));
+  Screenshot("oc_profile_page");
+  const uint8_t saved = Ventra()[1];
+
+  SaveAs(u"first");
+  EXPECT_TRUE(Shows(u"BIOS settings saved: USB1:\\first.CMO"));
+  Screenshot("oc_profile_saved");
+  Press(kEnter);
+  ASSERT_TRUE(stick->FindFile(u"\\first.CMO"));
+  const ByteVector first = *stick->FindFile(u"\\first.CMO");
+  EXPECT_GT(first.size(), 458u);
+
+  // Saving again under the same name replaces the file.
+  SaveAs(u"first");
+  Press(kEnter);
+  EXPECT_EQ(*stick->FindFile(u"\\first.CMO"), first);
+
+  Ventra()[1] = saved + 1;
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Do you want to load the BIOS settings?"));
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"BIOS settings loaded successfully!"));
+  Press(kEnter);
+  EXPECT_EQ(Ventra()[1], saved);
+
+  Press(Key::Escape);
+  EXPECT_TRUE(Shows(u"Do you want to exit O.C. Profile?"));
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Lumo Flash Utility"));
+  EXPECT_EQ(stick->OpenFiles(), 0u);
+}
+
+TEST_F(OcProfile, WithoutAStickItSaysSo) {
+  stick.reset();
+  Open();
+  EXPECT_TRUE(Shows(u"Unable to launch O.C. Profile"));
+  Screenshot("oc_profile_no_stick");
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Lumo Flash Utility"));
+}
+
+TEST_F(OcProfile, AStickThatTakesNoFileLosesNothing) {
+  stick->AddFile(u"\\keep.CMO", AsBytes(uint32_t{7}));
+  stick->media.read_only = true;
+  Open();
+  SaveAs(u"keep");
+  EXPECT_TRUE(Shows(u"USB flash drive with NTFS format is not supported."));
+  Screenshot("oc_profile_read_only");
+  Press(kEnter);
+  EXPECT_EQ(*stick->FindFile(u"\\keep.CMO"), ToVector(AsBytes(uint32_t{7})));
+
+  stick->media.read_only = false;
+  stick->capacity = 256;
+  SaveAs(u"full");
+  EXPECT_TRUE(Shows(u"O.C. Profile failed to save the profile."));
+  Press(kEnter);
+}
+
+TEST_F(OcProfile, AWrongFileChangesNothing) {
+  stick->AddFile(u"\\junk.CMO", AsBytes(uint64_t{0x1234}));
+  Open();
+  const ByteVector before = ToVector(Ventra());
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Do you want to load the BIOS settings?"));
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"(File has been damaged)"));
+  Screenshot("oc_profile_damaged");
+  Press(kEnter);
+  EXPECT_EQ(ToVector(Ventra()), before);
+}
+
+// Another driver's form with a number and a choice.
+ByteVector GadgetForms() {
+  constexpr Guid kFormSet{"3F8E1A52-9C07-4B6D-A214-7E5B0C9D1F38"};
+  test::Ifr forms;
+  forms.FormSet(kFormSet, 2, 3)
+      .VarStore(1, kFormSet, "GadgetConfig", 8)
+      .Form(1, 2)
+      .Numeric({1, 1, 0, ifr::QuestionFlags::None, 4}, ifr::ValueType::Uint8, 0, 100)
+      .End()
+      .OneOf({2, 1, 1, ifr::QuestionFlags::None, 5}, ifr::ValueType::Uint8)
+      .Option(6, 0, 0, ifr::ValueType::Uint8)
+      .Option(7, 1, 0, ifr::ValueType::Uint8)
+      .End();
+  return forms.End(2).Package();
+}
+
+TEST_F(OcProfile, TheSettingsGoToATextFileAndFoldersCanBeWalked) {
+  test::ConfigDriver gadget{
+      GadgetForms(),
+      {u"Gadget", u"Its settings.", u"Gadget Level", u"Gadget Mode", u"Slow", u"Fast"},
+      6};
+  gadget.buffer = {42, 1, 0, 0, 0, 0, 0, 0};
+  stick->AddFile(u"\\profiles\\old.CMO", AsBytes(uint32_t{1}));
+  Open();
+  EXPECT_EQ(frontend::CollectCurrentSettings(),
+            (std::vector<String>{u"Gadget Level [42]", u"Gadget Mode [Fast]"}));
+  SaveAs(u"now", kControl);
+  EXPECT_TRUE(Shows(u"BIOS settings saved: USB1:\\now_setting.txt"));
+  Press(kEnter);
+  const ByteVector* text = stick->FindFile(u"\\now_setting.txt");
+  ASSERT_TRUE(text);
+  const String expected_end = u"Gadget Level [42]\r\nGadget Mode [Fast]\r\n";
+  ASSERT_GT(text->size(), 2 * expected_end.size());
+  EXPECT_EQ((*text)[0], 0xFF);
+  EXPECT_EQ((*text)[1], 0xFE);
+  EXPECT_EQ(ByteVector(text->end() - 2 * expected_end.size(), text->end()),
+            ToVector(ElementBytes(StringView{expected_end})));
+
+  // Into the folder, and back up to the drive's root.
+  ClickText(u"profiles");
+  EXPECT_TRUE(Shows(u"File Path: USB1:\\profiles\\"));
+  EXPECT_TRUE(Shows(u"old.CMO"));
+  ClickText(u"..");
+  EXPECT_TRUE(Shows(u"File Path: USB1:\\"));
+  EXPECT_FALSE(Shows(u"old.CMO"));
+  Screenshot("oc_profile_root");
+}
+
+TEST(OcProfileText, TheSettingsFileIsUtf16WithATimeLine) {
+  const String lines[] = {u"Fan [Auto]", u"Limit [5]"};
+  const ByteVector text = frontend::SettingsFileText(u"[2026/12/29 02:30:00]", lines);
+  const String expected = u"\xFEFF[2026/12/29 02:30:00]\r\nFan [Auto]\r\nLimit [5]\r\n";
+  EXPECT_EQ(text, ToVector(ElementBytes(StringView{expected})));
+}
+
+}  // namespace
