@@ -40,8 +40,10 @@ TEST_F(SetupPool, EnteringAndLeavingFiftyTimesDoesNotGrowThePool) {
     ClickText(u"Ok");
     ASSERT_TRUE(Shows(u"Continue")) << "visit " << visit;
     ClickText(u"Setup");
-    // The fake firmware's own record, which only grows.
+    // The fake firmware's own records, which only grow.
     firmware.runtime.write_log.clear();
+    firmware.handles.install_log.clear();
+    firmware.display.drawn.clear();
     if (visit == kWarmUpVisits) warm = usage();
   }
   ASSERT_TRUE(frontend::AdvancedFrame().IsShown());
