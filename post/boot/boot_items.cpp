@@ -33,6 +33,7 @@ struct Choice {
 struct ChoiceStrings {
   efi::HiiHandle handle = nullptr;
   std::vector<StringId> ids;
+  StringId disabled = engine::kNoString;
 };
 
 ChoiceStrings& ChoiceStringsOf(OptionKind kind) {
@@ -86,11 +87,22 @@ void ReplaceOptions(ControlRecord& control, std::span<const Choice> choices) {
   control.help = engine::GetHelpStringId(control.opcode);
 }
 
+// One for all the rows of a list, however often they are built.
+StringId DisabledString(OptionKind kind, efi::HiiHandle handle) {
+  ChoiceStrings& strings = ChoiceStringsOf(kind);
+  if (strings.handle != handle) strings = {handle, {}};
+  const String disabled = engine::GetHiiString(StringId::Disabled);
+  if (strings.disabled == engine::kNoString) {
+    strings.disabled = engine::AddStringInAllLanguages(handle, disabled);
+  } else if (engine::GetHiiString(handle, strings.disabled) != disabled) {
+    strings.disabled = engine::SetStringAllLanguages(handle, strings.disabled, disabled);
+  }
+  return strings.disabled;
+}
+
 void ReplaceOptionsAndDisabled(ControlRecord& control, std::vector<Choice> choices,
                                OptionKind kind) {
-  const String disabled = engine::GetHiiString(StringId::Disabled);
-  choices.push_back(
-      {engine::AddStringInAllLanguages(control.hii_handle, disabled), DisabledMarker(kind)});
+  choices.push_back({DisabledString(kind, control.hii_handle), DisabledMarker(kind)});
   ReplaceOptions(control, choices);
 }
 

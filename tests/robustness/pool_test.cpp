@@ -40,6 +40,8 @@ TEST_F(SetupPool, EnteringAndLeavingFiftyTimesDoesNotGrowThePool) {
     ClickText(u"Ok");
     ASSERT_TRUE(Shows(u"Continue")) << "visit " << visit;
     ClickText(u"Setup");
+    // Its rows are built at each visit from the boot options.
+    ClickText(u"Boot");
     // The fake firmware's own records, which only grow.
     firmware.runtime.write_log.clear();
     firmware.handles.install_log.clear();
