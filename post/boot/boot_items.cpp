@@ -33,12 +33,28 @@ struct Choice {
 struct ChoiceStrings {
   efi::HiiHandle handle = nullptr;
   std::vector<StringId> ids;
+  StringId disabled = engine::kNoString;
 };
 
 ChoiceStrings& ChoiceStringsOf(OptionKind kind) {
   static ChoiceStrings boot;
   static ChoiceStrings driver;
   return kind == OptionKind::Boot ? boot : driver;
+}
+
+// A text of the language question, copied to the engine's package once, however often the
+// question is built again.
+struct MovedText {
+  efi::HiiHandle handle = nullptr;
+  StringId from{};
+  StringId to = engine::kNoString;
+};
+
+MovedText& MovedTextOf(efi::HiiHandle handle, StringId id) {
+  static std::vector<MovedText> moved;
+  const auto found = std::ranges::find_if(
+      moved, [&](const MovedText& text) { return text.handle == handle && text.from == id; });
+  return found != moved.end() ? *found : moved.emplace_back(handle, id);
 }
 
 uint16_t DisabledMarker(OptionKind kind) {
@@ -71,11 +87,22 @@ void ReplaceOptions(ControlRecord& control, std::span<const Choice> choices) {
   control.help = engine::GetHelpStringId(control.opcode);
 }
 
+// One for all the rows of a list, however often they are built.
+StringId DisabledString(OptionKind kind, efi::HiiHandle handle) {
+  ChoiceStrings& strings = ChoiceStringsOf(kind);
+  if (strings.handle != handle) strings = {handle, {}};
+  const String disabled = engine::GetHiiString(StringId::Disabled);
+  if (strings.disabled == engine::kNoString) {
+    strings.disabled = engine::AddStringInAllLanguages(handle, disabled);
+  } else if (engine::GetHiiString(handle, strings.disabled) != disabled) {
+    strings.disabled = engine::SetStringAllLanguages(handle, strings.disabled, disabled);
+  }
+  return strings.disabled;
+}
+
 void ReplaceOptionsAndDisabled(ControlRecord& control, std::vector<Choice> choices,
                                OptionKind kind) {
-  const String disabled = engine::GetHiiString(StringId::Disabled);
-  choices.push_back(
-      {engine::AddStringInAllLanguages(control.hii_handle, disabled), DisabledMarker(kind)});
+  choices.push_back({DisabledString(kind, control.hii_handle), DisabledMarker(kind)});
   ReplaceOptions(control, choices);
 }
 
@@ -171,7 +198,14 @@ void FillLanguageOptions(ControlRecord& control) {
   // The names are in the engine's package, so the question moves there with its own texts.
   const efi::HiiHandle strings = engine::EngineHiiHandle();
   const auto move_text = [&](StringId id) {
-    return engine::AddStringInAllLanguages(strings, engine::GetHiiString(control.hii_handle, id));
+    const String text = engine::GetHiiString(control.hii_handle, id);
+    MovedText& moved = MovedTextOf(control.hii_handle, id);
+    if (moved.to == engine::kNoString) {
+      moved.to = engine::AddStringInAllLanguages(strings, text);
+    } else if (engine::GetHiiString(strings, moved.to) != text) {
+      moved.to = engine::SetStringAllLanguages(strings, moved.to, text);
+    }
+    return moved.to;
   };
   control.prompt = move_text(engine::GetPromptStringId(control.opcode));
   control.help = move_text(engine::GetHelpStringId(control.opcode));
