@@ -88,6 +88,9 @@ TEST_F(SaveFailure, EachFailedWriteIsRefusedAndTheBootOrderKeepsEveryOption) {
         EXPECT_FALSE(WasReset());
         EXPECT_TRUE(booted.empty());
         EXPECT_FALSE(engine::State().values_saved);
+        // The user is told, and stays in setup.
+        EXPECT_TRUE(Shows(u"Submit error"));
+        ClickText(u"Ok");
         EXPECT_TRUE(Shows(u"Discard Changes & Exit"));
         EXPECT_TRUE(BootOrderNamesEveryOption());
         // The edits are still there, and a second try stores them.
