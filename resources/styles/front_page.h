@@ -45,14 +45,7 @@ inline constexpr auto kRows =
     Box(340, 130, 580, 568) + With({{Attr::Orientation, toolkit::Orientation::Vertical},
                                     {Attr::ListOffset, 10},
                                     {Attr::ListSpacing, 10}});
-constexpr auto Row(ImageId icon) {
-  return Size(530, 50) + kPushButton + kHeading +
-         With({{Attr::HAlign, Alignment::Start},
-               {Attr::TextX, 110},
-               {Attr::IconLayout, toolkit::IconLayout::IconLeft},
-               {Attr::IconSize, 24},
-               {Attr::Icon, icon}});
-}
+constexpr auto Row(ImageId icon) { return DeviceRow(530, 50, 110, icon) + kHeading; }
 inline constexpr auto kDiskRow = Row(ImageId::DiskIcon);
 inline constexpr auto kOpticalRow = Row(ImageId::OpticalIcon);
 inline constexpr auto kUsbRow = Row(ImageId::UsbIcon);

@@ -135,14 +135,7 @@ inline constexpr auto kBootHint = Caption(14, 38, 256);
 inline constexpr auto kBootList =
     Box(10, 60, 264, kBootListHeight) +
     With({{Attr::Orientation, toolkit::Orientation::Vertical}, {Attr::ListSpacing, 4}});
-constexpr auto BootRow(ImageId icon) {
-  return Size(258, 40) + kPushButton +
-         With({{Attr::HAlign, Alignment::Start},
-               {Attr::TextX, 44},
-               {Attr::IconLayout, toolkit::IconLayout::IconLeft},
-               {Attr::IconSize, 24},
-               {Attr::Icon, icon}});
-}
+constexpr auto BootRow(ImageId icon) { return DeviceRow(258, 40, 44, icon); }
 inline constexpr auto kDiskRow = BootRow(ImageId::DiskIcon);
 inline constexpr auto kOpticalRow = BootRow(ImageId::OpticalIcon);
 inline constexpr auto kUsbRow = BootRow(ImageId::UsbIcon);

@@ -60,6 +60,16 @@ inline constexpr auto kPushButton = kBody + kLiveText + kFrame +
                                           {Attr::HoveredFocusedFillColor, color::kDeepAccent},
                                           {Attr::HoveredFocusedTextColor, color::kText}});
 
+// A push button that stands for a device: its icon at the left, its name behind `text_x`.
+constexpr auto DeviceRow(int width, int height, int text_x, ImageId icon) {
+  return Size(width, height) + kPushButton +
+         With({{Attr::HAlign, Alignment::Start},
+               {Attr::TextX, text_x},
+               {Attr::IconLayout, toolkit::IconLayout::IconLeft},
+               {Attr::IconSize, 24},
+               {Attr::Icon, icon}});
+}
+
 // A bare title behind an icon, as wide as they need.
 constexpr auto IconButton(ImageId icon, ImageId active_icon) {
   return kBody + kLiveText +
