@@ -72,11 +72,7 @@ uint8_t ExpectedDefault(uint16_t index) {
 }
 
 void PowerOn() {
-  fake::Firmware& firmware = fake::Firmware::Get();
-  firmware.AttachDriverStrings();
-  auto* database = LocateProtocol<efi::HiiDatabaseProtocol>();
-  database->NewPackageList(database, HandleProtocol<efi::HiiPackageListHeader>(firmware.image),
-                           nullptr, &engine::EngineHiiHandle());
+  test::RegisterEngineStrings();
   engine::LanguageList() = {{.code = "en-US"}};
   test::UseBoardSetupData();
   const engine::VariableRecord& language = *engine::GetVariableRecord(engine::variable::kLanguage);

@@ -16,10 +16,7 @@ namespace test {
 using namespace engine;
 
 ValuesTest::ValuesTest() {
-  firmware.AttachDriverStrings();
-  auto* database = LocateProtocol<efi::HiiDatabaseProtocol>();
-  database->NewPackageList(database, HandleProtocol<efi::HiiPackageListHeader>(firmware.image),
-                           nullptr, &EngineHiiHandle());
+  RegisterEngineStrings();
   LanguageList() = {{.code = "en-US"}, {.code = "zh-Hans"}, {.code = "fr-FR"}};
   UseBoardSetupData();
   Store(variable::kLanguage, ByteWriter{}.WriteAsciiString("en-US").Take());

@@ -11,10 +11,7 @@
 namespace post::test {
 
 PostTest::PostTest() {
-  firmware.AttachDriverStrings();
-  auto* database = LocateProtocol<efi::HiiDatabaseProtocol>();
-  database->NewPackageList(database, HandleProtocol<efi::HiiPackageListHeader>(firmware.image),
-                           nullptr, &engine::EngineHiiHandle());
+  ::test::RegisterEngineStrings();
   engine::LanguageList() = {{.code = "en-US"}};
   ::test::UseBoardSetupData();
   engine::BuildVariableCache();

@@ -4,9 +4,19 @@
 #include "engine/forms/setup_data.h"
 #include "engine/strings/hii_strings.h"
 #include "platform/debug.h"
+#include "platform/protocol.h"
+#include "tests/firmware/firmware.h"
 #include "tests/support/paths.h"
 
 namespace test {
+
+void RegisterEngineStrings() {
+  fake::Firmware& firmware = fake::Firmware::Get();
+  firmware.AttachDriverStrings();
+  auto* database = LocateProtocol<efi::HiiDatabaseProtocol>();
+  database->NewPackageList(database, HandleProtocol<efi::HiiPackageListHeader>(firmware.image),
+                           nullptr, &engine::EngineHiiHandle());
+}
 
 void UseBoardSetupData() {
   auto data = engine::ParseSetupData(ReadFile(GeneratedPath("setup_data.bin")));

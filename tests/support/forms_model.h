@@ -12,6 +12,9 @@ inline efi::HiiHandle FakeHiiHandle(uintptr_t number = 1) {
   return reinterpret_cast<efi::HiiHandle>(number * 0x1000);
 }
 
+// Registers the driver's string package on the fake firmware, as the driver's entry does.
+void RegisterEngineStrings();
+
 // Loads the board's prebuilt model: its variables, special records and unbound pages.
 void UseBoardSetupData();
 
