@@ -55,7 +55,8 @@ struct VariableName {
 
 // What setup writes: the variables of the forms and the engine's own, the boot and driver options
 // and their orders, the language, the front end's favourites, change log and front-page layout, the
-// legacy device order, and the count of saves.
+// legacy device order, the count of saves, and what the internet update keeps across the reset that
+// turns the network stack on.
 bool SetupWrites(const fake::Variable& variable, const std::vector<VariableName>& form_variables) {
   const StringView name = variable.name;
   const Guid& vendor = variable.vendor;
@@ -71,6 +72,8 @@ bool SetupWrites(const fake::Variable& variable, const std::vector<VariableName>
   if (vendor == kFrontPageLayoutGuid) return name == u"FPLayoutOrder";
   if (vendor == kLegacyDevOrderGuid) return name == u"LegacyDevOrder";
   if (vendor == kBootManagerGuid) return name == u"DisabledDevs";
+  if (vendor == kLumoUpdateGuid) return name == u"EnterLumoUpdate";
+  if (vendor == kNetworkStackVariableGuid) return name == u"NetworkStackVar";
   return vendor == kSaveCountGuid && name == u"SetUpdateCountVar";
 }
 
