@@ -5,12 +5,14 @@ scripts/run and the virtual-machine tests both start the board through this modu
 """
 
 import argparse
+import fcntl
 import os
 import shutil
 import socket
 import struct
 import subprocess
 import sys
+import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -26,6 +28,9 @@ DEFAULT_LOADER_PATH = "EFI/BOOT/BOOTX64.EFI"
 MIB = 1 << 20
 SECTOR = 512
 FIRST_VNC_PORT = 5900
+# Emulated boards are heavy: however many test runs share this machine, only so many run at once.
+MACHINE_SLOTS = int(os.environ.get("BOARD_MACHINE_SLOTS", "3"))
+SLOT_FOLDER = Path("/tmp/reference-board-slots")
 
 
 def mtools(program, image, *arguments, check=True):
@@ -140,6 +145,31 @@ class Hardware:
         if self.qmp:
             options.append(("-qmp", f"unix:{quoted(self.qmp)},server=on,wait=off"))
         return ["qemu-system-x86_64", "-nodefaults", *(str(w) for pair in options for w in pair)]
+
+
+class MachineSlot:
+    """One of MACHINE_SLOTS places for a running board, held by a lock on a file until closed."""
+
+    def __init__(self):
+        SLOT_FOLDER.mkdir(exist_ok=True)
+        self._file = None
+        while self._file is None:
+            for number in range(MACHINE_SLOTS):
+                candidate = open(SLOT_FOLDER / f"slot{number}", "w")
+                try:
+                    fcntl.flock(candidate, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                except BlockingIOError:
+                    candidate.close()
+                    continue
+                self._file = candidate
+                break
+            else:
+                time.sleep(0.5)
+
+    def close(self):
+        if self._file:
+            self._file.close()
+            self._file = None
 
 
 def free_vnc_port():

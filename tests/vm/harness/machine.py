@@ -9,7 +9,7 @@ import time
 from pathlib import Path
 
 from PIL import Image
-from virtual_machine import BUILD, Hardware, copy_folder, mtools
+from virtual_machine import BUILD, Hardware, MachineSlot, copy_folder, mtools
 
 from . import variables
 from .keyboard import key_codes
@@ -52,7 +52,7 @@ class Machine:
     def __init__(self, folder, *, disk=None, drivers=(), launcher=(), **options):
         self.folder = Path(folder)
         self._launcher = list(launcher)
-        self._process = self._qmp = self._socket_folder = None
+        self._process = self._qmp = self._socket_folder = self._slot = None
         self._log_start = 0
         self._last_click = (None, 0)
         if isinstance(disk, dict):
@@ -70,6 +70,7 @@ class Machine:
         self.hardware.qmp = Path(self._socket_folder.name) / "qmp"
         self.hardware.debug_log.write_bytes(b"")
         self._log_start = 0
+        self._slot = MachineSlot()
         with open(self.folder / "qemu.log", "wb") as output:
             self._process = subprocess.Popen(
                 [*self._launcher, *self.hardware.command(), "-display", "none"],
@@ -85,7 +86,9 @@ class Machine:
             self._process.terminate()
             self._process.wait()
             self._socket_folder.cleanup()
-        self._process = self._qmp = None
+        if self._slot:
+            self._slot.close()
+        self._process = self._qmp = self._slot = None
 
     @property
     def running(self):
