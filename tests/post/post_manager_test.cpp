@@ -289,6 +289,27 @@ TEST_F(PostManagerTest, MessagesPrintedBeforeThePostScreenMoveBelowItsLogo) {
   EXPECT_EQ(slots.PrintPostMessage(u"fourth"), Status::Unsupported);
 }
 
+TEST_F(PostManagerTest, LongLinesGoOnInTheNextRowAndALoneCarriageReturnStaysInItsOwn) {
+  SelectTextMode();
+  MessageArea().right = 80;
+  SetPostAreaTop(0);
+  ASSERT_EQ(slots.PrintPostMessage(String(120, u'a').c_str()), Status::Success);
+  EXPECT_EQ(firmware.console.Row(0), String(80, u'a'));
+  EXPECT_EQ(firmware.console.Row(1), String(40, u'a'));
+  ASSERT_EQ(slots.PrintPostMessage(u"one\r\ntwo\nthree"), Status::Success);
+  EXPECT_EQ(firmware.console.Row(2), u"one");
+  EXPECT_EQ(firmware.console.Row(3), u"two");
+  EXPECT_EQ(firmware.console.Row(4), u"three");
+
+  ASSERT_EQ(slots.SetPostCursor(0, 8), Status::Success);
+  ASSERT_EQ(slots.PrintAtPostCursor(u"A\rB", kPrintAtCursorMode), Status::Success);
+  EXPECT_EQ(firmware.console.Row(8), u"B");
+  uint64_t column = 0;
+  uint64_t row = 0;
+  ASSERT_EQ(slots.GetPostCursor(&column, &row), Status::Success);
+  EXPECT_EQ(std::pair(column, row), std::pair(uint64_t{1}, uint64_t{8}));
+}
+
 TEST_F(PostManagerTest, GraphicTextAndLeavingTheLogoNeedTheQuietBootScreen) {
   firmware.display.AddDevicePath();
   EXPECT_EQ(slots.DrawGraphicText(u"", 0, 0, Placement::LeftTop, 0xFFFFFF, 0), Status::Unsupported);
