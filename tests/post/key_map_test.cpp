@@ -1,5 +1,6 @@
 // The engine's own map from keys and clicks to the actions of the text-mode controls.
 #include "post/input/key_map.h"
+
 #include "tests/support/gtest.h"
 
 namespace post {
@@ -17,7 +18,8 @@ TEST(KeyMap, KeysMapByTheirCharacterScanCodeAndModifiers) {
       {"Enter", {.character = u'\r'}, KeyAction::Enter},
       {"Tab", {.character = u'\t'}, KeyAction::Tab},
       {"Tab with only the valid bit", {.character = u'\t', .shift_state = kValid}, KeyAction::Tab},
-      {"Shift+Tab, left", {.character = u'\t', .shift_state = kValid | kLeftShift},
+      {"Shift+Tab, left",
+       {.character = u'\t', .shift_state = kValid | kLeftShift},
        KeyAction::ShiftTab},
       {"Shift+Tab, right", {.character = u'\t', .shift_state = kRightShift}, KeyAction::ShiftTab},
       {"Backspace", {.character = u'\b'}, KeyAction::Backspace},
@@ -38,7 +40,8 @@ TEST(KeyMap, KeysMapByTheirCharacterScanCodeAndModifiers) {
       {"capital K is a letter", {.character = u'K'}, KeyAction::Letter},
       {"Shift+k is a letter", {.character = u'k', .shift_state = kLeftShift}, KeyAction::Letter},
       {"a digit", {.character = u'7'}, KeyAction::Digit},
-      {"Ctrl+Left", {.scan_code = ScanCode::Left, .shift_state = shift::kControl & ~kLeftShift},
+      {"Ctrl+Left",
+       {.scan_code = ScanCode::Left, .shift_state = shift::kControl & ~kLeftShift},
        KeyAction::None},
       {"Shift+Enter", {.character = u'\r', .shift_state = kLeftShift}, KeyAction::None},
       {"a symbol", {.character = u'/'}, KeyAction::None},
@@ -53,9 +56,9 @@ TEST(KeyMap, ClicksMapByTheirKind) {
     uint32_t kind;
     KeyAction action;
   } cases[] = {
-      {1, KeyAction::Escape},    {2, KeyAction::LeftClick}, {4, KeyAction::Enter},
-      {6, KeyAction::LeftDown},  {9, KeyAction::LeftUp},    {0, KeyAction::None},
-      {3, KeyAction::None},      {10, KeyAction::None},
+      {1, KeyAction::Escape},   {2, KeyAction::LeftClick}, {4, KeyAction::Enter},
+      {6, KeyAction::LeftDown}, {9, KeyAction::LeftUp},    {0, KeyAction::None},
+      {3, KeyAction::None},     {10, KeyAction::None},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MapClickToAction({.kind = static_cast<Kind>(c.kind)}), c.action) << c.kind;

@@ -154,9 +154,8 @@ TEST_F(TextScreenTest, RunsOfOneAttributeShareTheCursorAndColourCalls) {
   FlushScreen();
   using C = RecordingConsole;
   const std::vector<C::Call> expected{
-      C::Attribute(0x1F), C::Cursor(0, kRow), C::Text(u"AAAAA"),
-      C::Attribute(0x2F), C::Text(u"BBBBB"),  C::Attribute(0x1F),
-      C::Text(u"CCCCC"),
+      C::Attribute(0x1F), C::Cursor(0, kRow), C::Text(u"AAAAA"), C::Attribute(0x2F),
+      C::Text(u"BBBBB"),  C::Attribute(0x1F), C::Text(u"CCCCC"),
   };
   EXPECT_EQ(console.calls, expected);
 }
@@ -210,7 +209,13 @@ TEST_F(TextScreenTest, ColourSequencesAndWidthMarksTakeNoCell) {
        0x17,
        u"abc",
        {0x17, 0x1E, 0x1E}},
-      {"width marks", u"a\xFFF0" u"b\xFFF1" u"c", 0x17, u"abc", {0x17, 0x17, 0x17}},
+      {"width marks",
+       u"a\xFFF0"
+       u"b\xFFF1"
+       u"c",
+       0x17,
+       u"abc",
+       {0x17, 0x17, 0x17}},
       {"an empty position keeps its part", u"\x1B[;;41mx", 0x1F, u"x", {0x4F}},
       {"one position sets the bright bit only", u"\x1B[0mx", 0x1F, u"x", {0x17}},
       {"an attribute of 0 keeps the cells' own", u"ab", 0, u"ab", {0x2A, 0x2A}},
