@@ -97,6 +97,23 @@ TEST_F(PostManagerTest, PopupMenuWithNothingToChooseIsRefused) {
   EXPECT_EQ(slots.ShowPopupMenu(nullptr, {}, {}, items, 2, &index), Status::Unsupported);
 }
 
+TEST_F(PostManagerTest, AnItemThatItsCallbackPassesOverHandsTheSelectionOn) {
+  const auto pass_over = [](uint64_t user_data, void*, uint16_t* index, void*) {
+    reinterpret_cast<PopupMenuItem*>(user_data)[*index].state = State::PassedOver;
+  };
+  PopupMenuItem items[] = {Item(), Item(), Item()};
+  items[1].callback = pass_over;
+  items[1].user_data = reinterpret_cast<uint64_t>(items);
+  uint16_t index = 1;
+  EXPECT_EQ(Run([&] { return slots.ShowPopupMenu(nullptr, StringId{0x20}, {}, items, 3, &index); },
+                [&] {
+                  firmware.keyboard.Press(u'\r');  // Runs the callback of the second item.
+                  firmware.keyboard.Press(u'\r');
+                }),
+            Status::Success);
+  EXPECT_EQ(index, 2);
+}
+
 TEST_F(PostManagerTest, TextEntryFiltersEveryPrintableCharacter) {
   char16_t digits[8] = u"";
   char16_t letters[8] = u"";
