@@ -1,11 +1,14 @@
 #include "post/boot/device_names.h"
 
+#include <list>
+
 #include "platform/efi/component_name.h"
 #include "platform/efi/driver_health.h"
 #include "platform/efi/pci_io.h"
 #include "platform/efi/storage.h"
 #include "platform/protocol.h"
 #include "post/boot/bbs_names.h"
+#include "post/boot/boot_options.h"
 #include "post/boot/driver_health.h"
 #include "post/boot/sata_ports.h"
 #include "tests/post/post_fixture.h"
@@ -77,6 +80,99 @@ TEST_F(DeviceNamesTest, ChannelsPastTheConnectorTableHaveNoPort) {
     channel = which;
     EXPECT_EQ(GetBoardSataPort(disk), port) << which;
   }
+}
+
+// A disk with Block I/O, and its partitions with Block I/O and, where asked, a file system.
+class PartitionedDisk {
+ public:
+  PartitionedDisk(fake::Firmware& firmware, const DevicePath& path)
+      : firmware_(firmware), path_(path) {
+    handle_ = firmware.handles.AddDevice(path);
+    EXPECT_EQ(InstallProtocol(handle_, &Add(false).protocol), Status::Success);
+  }
+
+  efi::Handle& handle() { return handle_; }
+
+  void AddPartition(uint8_t number, bool file_system) {
+    efi::Handle partition = firmware_.handles.AddDevice(DevicePath{path_}.Append(Node(number)));
+    EXPECT_EQ(InstallProtocol(partition, &Add(true).protocol), Status::Success);
+    if (file_system) EXPECT_EQ(InstallProtocol(partition, &file_system_), Status::Success);
+  }
+
+  // The short form of a boot option: the partition alone, then the loader's file.
+  static DevicePath ShortPath(uint8_t number) {
+    return DevicePath{}.Append(Node(number)).AppendFile(u"\\EFI\\BOOT\\LOADER.EFI");
+  }
+
+ private:
+  struct BlockIo {
+    efi::BlockIoMedia media{};
+    efi::BlockIoProtocol protocol{};
+  };
+
+  static efi::HardDriveNode Node(uint8_t number) {
+    constexpr uint8_t kGuidSignature = 2;
+    efi::HardDriveNode node{.partition_number = number, .signature_type = kGuidSignature};
+    node.signature[0] = number;
+    return node;
+  }
+
+  BlockIo& Add(bool partition) {
+    BlockIo& block_io = block_ios_.emplace_back();
+    block_io.media = {.present = true, .logical_partition = partition, .block_size = 512};
+    block_io.protocol.media = &block_io.media;
+    return block_io;
+  }
+
+  fake::Firmware& firmware_;
+  DevicePath path_;
+  efi::Handle handle_ = nullptr;
+  std::list<BlockIo> block_ios_;
+  efi::SimpleFileSystemProtocol file_system_{};
+};
+
+TEST_F(DeviceNamesTest, HardDiskOptionsAreNamedAfterTheirDiskAndItsConnector) {
+  static efi::PciIoProtocol chipset{
+      .ReadConfiguration = [](efi::PciIoProtocol*, efi::PciWidth, uint32_t, size_t, void* buffer) {
+        *static_cast<uint32_t*>(buffer) = 0x43B51022;
+        return Status::Success;
+      }};
+  static efi::DiskInfoProtocol disk_info{
+      .WhichIde = [](efi::DiskInfoProtocol*, uint32_t* which, uint32_t* device) {
+        *which = 1;
+        *device = 0;
+        return Status::Success;
+      }};
+  // The disk on the board's SATA controller, and one behind a controller it does not know.
+  const DevicePath controller = DevicePath{}.Append(efi::PciNode{1, 0});
+  efi::Handle controller_handle = firmware.handles.AddDevice(controller);
+  ASSERT_EQ(InstallProtocol(controller_handle, &chipset), Status::Success);
+  PartitionedDisk sata{firmware, DevicePath{controller}.Append(efi::SataNode{1, 0xFFFF, 0})};
+  ASSERT_EQ(InstallProtocol(sata.handle(), &disk_info), Status::Success);
+  sata.AddPartition(1, /*file_system=*/true);
+  sata.AddPartition(2, /*file_system=*/false);
+  PartitionedDisk other{firmware, DevicePath{}.Append(efi::PciNode{0, 3})};
+  other.AddPartition(3, /*file_system=*/true);
+
+  const struct {
+    const char* name;
+    DevicePath path;
+    std::optional<String> shown;
+  } cases[] = {
+      {"on a connector", PartitionedDisk::ShortPath(1), u"Disk (SATA6G_2: )"},
+      {"no file system", PartitionedDisk::ShortPath(2), u"Disk (Drive not present)"},
+      {"an unknown connector and no model", PartitionedDisk::ShortPath(3), u"Disk"},
+      {"a partition that has gone", PartitionedDisk::ShortPath(4), std::nullopt},
+      {"not a short form", DevicePath{}.Append(efi::PciNode{0, 3}), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatBootOptionName(c.path, u"Disk"), c.shown) << c.name;
+
+  StoreOption(u"Boot0001", LoadOption(kActive, u"Gone", PartitionedDisk::ShortPath(4)));
+  StoreOption(u"Boot0002", LoadOption(kActive, u"Empty", PartitionedDisk::ShortPath(2)));
+  BuildBootOptionLists();
+  RenameHardDiskBootOptions();
+  EXPECT_EQ(FindBootOption(1)->name, u"Gone");
+  EXPECT_EQ(FindBootOption(2)->name, u"Empty (Drive not present)");
 }
 
 TEST_F(DeviceNamesTest, HealthStatusesBeyondTheKnownOnesGetNoText) {
