@@ -54,6 +54,27 @@ TEST_F(DeviceNamesTest, IdentifyBlocksOutsideTheChannelsAreNeverRead) {
   EXPECT_EQ(BuildBbsDeviceName(primary_master, 3, {}), u"Primary Master");
 }
 
+TEST_F(DeviceNamesTest, TheLastConnectionOnTheWayNamesABbsDevice) {
+  const uint8_t scsi[] = {2, 0, 1, 0};  // Target 2, LUN 1.
+  const uint8_t mac[33] = {0x52, 0x54, 0x00, 0x12, 0x34, 0x56};
+  const struct {
+    const char* name;
+    DevicePath path;
+    std::optional<String> text;
+  } cases[] = {
+      {"USB, then SCSI", DevicePath{}.Append(efi::UsbNode{3, 0}).Append(WithNode(Kind::Scsi, scsi)),
+       u"SCSI 2 LUN 1"},
+      {"SCSI, then USB", DevicePath{}.Append(WithNode(Kind::Scsi, scsi)).Append(efi::UsbNode{3, 0}),
+       u"USB 3"},
+      {"a PCI node is no connection", DevicePath{}.Append(efi::PciNode{0, 1}), std::nullopt},
+      {"mass storage", DevicePath{}.Append(efi::UsbClassNode{0xFFFF, 0xFFFF, 8, 6, 0x50}),
+       u"USB 8h - Mass Storage Device"},
+      {"a SATA port", DevicePath{}.Append(efi::SataNode{4, 0xFFFF, 0}), u"USB SATA Device 4"},
+      {"a network card", WithNode(Kind::MacAddress, mac), u"Mac: 52:54:00:12:34:56"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BuildBbsDeviceName(c.path, 1, {}), c.text) << c.name;
+}
+
 TEST_F(DeviceNamesTest, ChannelsPastTheConnectorTableHaveNoPort) {
   static efi::PciIoProtocol chipset{
       .ReadConfiguration = [](efi::PciIoProtocol*, efi::PciWidth, uint32_t, size_t, void* buffer) {
