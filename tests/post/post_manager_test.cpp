@@ -306,6 +306,22 @@ TEST_F(PostManagerTest, MessagesPrintedBeforeThePostScreenMoveBelowItsLogo) {
   EXPECT_EQ(slots.PrintPostMessage(u"fourth"), Status::Unsupported);
 }
 
+TEST_F(PostManagerTest, MessagesKeepTheirRowsWhenTheScreenNarrowsBeforeThePostScreen) {
+  ASSERT_EQ(firmware.console.Columns(), 80u);  // The console starts in its small mode.
+  for (const char16_t* text : {u"first", u"second", u"third"}) {
+    ASSERT_EQ(slots.PrintPostMessage(text), Status::Success);
+  }
+  ReflowScreenBuffer(80);
+  AdoptConsoleSize();
+  ASSERT_EQ(ScreenColumns(), 80);
+  SetPostAreaTop(3);
+  EXPECT_EQ(firmware.console.Row(3), u"first") << firmware.console.Dump();
+  EXPECT_EQ(firmware.console.Row(4), u"second");
+  EXPECT_EQ(firmware.console.Row(5), u"third");
+  EXPECT_EQ(slots.PrintPostMessage(u"fourth"), Status::Success);
+  EXPECT_EQ(firmware.console.Row(6), u"fourth");
+}
+
 TEST_F(PostManagerTest, LongLinesGoOnInTheNextRowAndALoneCarriageReturnStaysInItsOwn) {
   SelectTextMode();
   MessageArea().right = 80;
