@@ -2,6 +2,7 @@
 
 #include <list>
 
+#include "engine/strings/languages.h"
 #include "platform/efi/component_name.h"
 #include "platform/efi/driver_health.h"
 #include "platform/efi/pci_io.h"
@@ -224,6 +225,14 @@ TEST_F(DeviceNamesTest, HealthStatusesBeyondTheKnownOnesGetNoText) {
     status = static_cast<efi::HealthStatus>(value);
     EXPECT_EQ(BuildDriverHealthText(0), text) << value;
   }
+
+  // The texts are the setup's own, in its language.
+  ASSERT_EQ(SetVariable(u"PlatformLang", efi::kGlobalVariableGuid, kVariableStored,
+                        AsBytes(std::array{'d', 'e', '-', 'D', 'E', '\0'})),
+            Status::Success);
+  engine::GetPlatformLanguage(/*force=*/true);
+  status = efi::HealthStatus::Healthy;
+  EXPECT_EQ(BuildDriverHealthText(0), u"Disk Driver     In Ordnung");
 }
 
 }  // namespace
