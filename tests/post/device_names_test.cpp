@@ -19,7 +19,33 @@ namespace {
 
 using Kind = efi::DevicePathKind;
 
-class DeviceNamesTest : public test::PostTest {};
+class DeviceNamesTest : public test::PostTest {
+ protected:
+  // The board's SATA controller; its disks report the channel that `channel` holds.
+  static DevicePath AddSataController() {
+    static efi::PciIoProtocol chipset{.ReadConfiguration = [](efi::PciIoProtocol*, efi::PciWidth,
+                                                              uint32_t, size_t, void* buffer) {
+      *static_cast<uint32_t*>(buffer) = 0x43B51022;
+      return Status::Success;
+    }};
+    const DevicePath controller = DevicePath{}.Append(efi::PciNode{1, 0});
+    efi::Handle handle = fake::Firmware::Get().handles.AddDevice(controller);
+    EXPECT_EQ(InstallProtocol(handle, &chipset), Status::Success);
+    return controller;
+  }
+
+  static Status ReportChannel(efi::Handle& disk) {
+    static efi::DiskInfoProtocol disk_info{
+        .WhichIde = [](efi::DiskInfoProtocol*, uint32_t* which, uint32_t* device) {
+          *which = channel;
+          *device = 0;
+          return Status::Success;
+        }};
+    return InstallProtocol(disk, &disk_info);
+  }
+
+  static inline uint32_t channel = 0;
+};
 
 DevicePath WithNode(Kind kind, Bytes data) { return DevicePath{}.Append({kind, data}); }
 
@@ -77,24 +103,10 @@ TEST_F(DeviceNamesTest, TheLastConnectionOnTheWayNamesABbsDevice) {
 }
 
 TEST_F(DeviceNamesTest, ChannelsPastTheConnectorTableHaveNoPort) {
-  static efi::PciIoProtocol chipset{
-      .ReadConfiguration = [](efi::PciIoProtocol*, efi::PciWidth, uint32_t, size_t, void* buffer) {
-        *static_cast<uint32_t*>(buffer) = 0x43B51022;
-        return Status::Success;
-      }};
-  static uint32_t channel = 0;
-  static efi::DiskInfoProtocol disk_info{
-      .WhichIde = [](efi::DiskInfoProtocol*, uint32_t* which, uint32_t* device) {
-        *which = channel;
-        *device = 0;
-        return Status::Success;
-      }};
-  const DevicePath controller = DevicePath{}.Append(efi::PciNode{1, 0});
-  efi::Handle controller_handle = firmware.handles.AddDevice(controller);
-  ASSERT_EQ(InstallProtocol(controller_handle, &chipset), Status::Success);
+  const DevicePath controller = AddSataController();
   efi::Handle disk =
       firmware.handles.AddDevice(DevicePath{controller}.Append(efi::SataNode{0, 0xFFFF, 0}));
-  ASSERT_EQ(InstallProtocol(disk, &disk_info), Status::Success);
+  ASSERT_EQ(ReportChannel(disk), Status::Success);
 
   const std::pair<uint32_t, std::optional<uint16_t>> cases[] = {
       {0, 0}, {2, 4}, {7, 7}, {8, std::nullopt}, {0xFFFFFFFF, std::nullopt}};
@@ -154,23 +166,11 @@ class PartitionedDisk {
 };
 
 TEST_F(DeviceNamesTest, HardDiskOptionsAreNamedAfterTheirDiskAndItsConnector) {
-  static efi::PciIoProtocol chipset{
-      .ReadConfiguration = [](efi::PciIoProtocol*, efi::PciWidth, uint32_t, size_t, void* buffer) {
-        *static_cast<uint32_t*>(buffer) = 0x43B51022;
-        return Status::Success;
-      }};
-  static efi::DiskInfoProtocol disk_info{
-      .WhichIde = [](efi::DiskInfoProtocol*, uint32_t* which, uint32_t* device) {
-        *which = 1;
-        *device = 0;
-        return Status::Success;
-      }};
   // The disk on the board's SATA controller, and one behind a controller it does not know.
-  const DevicePath controller = DevicePath{}.Append(efi::PciNode{1, 0});
-  efi::Handle controller_handle = firmware.handles.AddDevice(controller);
-  ASSERT_EQ(InstallProtocol(controller_handle, &chipset), Status::Success);
-  PartitionedDisk sata{firmware, DevicePath{controller}.Append(efi::SataNode{1, 0xFFFF, 0})};
-  ASSERT_EQ(InstallProtocol(sata.handle(), &disk_info), Status::Success);
+  channel = 1;
+  PartitionedDisk sata{firmware,
+                       DevicePath{AddSataController()}.Append(efi::SataNode{1, 0xFFFF, 0})};
+  ASSERT_EQ(ReportChannel(sata.handle()), Status::Success);
   sata.AddPartition(1, /*file_system=*/true);
   sata.AddPartition(2, /*file_system=*/false);
   PartitionedDisk other{firmware, DevicePath{}.Append(efi::PciNode{0, 3})};
