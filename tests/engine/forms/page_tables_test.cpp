@@ -121,6 +121,7 @@ TEST_F(PageTables, AFailureLeavesThePrebuiltModelAndNoNotification) {
 }
 
 TEST_F(PageTables, ReportsTheVariableLimitAndGoesOn) {
+  test::RegisterEngineStrings();
   Ifr source = Ifr{}.FormSet(kDriverA);
   for (size_t i = Forms().variables.size() + 1; i < 299; ++i) {
     source.EfiVarStore(i, kDriverA, Format("V%d", i), 1);
