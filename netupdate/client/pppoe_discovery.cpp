@@ -168,7 +168,9 @@ void PPPOE_Receive_PADS(PPPOE_SERVICE& service, const PppoeFrame& frame) {
   service.PPPOEState = PppoeState::Session;
   service.ppp.phase = PppPhase::Lcp;
   service.ppp.request_pending = true;
-  const Status status = PPPOE_ConfigMnp(service, EtherType::Session);
+  // The managed network filters by one EtherType alone, and the concentrator's PADT comes as a
+  // discovery frame while the session runs: both must come through from now on.
+  const Status status = PPPOE_ConfigMnp(service, kAnyEtherType);
   if (Failed(status)) DebugError("Mnp Configuration Data Fail = %r\n", status);
   service.ppp.lcp.LCPCurrentState = PppState::ReqSent;
 }
@@ -270,8 +272,9 @@ void Receive_PPPOE_Frame(PPPOE_SERVICE& service) {
   if (frame) {
     if (type == std::to_underlying(EtherType::Discovery))
       PPPOE_Receive_Discovery(service, *frame);
-    else
+    else if (type == std::to_underlying(EtherType::Session))
       PPPOE_Receive_Session(service, *frame);
+    // Other traffic on the link is none of ours.
   } else {
     DebugError("Receive Discovery Packet Size Error\n");
   }
@@ -460,8 +463,8 @@ Status PPPOE_Stop(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
   return status;
 }
 
-Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, EtherType type) {
-  service.mnp_config = {.protocol_type_filter = std::to_underlying(type),
+Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, std::optional<EtherType> type) {
+  service.mnp_config = {.protocol_type_filter = type ? std::to_underlying(*type) : uint16_t{0},
                         .enable_unicast_receive = true,
                         .enable_broadcast_receive = true,
                         .flush_queues_on_reset = true,

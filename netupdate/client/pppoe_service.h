@@ -129,7 +129,9 @@ Status PPPOE_Stop(NET_PPPOE_PROTOCOL* This, PPPOE_SERVICE* service);
 // Frames out: takes the frame, and traces it without the payload of an authentication packet.
 void PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame);
 void SendPpp(PPPOE_SERVICE& service, PppProtocol protocol, Bytes packet);
-Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, EtherType type);
+// Without a type the managed network passes frames of every EtherType.
+inline constexpr std::optional<EtherType> kAnyEtherType;
+Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, std::optional<EtherType> type);
 void PPPOETerminate(PPPOE_SERVICE& service);
 
 // The PPP side, which the session frames are handed to.

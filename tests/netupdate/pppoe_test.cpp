@@ -196,6 +196,24 @@ TEST_F(PppoeTest, ARejectedAddressEndsTheSession) {
   EXPECT_THAT(firmware.debug_log, HasSubstr("IPCP_FAIL"));
 }
 
+TEST_F(PppoeTest, TheConcentratorsPadtEndsTheSessionAtOnce) {
+  ASSERT_EQ(Init(), Status::Success);
+  ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
+  network.ethernet = nullptr;
+  // A discovery frame, while the session runs: only the chosen concentrator's is heeded.
+  const auto padt = [](const MacBytes& from) {
+    return PppoeFrameBuilder{fake::Network::kCardMac, from, EtherType::Discovery, PppoeCode::Padt,
+                             kWireSessionId}
+        .Take();
+  };
+  network.Deliver(padt(MacBytes{2, 0, 0, 0, 0, 9}));
+  network.Deliver(padt(kConcentratorMac));
+  const uint64_t start = firmware.clock.Now();
+  EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Unsupported);
+  EXPECT_LE(firmware.clock.Now() - start, Seconds(1));
+  EXPECT_THAT(firmware.debug_log, HasSubstr("PADT not from the chosen concentrator"));
+}
+
 TEST_F(PppoeTest, ASilentPeerEndsTheSessionInBoundedTime) {
   ASSERT_EQ(Init(), Status::Success);
   ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
