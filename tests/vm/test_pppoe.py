@@ -23,7 +23,6 @@ WRONG_PASSWORD = "Pw-wrong1"
 ANSWER_TIME = 45  # seconds
 # The wizard asks a server that the session cannot reach, with its own bounds on each try.
 GIVE_UP_TIME = 120  # seconds
-EDIT_BOX_OFFSET = 390  # pixels from the centre of a prompt to its box
 DATA_LINE = re.compile(r"pppoe-data:((?: [0-9a-f]{2}){22})")
 FAILED = "Connection Failed."
 CHECK_NETWORK = "Please check your network connection and try again."
@@ -53,12 +52,6 @@ def press_twice(machine, text):
     machine.click(*place).move(0, 0).settle()
 
 
-def type_into(machine, prompt, text):
-    x, y = machine.wait_for_text(prompt)
-    machine.click(x + EDIT_BOX_OFFSET, y).settle()
-    machine.type(text)
-
-
 def open_pppoe_page(machine, shots=None):
     press_twice(machine, "via Internet")
     press_twice(machine, "PPPoE")
@@ -69,9 +62,9 @@ def open_pppoe_page(machine, shots=None):
 
 def log_in(machine, password, shots=None):
     """Types the account and the password and presses OK; returns when it was pressed."""
-    type_into(machine, "Account:", ACCOUNT)
-    type_into(machine, "Password:", password)
-    machine.settle()
+    # The page opens with the focus on the account's box; Down goes on to the password's.
+    machine.type(ACCOUNT).press("down").type(password).settle()
+    assert ACCOUNT in machine.screen()
     if shots:
         machine.screen().save(shots / "pppoe-typed.png")
     machine.click_text("OK")
@@ -141,3 +134,76 @@ def test_discovery_with_a_stock_server_reaches_the_session(board, link, tmp_path
     # The session starts with our LCP request, in the session the server opened.
     requests = link.frames(f"eth.src == {BOARD_MAC} && lcp && ppp.code == 1", "pppoe.session_id")
     assert requests and requests[0][0] == pads[1]
+
+
+@pytest.fixture
+def make_peer(link):
+    peers = []
+
+    def make(authentication):
+        peers.append(ScriptedPeer(link.raw_socket(), BRIDGE_MAC, authentication=authentication,
+                                  name=ACCOUNT, password=PASSWORD).start())
+        return peers[-1]
+
+    yield make
+    for peer in peers:
+        peer.stop()
+
+
+def session_record(machine, enabled):
+    """The bytes of the session record, once the probe has seen it with this Enabled byte."""
+    pattern = re.compile(DATA_LINE.pattern.replace("((?:", f"( {enabled:02x}(?:").replace(
+        "{22}", "{21}"))
+    return bytes.fromhex(machine.wait_for_log(pattern, timeout=ANSWER_TIME)[1])
+
+
+def option(kind, value):
+    return bytes([kind, len(value) + 2]) + value
+
+
+@pytest.mark.parametrize("authentication", ["pap", "chap"])
+def test_a_wrong_password_is_refused_and_the_next_attempt_opens_the_session(
+        board, link, make_peer, authentication, tmp_path):
+    peer = make_peer(authentication)
+    link.start_capture()
+    open_pppoe_page(board, tmp_path)
+    pressed = log_in(board, WRONG_PASSWORD, tmp_path)
+    wait_for_failure(board, ANSWER_TIME)
+    assert time.monotonic() - pressed < ANSWER_TIME
+    board.screen().save(tmp_path / "pppoe-refused.png")
+    assert "velkpppoe->Session = EFI_INVALID_PARAMETER" in board.log
+    assert f"{authentication.upper()}_FAIL" in board.log
+    assert [accepted for accepted, _ in peer.authentications] == [False]
+    assert peer.saw("PADT")  # The refused session was ended.
+
+    try_again(board)
+    log_in(board, PASSWORD)
+    assert peer.opened.wait(ANSWER_TIME), peer.events
+    session_id = peer.session_id
+    # The record of the session, as the driver that carries IP in it reads it.
+    assert session_record(board, 1) == expected_record(session_id)
+    # The first request names the peer's address until its Nak gives ours and the servers.
+    assert peer.ipcp_requests[0] == (option(3, bytes([10, 0, 0, 1])) + option(129, bytes(4))
+                                     + option(131, bytes(4)))
+    assert peer.ipcp_requests[-1] == (option(3, bytes([100, 64, 1, 2]))
+                                      + option(129, bytes([192, 0, 2, 53]))
+                                      + option(131, bytes([192, 0, 2, 54])))
+    # Nothing carries IP inside the session here, so the update goes no further, in bounded time;
+    # the session is ended and its record disabled.
+    wait_for_failure(board, GIVE_UP_TIME)
+    board.screen().save(tmp_path / "pppoe-no-further.png")
+    assert "velkdns->GetIPbyName = " in board.log
+    assert session_record(board, 0)[1:] == expected_record(session_id)[1:]
+    assert peer.count("PADT") == 2
+
+    for secret in (PASSWORD, WRONG_PASSWORD):
+        for form in hex_forms(secret):
+            assert form not in board.log
+    assert_clean_frames(link)
+    if authentication == "pap":
+        # PAP carries the password in clear: that is the protocol.
+        assert link.frames("pap.code == 1", "pap.peer_id", "pap.password") == [
+            (ACCOUNT, WRONG_PASSWORD), (ACCOUNT, PASSWORD)]
+    else:
+        assert link.frames("chap.code == 2", "chap.name") == [(ACCOUNT,), (ACCOUNT,)]
+        assert link.frames(f'frame contains "{PASSWORD}"', "frame.number") == []
