@@ -125,6 +125,9 @@ def test_discovery_with_a_stock_server_reaches_the_session(board, link, tmp_path
     assert_clean_frames(link)
     codes = [code for code, in link.frames(f"eth.src == {BOARD_MAC} && pppoed", "pppoe.code")]
     assert codes[:2] == ["0x09", "0x19"]  # PADI, then PADR
+    # The first PADI asks for the service by name, with Host-Uniq 1 in the board's byte order.
+    assert link.frames(f"eth.src == {BOARD_MAC} && pppoe.code == 0x09",
+                       "pppoed.tags.service_name", "pppoed.tags.host_uniq")[0] == ("BIOS", "01000000")
     # The stock server's cookie came back, and each frame names the service.
     padr, = link.frames(f"eth.src == {BOARD_MAC} && pppoe.code == 0x19",
                         "pppoed.tags.service_name", "pppoed.tags.ac_cookie", "pppoed.tags.host_uniq")
