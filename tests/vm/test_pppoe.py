@@ -1,6 +1,7 @@
 """The internet update over PPPoE on the real board, against peers in a network of its own: a stock
 PPPoE server for the discovery, and a scripted peer for LCP, PAP, CHAP and IPCP."""
 
+import os
 import re
 import time
 
@@ -8,6 +9,9 @@ import pytest
 
 from harness.ppp_peer import ScriptedPeer
 from harness.pppoe_link import BOARD_MAC, BRIDGE, BRIDGE_MAC, TAP, PppoeLink
+
+# The namespace, its bridge and the tap device are made as root.
+pytestmark = pytest.mark.skipif(os.geteuid() != 0, reason="needs root for a network namespace")
 
 NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
 LUMO_UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
