@@ -94,6 +94,7 @@ void PPPOE_TimerCallback(efi::EventHandle, void* context) {
         PPPOE_Send_PADR(service);
       return;
     case PppoeState::Session: {
+      RestartUnansweredRequest(service);
       const auto down = [](PppState state) {
         return state == PppState::Starting || state == PppState::Closed ||
                state == PppState::Stopped;

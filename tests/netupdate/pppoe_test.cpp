@@ -214,6 +214,23 @@ TEST_F(PppoeTest, TheConcentratorsPadtEndsTheSessionAtOnce) {
   EXPECT_THAT(firmware.debug_log, HasSubstr("PADT not from the chosen concentrator"));
 }
 
+TEST_F(PppoeTest, ARequestLostOnTheLinkIsSentAgain) {
+  const struct {
+    const char* name;
+    PppProtocol lost;
+  } cases[] = {{"Lcp", PppProtocol::Lcp}, {"Pap", PppProtocol::Pap}, {"Ipcp", PppProtocol::Ipcp}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    peer = {};
+    peer.lose_request = {c.lost};
+    const uint64_t start = firmware.clock.Now();
+    EXPECT_EQ(Connect(), Status::Success);
+    EXPECT_LE(firmware.clock.Now() - start, Seconds(8));
+    EXPECT_TRUE(peer.lose_request.empty());
+    EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
+  }
+}
+
 TEST_F(PppoeTest, ASilentPeerEndsTheSessionInBoundedTime) {
   ASSERT_EQ(Init(), Status::Success);
   ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
