@@ -7,7 +7,7 @@ import time
 
 import pytest
 
-from harness.ppp_peer import ScriptedPeer
+from harness.ppp_peer import IPCP, LCP, PAP, ScriptedPeer
 from harness.pppoe_link import BOARD_MAC, BRIDGE, BRIDGE_MAC, TAP, PppoeLink
 
 # The namespace, its bridge and the tap device are made as root.
@@ -147,9 +147,9 @@ def test_discovery_with_a_stock_server_reaches_the_session(board, link, tmp_path
 def make_peer(link):
     peers = []
 
-    def make(authentication):
+    def make(authentication, lose=()):
         peers.append(ScriptedPeer(link.raw_socket(), BRIDGE_MAC, authentication=authentication,
-                                  name=ACCOUNT, password=PASSWORD).start())
+                                  name=ACCOUNT, password=PASSWORD, lose=lose).start())
         return peers[-1]
 
     yield make
@@ -214,3 +214,21 @@ def test_a_wrong_password_is_refused_and_the_next_attempt_opens_the_session(
     else:
         assert link.frames("chap.code == 2", "chap.name") == [(ACCOUNT,), (ACCOUNT,)]
         assert link.frames(f'frame contains "{PASSWORD}"', "frame.number") == []
+
+
+def test_requests_lost_on_the_wire_are_sent_again(board, link, make_peer):
+    peer = make_peer("pap", lose=[LCP, PAP, IPCP])
+    link.start_capture()
+    open_pppoe_page(board)
+    log_in(board, PASSWORD)
+    assert peer.opened.wait(ANSWER_TIME), peer.events
+    assert peer.lose == []
+    assert session_record(board, 1) == expected_record(peer.session_id)
+    wait_for_failure(board, GIVE_UP_TIME)
+    assert_clean_frames(link)
+    # Each lost request went out again, about three seconds later.
+    for request in ("lcp && ppp.code == 1", "pap.code == 1", "ipcp && ppp.code == 1"):
+        sent = [float(when) for when, in link.frames(f"eth.src == {BOARD_MAC} && {request}",
+                                                      "frame.time_relative")]
+        assert len(sent) >= 2, request
+        assert 2 < sent[1] - sent[0] < 6, (request, sent)

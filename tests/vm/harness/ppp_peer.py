@@ -69,7 +69,7 @@ def address(text):
 class ScriptedPeer:
     """Runs on a thread from `start` to `stop`. `authentication` is "pap" or "chap"."""
 
-    def __init__(self, sock, mac, *, authentication, name, password,
+    def __init__(self, sock, mac, *, authentication, name, password, lose=(),
                  own_address="10.0.0.1", assigned="100.64.1.2",
                  dns=("192.0.2.53", "192.0.2.54")):
         self.sock = sock
@@ -77,6 +77,8 @@ class ScriptedPeer:
         self.authentication = authentication
         self.name = name.encode()
         self.password = password.encode()
+        # Protocols whose next request from the board is lost on the way, once each.
+        self.lose = list(lose)
         self.own_address = address(own_address)
         self.assigned = address(assigned)
         self.dns = [address(server) for server in dns]
@@ -189,6 +191,11 @@ class ScriptedPeer:
             return
         code, identifier, length = struct.unpack_from(">BBH", data)
         body = data[4:length]
+        # Configure-Request and Authenticate-Request share the code.
+        if code == CONFIGURE_REQUEST and protocol in self.lose:
+            self.lose.remove(protocol)
+            self.events.append(("lost", f"{protocol:04x} request"))
+            return
         handler = {LCP: self._lcp, PAP: self._pap, CHAP: self._chap, IPCP: self._ipcp}.get(protocol)
         if handler:
             handler(code, identifier, body, data[:length])
