@@ -15,6 +15,9 @@ namespace {
 constexpr size_t kTracedPayload = 30;
 constexpr size_t kEthernetHeaderSize = 14;
 constexpr std::string_view kServiceName = "BIOS";
+// What the configuration's service name points at.
+uint8_t service_name_bytes[] = {'B', 'I', 'O', 'S'};
+static_assert(sizeof(service_name_bytes) == kServiceName.size());
 constexpr uint16_t kLcpRequestLength = 14;
 
 struct TransmitRecord {
@@ -126,13 +129,18 @@ void PPPOE_Receive_PADO(PPPOE_SERVICE& service, const PppoeFrame& frame) {
     return DebugError("AC Name different with earlier record\n");
   if (service.ac_cookie_kept && tags.ac_cookie && !SameBytes(service.ac_cookie, *tags.ac_cookie))
     return DebugError("AC Cookie different with earlier record\n");
+  PPPOE_CONFIG& config = *service.config;
   if (!service.ac_name_kept) {
     service.ac_name = ToVector(*tags.ac_name);
     service.ac_name_kept = true;
+    config.ACName = service.ac_name.data();
+    config.ACNameLength = static_cast<uint32_t>(service.ac_name.size());
   }
   if (!service.ac_cookie_kept && tags.ac_cookie) {
     service.ac_cookie = ToVector(*tags.ac_cookie);
     service.ac_cookie_kept = true;
+    config.ACCookie = service.ac_cookie.data();
+    config.ACCookieLength = static_cast<uint32_t>(service.ac_cookie.size());
   }
   service.ac_mac = frame.header.source;
   service.last_discovery_frame.clear();
@@ -345,7 +353,7 @@ Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
   }
   std::copy_n(service->snp_mode.current_address.bytes.begin(), service->own_mac.size(),
               service->own_mac.begin());
-  config.ServiceName = nullptr;
+  config.ServiceName = service_name_bytes;
   config.ServiceNameLength = kServiceName.size();
   config.LcpRequestLength = kLcpRequestLength;
   config.MruOptionFlag = 1;
@@ -480,6 +488,9 @@ void PPPOETerminate(PPPOE_SERVICE& service) {
   service.ac_name.clear();
   service.ac_cookie.clear();
   service.ac_name_kept = service.ac_cookie_kept = false;
+  PPPOE_CONFIG& config = *service.config;
+  config.ACName = config.ACCookie = nullptr;
+  config.ACNameLength = config.ACCookieLength = 0;
 }
 
 void PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {

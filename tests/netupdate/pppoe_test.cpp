@@ -91,8 +91,18 @@ TEST_F(PppoeTest, PapThroughToTheSessionRecord) {
   EXPECT_EQ(record->SessionId, kWireSessionId);
   EXPECT_EQ(record->PppProtocol, 0x0021);
 
+  // The configuration names what discovery settled on, until the session ends.
+  const auto text = [](const uint8_t* bytes, uint32_t length) {
+    return std::string_view{reinterpret_cast<const char*>(bytes), bytes ? length : 0};
+  };
+  EXPECT_EQ(text(config.ServiceName, config.ServiceNameLength), "BIOS");
+  EXPECT_EQ(text(config.ACName, config.ACNameLength), "ac");
+  EXPECT_TRUE(std::ranges::equal(Bytes{config.ACCookie, config.ACCookieLength}, peer.cookie));
+
   EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
   EXPECT_EQ(record->Enabled, 0);
+  EXPECT_EQ(config.ACName, nullptr);
+  EXPECT_EQ(config.ACCookie, nullptr);
   EXPECT_EQ(peer.padts, 1u);
   EXPECT_EQ(network.LiveChildren(), 0u);
   EXPECT_EQ(network.UnrecycledReceives(), 0u);
