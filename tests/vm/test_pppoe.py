@@ -27,6 +27,8 @@ WRONG_PASSWORD = "Pw-wrong1"
 ANSWER_TIME = 45  # seconds
 # The wizard asks a server that the session cannot reach, with its own bounds on each try.
 GIVE_UP_TIME = 120  # seconds
+PROMPTS = (150, 310, 430, 420)  # left, top, right, bottom: where the two prompts stand
+EDIT_BOX_OFFSET = 390  # pixels from the centre of a prompt to the middle of its box
 DATA_LINE = re.compile(r"pppoe-data:((?: [0-9a-f]{2}){22})")
 FAILED = "Connection Failed."
 CHECK_NETWORK = "Please check your network connection and try again."
@@ -56,6 +58,13 @@ def press_twice(machine, text):
     machine.click(*place).move(0, 0).settle()
 
 
+def type_into(machine, prompt, text):
+    """Clicks the box right of a prompt and types; the page's text above names both prompts too."""
+    x, y = machine.wait_for_text(prompt, PROMPTS)
+    machine.click(x + EDIT_BOX_OFFSET, y).settle()
+    machine.type(text)
+
+
 def open_pppoe_page(machine, shots=None):
     press_twice(machine, "via Internet")
     press_twice(machine, "PPPoE")
@@ -66,8 +75,9 @@ def open_pppoe_page(machine, shots=None):
 
 def log_in(machine, password, shots=None):
     """Types the account and the password and presses OK; returns when it was pressed."""
-    # The page opens with the focus on the account's box; Down goes on to the password's.
-    machine.type(ACCOUNT).press("down").type(password).settle()
+    type_into(machine, "Account:", ACCOUNT)
+    type_into(machine, "Password:", password)
+    machine.settle()
     assert ACCOUNT in machine.screen()
     if shots:
         machine.screen().save(shots / "pppoe-typed.png")
