@@ -25,11 +25,12 @@ PASSWORD = "Pw-7xQz9"
 WRONG_PASSWORD = "Pw-wrong1"
 # From the click on OK: a few seconds of discovery and round trips, slowed down by emulation.
 ANSWER_TIME = 45  # seconds
+# A refusal ends the wait at once, well inside the 30 seconds that one PPP phase may take.
+REFUSAL_TIME = 20  # seconds
 # The wizard asks a server that the session cannot reach, with its own bounds on each try.
 GIVE_UP_TIME = 120  # seconds
 PROMPTS = (150, 310, 430, 420)  # left, top, right, bottom: where the two prompts stand
 EDIT_BOX_OFFSET = 390  # pixels from the centre of a prompt to the middle of its box
-DATA_LINE = re.compile(r"pppoe-data:((?: [0-9a-f]{2}){22})")
 FAILED = "Connection Failed."
 CHECK_NETWORK = "Please check your network connection and try again."
 
@@ -167,11 +168,14 @@ def make_peer(link):
         peer.stop()
 
 
+def record_line(enabled):
+    """The probe's line for the session record with this Enabled byte."""
+    return re.compile(rf"pppoe-data:( {enabled:02x}(?: [0-9a-f]{{2}}){{21}})")
+
+
 def session_record(machine, enabled):
-    """The bytes of the session record, once the probe has seen it with this Enabled byte."""
-    pattern = re.compile(DATA_LINE.pattern.replace("((?:", f"( {enabled:02x}(?:").replace(
-        "{22}", "{21}"))
-    return bytes.fromhex(machine.wait_for_log(pattern, timeout=ANSWER_TIME)[1])
+    """The record's 22 bytes, once the probe has seen it with this Enabled byte."""
+    return bytes.fromhex(machine.wait_for_log(record_line(enabled), timeout=ANSWER_TIME)[1])
 
 
 def option(kind, value):
@@ -185,13 +189,14 @@ def test_a_wrong_password_is_refused_and_the_next_attempt_opens_the_session(
     link.start_capture()
     open_pppoe_page(board, tmp_path)
     pressed = log_in(board, WRONG_PASSWORD, tmp_path)
-    wait_for_failure(board, ANSWER_TIME)
-    assert time.monotonic() - pressed < ANSWER_TIME
+    wait_for_failure(board, REFUSAL_TIME)
+    assert time.monotonic() - pressed < REFUSAL_TIME
     board.screen().save(tmp_path / "pppoe-refused.png")
     assert "velkpppoe->Session = EFI_INVALID_PARAMETER" in board.log
     assert f"{authentication.upper()}_FAIL" in board.log
     assert [accepted for accepted, _ in peer.authentications] == [False]
-    assert peer.saw("PADT")  # The refused session was ended.
+    assert peer.saw("PADT")  # The refused session was ended,
+    assert not record_line(1).search(board.log)  # and never published.
 
     try_again(board)
     log_in(board, PASSWORD)
