@@ -204,6 +204,8 @@ def test_a_wrong_password_is_refused_and_the_next_attempt_opens_the_session(
     session_id = peer.session_id
     # The record of the session, as the driver that carries IP in it reads it.
     assert session_record(board, 1) == expected_record(session_id)
+    # Compression is refused, nothing else of the peer's request.
+    assert peer.ipcp_rejects == [option(2, bytes([0, 0x2D, 15, 1]))]
     # The first request names the peer's address until its Nak gives ours and the servers.
     assert peer.ipcp_requests[0] == (option(3, bytes([10, 0, 0, 1])) + option(129, bytes(4))
                                      + option(131, bytes(4)))

@@ -21,7 +21,10 @@ ECHO_REQUEST, ECHO_REPLY = 9, 10
 AUTHENTICATE_REQUEST, AUTHENTICATE_ACK, AUTHENTICATE_NAK = 1, 2, 3
 CHALLENGE, RESPONSE, SUCCESS, FAILURE = 1, 2, 3, 4
 MRU, AUTHENTICATION, MAGIC = 1, 3, 5
-IP_ADDRESS, PRIMARY_DNS, SECONDARY_DNS = 3, 129, 131
+IP_COMPRESSION, IP_ADDRESS, PRIMARY_DNS, SECONDARY_DNS = 2, 3, 129, 131
+CONFIGURE_REJECT = 4
+# Van Jacobson compression with 16 slots, which a stock peer asks for first.
+VAN_JACOBSON = struct.pack(">HBB", 0x002D, 15, 1)
 CHAP_MD5 = 5
 PACKET_OUTGOING = 4
 POLL = 0.1  # seconds
@@ -84,6 +87,7 @@ class ScriptedPeer:
         self.dns = [address(server) for server in dns]
         self.events = []  # ("in" or "out", what), in order
         self.ipcp_requests = []  # The board's requests' options, in order.
+        self.ipcp_rejects = []  # What the board refused of ours.
         self.lcp_requests = []
         self.authentications = []  # PAP requests or CHAP responses: (accepted, packet bytes)
         self.opened = threading.Event()  # IPCP is open both ways.
@@ -275,9 +279,11 @@ class ScriptedPeer:
         else:
             self._send_ppp(CHAP, packet(FAILURE, identifier, b"bad secret"), "CHAP Failure")
 
-    def _start_ipcp(self):
-        self._send_ppp(IPCP, packet(CONFIGURE_REQUEST, self._next_identifier(),
-                                    option(IP_ADDRESS, self.own_address)),
+    def _start_ipcp(self, compression=True):
+        options = option(IP_ADDRESS, self.own_address)
+        if compression:
+            options = option(IP_COMPRESSION, VAN_JACOBSON) + options
+        self._send_ppp(IPCP, packet(CONFIGURE_REQUEST, self._next_identifier(), options),
                        "IPCP Configure-Request")
 
     def _ipcp(self, code, identifier, body, whole):
@@ -297,6 +303,10 @@ class ScriptedPeer:
         elif code == CONFIGURE_ACK:
             self.events.append(("in", "IPCP Configure-Ack"))
             self._ipcp_acked = True
+        elif code == CONFIGURE_REJECT:
+            self.events.append(("in", "IPCP Configure-Reject"))
+            self.ipcp_rejects.append(body)
+            self._start_ipcp(compression=False)
         else:
             self.events.append(("in", f"IPCP code {code}"))
         if self._ipcp_acked and self._ipcp_acking:
