@@ -140,15 +140,16 @@ def test_discovery_with_a_stock_server_reaches_the_session(board, link, tmp_path
     assert_clean_frames(link)
     codes = [code for code, in link.frames(f"eth.src == {BOARD_MAC} && pppoed", "pppoe.code")]
     assert codes[:2] == ["0x09", "0x19"]  # PADI, then PADR
+    tags = ("pppoed.tags.service_name", "pppoed.tags.host_uniq", "pppoed.tags.ac_cookie")
     # The first PADI asks for the service by name, with Host-Uniq 1 in the board's byte order.
-    assert link.frames(f"eth.src == {BOARD_MAC} && pppoe.code == 0x09",
-                       "pppoed.tags.service_name", "pppoed.tags.host_uniq")[0] == ("BIOS", "01000000")
-    # The stock server's cookie came back, and each frame names the service.
-    padr, = link.frames(f"eth.src == {BOARD_MAC} && pppoe.code == 0x19",
-                        "pppoed.tags.service_name", "pppoed.tags.ac_cookie", "pppoed.tags.host_uniq")
+    padi = link.frames(f"eth.src == {BOARD_MAC} && pppoe.code == 0x09", *tags)[0]
+    assert padi[:2] == ("BIOS", "01000000")
+    # The server's cookie comes back byte for byte, and its PADS echoes our Host-Uniq.
+    pado, = link.frames("pppoe.code == 0x07", *tags)
+    padr, = link.frames(f"eth.src == {BOARD_MAC} && pppoe.code == 0x19", *tags)
     pads, = link.frames("pppoe.code == 0x65", "pppoed.tags.host_uniq", "pppoe.session_id")
-    assert padr[0] == "BIOS" and padr[1]
-    assert padr[2] == pads[0]
+    assert pado[2] and padr[0] == "BIOS" and padr[2] == pado[2]
+    assert padr[1] == pads[0]
     # The session starts with our LCP request, in the session the server opened.
     requests = link.frames(f"eth.src == {BOARD_MAC} && lcp && ppp.code == 1", "pppoe.session_id")
     assert requests and requests[0][0] == pads[1]

@@ -2,7 +2,6 @@
 into, the peers' processes started in it, and a capture of everything on the bridge."""
 
 import ctypes
-import json
 import os
 import signal
 import socket
@@ -72,13 +71,6 @@ class PppoeLink:
         process = subprocess.Popen([*self.launcher, *command], **options)
         self._processes.append(process)
         return process
-
-    def stop(self, process):
-        self._end(process)
-        self._processes.remove(process)
-
-    def bridge_mac(self):
-        return json.loads(self.run(["ip", "-j", "link", "show", BRIDGE]))[0]["address"]
 
     def raw_socket(self):
         """A packet socket on the bridge, which sees every frame to and from the board."""
