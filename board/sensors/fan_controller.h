@@ -24,8 +24,6 @@ Status InstallFanController();
 std::span<const FanRegisterWrite> FanRegisterWrites();
 void ClearFanRegisterWrites();
 
-uint8_t ReadFanRegister(uint8_t bank, uint8_t reg);
-
 // 0..255 at this temperature, by what the controller is programmed with. `fan` counts from 0.
 uint8_t FanDuty(size_t fan, int32_t degrees);
 

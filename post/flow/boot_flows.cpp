@@ -1,5 +1,6 @@
 #include "post/flow/boot_flows.h"
 
+#include "engine/forms/board_forms.h"
 #include "engine/forms/model.h"
 #include "engine/passwords/setup_password.h"
 #include "engine/strings/hii_strings.h"
@@ -43,7 +44,7 @@ Status BootHotKeyOption(const BootFlowRow&) {
   return option ? BootByOptionNumber(*option) : Status::NotFound;
 }
 
-Status SetBootFlowValue7(const BootFlowRow&) {
+Status SetFastBootFlow(const BootFlowRow&) {
   State().boot_flow = BootFlow::Fast;
   return Status::Success;
 }
@@ -62,7 +63,7 @@ Status DrawBootFlowImage(const BootFlowRow&) {
   return source->Finish(source);
 }
 
-constexpr StartPage kMainPage{1, 0, 0x2714};
+constexpr StartPage kMainPage{1, 0, engine::board_form::kMain};
 
 BootFlowRow boot_flow_table[] = {
     {.flow = BootFlow::Normal},
@@ -87,7 +88,7 @@ BootFlowRow boot_flow_table[] = {
     {.flow = BootFlow::Fast,
      .try_removable_and_shell = true,
      .skip_wait = true,
-     .callback = SetBootFlowValue7},
+     .callback = SetFastBootFlow},
 };
 
 const BootFlowRow* CurrentRow() {
