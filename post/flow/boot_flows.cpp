@@ -64,21 +64,21 @@ Status DrawBootFlowImage(const BootFlowRow&) {
 }
 
 constexpr StartPage kMainPage{1, 0, engine::board_form::kMain};
+// Form 1 of the platform's error, recovery and capsule pages, which their form-set classes tell.
+constexpr StartPage kErrorPage{0xF00C, 0, 1};
+constexpr StartPage kRecoveryPage{0x40, 0, 1};
+constexpr StartPage kCapsulePage{0x79, 0, 1};
 
 BootFlowRow boot_flow_table[] = {
     {.flow = BootFlow::Normal},
     {.flow = BootFlow::FlashTool, .start_page = kMainPage},
     {.flow = BootFlow::FlashToolRequest, .start_page = kMainPage},
     {.flow = BootFlow::ErrorPage,
-     .start_page = StartPage{0xF00C, 0, 1},
+     .start_page = kErrorPage,
      .stay_in_setup = true,
      .try_removable_and_shell = true},
-    {.flow = BootFlow::RecoveryPage,
-     .start_page = StartPage{0x40, 0, 1},
-     .try_removable_and_shell = true},
-    {.flow = BootFlow::CapsulePage,
-     .start_page = StartPage{0x79, 0, 1},
-     .try_removable_and_shell = true},
+    {.flow = BootFlow::RecoveryPage, .start_page = kRecoveryPage, .try_removable_and_shell = true},
+    {.flow = BootFlow::CapsulePage, .start_page = kCapsulePage, .try_removable_and_shell = true},
     {.flow = BootFlow::FirmwareUi, .start_page = kMainPage, .try_removable_and_shell = true},
     {.flow = BootFlow::DriverImage, .callback = DrawBootFlowImage},
     {.flow = BootFlow::HotKey, .callback = BootHotKeyOption},
