@@ -31,7 +31,6 @@ enum SegmentRegister : uint8_t {
 };
 
 constexpr uint8_t kAlwaysOn = 0x80;
-constexpr uint8_t kFullDuty = 0xFF;
 constexpr uint8_t kSegmentEnabled = 0x80;
 constexpr uint8_t kSlopeMask = 0x7F;
 constexpr int kSlopeFraction = 8;
