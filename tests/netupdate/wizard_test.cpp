@@ -282,7 +282,7 @@ TEST_F(Wizard, DhcpIsChosenByASecondPressAndFindsTheNewestBios) {
   EXPECT_EQ(fake.dns_servers.front().bytes, (std::array<uint8_t, 4>{192, 0, 2, 53}));
   EXPECT_EQ(fake.calls.front(), "resolve upload.update.test") << "no factory flag: upload server";
   EXPECT_EQ(fake.calls.back(),
-            "index upload.update.test/pub/VELK/mb/idx/AM4/private/TALON X100-MAXI.idx");
+            "index upload.update.test/pub/VELK/mb/idx/AM4/private/TALON-X100-MAXI.idx");
   EXPECT_TRUE(Shows(u"Latest BIOS file:"));
   EXPECT_TRUE(Shows(u"TALONX100.CAP"));
   Screenshot("wizard_latest_bios");

@@ -1,0 +1,141 @@
+"""The internet update on the real board, against real servers in a network of the test's own."""
+
+import re
+import time
+import zlib
+
+import pytest
+from harness.network import (FIXED_ADDRESS, NETMASK, RESOLVER, ROUTER, TAP, Network, damage_crc,
+                             rename_member)
+from virtual_machine import SAMPLE_UPDATE
+
+LUMO_UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
+NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
+FRONT_END_GUID = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
+NON_VOLATILE_BOOT = 3
+INDEX_MODEL = "TALON-X100-MAXI"
+NEWER_VERSION = 4009
+SLOW = 240  # seconds: the image's own flash driver loads and judges it under emulation
+FLASH_WRITTEN = re.compile(r"board: the flash holds (\d+) bytes with the CRC-32 ([0-9A-F]{8})")
+CONSOLE_LOCK_PASSWORD = "QuorbaLatch"
+
+
+@pytest.fixture
+def network(tmp_path):
+    """The namespace and its servers; ended with the test, whatever happened."""
+    network = Network(tmp_path / "network")
+    try:
+        yield network.start()
+    finally:
+        network.stop()
+
+
+@pytest.fixture
+def board(make_machine, network):
+    """A board plugged into the network, with the stick empty and the network stack on."""
+    machine = make_machine(tap=TAP, launcher=network.launcher)
+    set_network_stack(machine, True)
+    return machine
+
+
+def set_network_stack(machine, on):
+    machine.patch_variable("NetworkStackVar", 0, bytes([on]), guid=NETWORK_STACK_GUID)
+
+
+def open_flash_tool(machine):
+    machine.set_timeout(0).boot_to_setup()
+    machine.click_text("Tool").settle()
+    machine.click_text("Lumo Flash Utility")
+    machine.wait_for_text("Please select the BIOS update method.")
+
+
+def press_twice(machine, text):
+    """The first press of a choice selects it, the second carries it out."""
+    place = machine.wait_for_text(text)
+    machine.click(*place).settle().click(*place)
+
+
+def choose_internet(machine):
+    press_twice(machine, "via Internet")
+
+
+def open_wizard(machine):
+    open_flash_tool(machine)
+    choose_internet(machine)
+    machine.wait_for_text("Please select the Internet connection type.")
+    return machine.settle()
+
+
+def connect_by_dhcp(machine):
+    press_twice(machine, "DHCP")
+
+
+def octet_box(row, column):
+    """The centre of an octet's box on the fixed-address page."""
+    return 479 + 92 * column, 327 + 44 * row
+
+
+def type_address(machine, row, address):
+    for column, octet in enumerate(address.split(".")):
+        machine.click(*octet_box(row, column)).press("backspace").type(octet)
+
+
+def connect_by_fixed_addresses(machine, station=FIXED_ADDRESS, dns=RESOLVER):
+    press_twice(machine, "Fixed IP")
+    machine.wait_for_text("Please enter the following addresses:")
+    for row, address in enumerate((station, NETMASK, ROUTER, dns)):
+        type_address(machine, row, address)
+    machine.click_text("OK")
+
+
+def download_and_flash(machine, image, shots=None):
+    machine.wait_for_text("Latest BIOS file:")
+    if shots:
+        machine.screen().save(shots / "latest-bios.png")
+    machine.click_text("OK")
+    if shots:
+        machine.wait_for_text("Downloading file from the internet")
+        machine.screen().save(shots / "downloading.png")
+    machine.wait_for_text("Do you really want to update BIOS?", timeout=SLOW)
+    machine.click_text("Yes")
+    written = machine.wait_for_log(FLASH_WRITTEN, timeout=SLOW)
+    assert int(written[1]) == len(image)
+    assert int(written[2], 16) == zlib.crc32(image)
+    machine.wait_for_reset()
+
+
+def message(machine, title, text, timeout):
+    """Waits for the wizard's message page and closes it; returns the seconds it took."""
+    start = time.monotonic()
+    machine.wait_for_text(title, timeout=timeout)
+    machine.wait_for_text(text)
+    took = time.monotonic() - start
+    machine.click_text("OK").settle()
+    return took
+
+
+def test_a_bios_comes_by_dhcp_from_the_servers_and_is_flashed(make_machine, network, tmp_path):
+    image = SAMPLE_UPDATE.read_bytes()
+    # No factory flag: the factory's server and its private index.
+    network.publish(INDEX_MODEL, NEWER_VERSION, image, factory=True)
+    machine = make_machine(tap=TAP, launcher=network.launcher)
+    set_network_stack(machine, False)
+
+    # Turning the network stack on restarts the board, back into the flash tool.
+    open_flash_tool(machine)
+    choose_internet(machine)
+    machine.wait_for_text("enables the network-related items")
+    machine.click_text("Yes")
+    machine.wait_for_reset()
+    machine.wait_for_setup()
+    choose_internet(machine)
+    machine.wait_for_text("Please select the Internet connection type.")
+    machine.screen().save(tmp_path / "connection-type.png")
+
+    connect_by_dhcp(machine)
+    download_and_flash(machine, image, shots=tmp_path)
+    assert "DHCPACK" in network.log("dnsmasq")
+    assert "upload.update.test" in network.log("dnsmasq")
+    assert f"/AM4/private/{INDEX_MODEL}.idx" in network.log("nginx")
+    assert machine.read_usb("UPDATE.CAP") == image
+    assert CONSOLE_LOCK_PASSWORD not in machine.log
