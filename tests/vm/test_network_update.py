@@ -1,12 +1,14 @@
 """The internet update on the real board, against real servers in a network of the test's own."""
 
 import re
+import struct
 import time
 import zlib
 
 import pytest
 from harness.network import (FIXED_ADDRESS, NETMASK, RESOLVER, ROUTER, TAP, Network, damage_crc,
                              rename_member)
+from harness import BOARD_GUID
 from virtual_machine import SAMPLE_UPDATE
 
 LUMO_UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
@@ -80,11 +82,13 @@ def type_address(machine, row, address):
         machine.click(*octet_box(row, column)).press("backspace").type(octet)
 
 
-def connect_by_fixed_addresses(machine, station=FIXED_ADDRESS, dns=RESOLVER):
+def connect_by_fixed_addresses(machine, station=FIXED_ADDRESS, dns=RESOLVER, shots=None):
     press_twice(machine, "Fixed IP")
     machine.wait_for_text("Please enter the following addresses:")
     for row, address in enumerate((station, NETMASK, ROUTER, dns)):
         type_address(machine, row, address)
+    if shots:
+        machine.screen().save(shots / "fixed-addresses.png")
     machine.click_text("OK")
 
 
@@ -139,3 +143,35 @@ def test_a_bios_comes_by_dhcp_from_the_servers_and_is_flashed(make_machine, netw
     assert f"/AM4/private/{INDEX_MODEL}.idx" in network.log("nginx")
     assert machine.read_usb("UPDATE.CAP") == image
     assert CONSOLE_LOCK_PASSWORD not in machine.log
+
+
+def test_a_bios_comes_by_fixed_addresses_from_the_public_server(board, network, tmp_path):
+    image = SAMPLE_UPDATE.read_bytes()
+    network.publish(INDEX_MODEL, NEWER_VERSION, image)
+    board.set_variable("FTMActiveFlag", b"\x00", guid=FRONT_END_GUID)
+    open_wizard(board)
+    connect_by_fixed_addresses(board, shots=tmp_path)
+    download_and_flash(board, image)
+    assert "DHCPDISCOVER" not in network.log("dnsmasq")
+    assert f"download.update.test from {FIXED_ADDRESS}" in network.log("dnsmasq")
+    assert f"/Z2/{INDEX_MODEL}.idx" in network.log("nginx")
+
+
+def test_after_a_failed_write_the_keys_work_again(board, network):
+    image = SAMPLE_UPDATE.read_bytes()
+    network.publish(INDEX_MODEL, NEWER_VERSION, image, factory=True)
+    board.set_variable("FlashFailFromBlock", struct.pack("<I", 10), guid=BOARD_GUID,
+                       attributes=NON_VOLATILE_BOOT)
+    open_wizard(board)
+    connect_by_dhcp(board)
+    board.wait_for_text("Latest BIOS file:")
+    board.click_text("OK")
+    board.wait_for_text("Do you really want to update BIOS?", timeout=SLOW)
+    board.click_text("Yes")
+    board.wait_for_text("BIOS update failed!", timeout=SLOW)
+    # Only keys from here on: the mouse always worked.
+    board.press("enter")
+    board.wait_for_no_text("BIOS update failed!")
+    board.press("esc")
+    board.wait_for_text("Do you want to leave Lumo Flash 3?")
+    assert not FLASH_WRITTEN.search(board.log)
