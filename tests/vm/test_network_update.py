@@ -175,3 +175,110 @@ def test_after_a_failed_write_the_keys_work_again(board, network):
     board.press("esc")
     board.wait_for_text("Do you want to leave Lumo Flash 3?")
     assert not FLASH_WRITTEN.search(board.log)
+
+
+def reopen_wizard(machine):
+    """From the flash tool, after the wizard closed."""
+    machine.click_text("Internet (")
+    machine.wait_for_text("Please select the Internet connection type.")
+    return machine.settle()
+
+
+def login_box(row):
+    """The centre of the account's (0) or the password's (1) box on the PPPoE page."""
+    return 622, 337 + 44 * row
+
+
+CONNECTION_FAILED = ("Connection Failed.", "Please check your network connection")
+FILE_NOT_FOUND = ("File not found!", "Server connection failed.")
+
+
+def test_each_failure_to_connect_ends_in_time_and_the_next_attempt_works(board, network):
+    image = SAMPLE_UPDATE.read_bytes()
+    network.publish(INDEX_MODEL, NEWER_VERSION, image, factory=True)
+    open_wizard(board)
+
+    # A PPPoE attempt with nobody to answer it; its password must not show in the log.
+    password = "Pa55-word-9"
+    press_twice(board, "PPPoE")
+    board.wait_for_text("Please enter your PPPoE account and password")
+    board.click(*login_box(0)).type("someone")
+    board.click(*login_box(1)).type(password)
+    board.click_text("OK")
+    assert message(board, *CONNECTION_FAILED, timeout=120) < 60
+
+    reopen_wizard(board)
+    board.qmp("set_link", name="net", up=False)
+    connect_by_dhcp(board)
+    assert message(board, *CONNECTION_FAILED, timeout=60) < 30
+    board.qmp("set_link", name="net", up=True)
+
+    network.start_dnsmasq(dhcp=False)
+    reopen_wizard(board)
+    connect_by_dhcp(board)
+    assert message(board, *CONNECTION_FAILED, timeout=60) < 30
+    assert "DHCPACK" not in network.log("dnsmasq")
+
+    network.start_dnsmasq(dns=False)
+    network.start_silent_resolver()
+    reopen_wizard(board)
+    connect_by_dhcp(board)
+    # Three tries of ten seconds each.
+    assert message(board, *CONNECTION_FAILED, timeout=120) < 60
+    assert network.log("silent-dns").count("ignored a query") == 3
+    network.stop_server("silent-dns")
+    network.start_dnsmasq()
+
+    reopen_wizard(board)
+    connect_by_dhcp(board)
+    download_and_flash(board, image)
+    for secret in (password, CONSOLE_LOCK_PASSWORD):
+        assert secret not in board.log
+
+
+def test_each_failed_download_ends_in_time_and_the_next_attempt_works(board, network):
+    image = SAMPLE_UPDATE.read_bytes()
+    archive = network.publish(INDEX_MODEL, NEWER_VERSION, image, factory=True,
+                              member_name="UPDATE_ONE.CAP")
+    kept = archive.read_bytes()
+
+    def attempt(first=False):
+        if first:
+            open_wizard(board)
+        else:
+            reopen_wizard(board)
+        connect_by_dhcp(board)
+        board.wait_for_text("Latest BIOS file:")
+        board.click_text("OK")
+
+    archive.unlink()
+    attempt(first=True)
+    assert message(board, *FILE_NOT_FOUND, timeout=60) < 30
+    assert '" 404 ' in network.log("nginx")
+    archive.write_bytes(kept)
+
+    for mode, bound in (("cut", 30), ("stall", 60)):
+        network.start_faulty_http(mode)
+        attempt()
+        assert message(board, *FILE_NOT_FOUND, timeout=120) < bound, mode
+        assert f"{mode} after" in network.log("faulty-http")
+        network.stop_server("faulty-http")
+    network.start_nginx()
+
+    damage_crc(archive)
+    attempt()
+    assert message(board, *FILE_NOT_FOUND, timeout=60) < 30
+    assert "Check CRC32 error" in board.log
+
+    # A name that would climb out of the stick's root folder is not used.
+    archive.write_bytes(kept)
+    rename_member(archive, "UPDATE_ONE.CAP", "..\\..\\EVIL.CAP")
+    attempt()
+    board.wait_for_text("Do you really want to update BIOS?", timeout=SLOW)
+    board.click_text("Yes")
+    written = board.wait_for_log(FLASH_WRITTEN, timeout=SLOW)
+    assert int(written[2], 16) == zlib.crc32(image)
+    board.wait_for_reset()
+    files = board.usb_files()
+    assert not any("EVIL" in name for name in files), files
+    assert board.read_usb("DOWNLOAD.ZIP") == image
