@@ -478,5 +478,18 @@ TEST_F(Wizard, TheProgressBoxFollowsTheCountersAndCloses) {
       ProgressLog::calls.end());
 }
 
+TEST_F(Wizard, TheGraphicalProgressBoxShowsHowFarTheDownloadIs) {
+  BootToSetup();
+  ASSERT_EQ(ShowDownloadProgress(true), Status::Success);
+  fake.total = 400;
+  fake.received = 100;
+  RunFor(Milliseconds(250));
+  EXPECT_TRUE(Shows(u"Downloading file from the internet..."));
+  EXPECT_TRUE(Shows(u"Progress: 25%"));
+  Screenshot("wizard_download_progress");
+  ASSERT_EQ(ShowDownloadProgress(false), Status::Success);
+  EXPECT_FALSE(Shows(u"Progress: 25%"));
+}
+
 }  // namespace
 }  // namespace netupdate

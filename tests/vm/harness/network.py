@@ -33,7 +33,7 @@ class Network:
     """Start with `start()`, end with `stop()`: both are called by the `network` fixture."""
 
     def __init__(self, folder):
-        self.folder = Path(folder)
+        self.folder = Path(folder).resolve()  # The servers change their working folder.
         self.www = self.folder / "www"
         self._holder = None
         self._servers = {}
