@@ -32,12 +32,11 @@ Status GetData(efi::Ip4ConfigProtocol* self, size_t* size, efi::Ip4IpConfigData*
   if (!self || !size) return Status::InvalidParameter;
   efi::Ip4Config2Protocol* config2 = reinterpret_cast<CardConfig*>(self)->config2;
   size_t info_size = 0;
-  Status status = config2->GetData(config2, efi::Ip4Config2DataType::InterfaceInfo, &info_size,
-                                   nullptr);
+  Status status =
+      config2->GetData(config2, efi::Ip4Config2DataType::InterfaceInfo, &info_size, nullptr);
   if (status != Status::BufferTooSmall) return Failed(status) ? status : Status::DeviceError;
   std::vector<uint8_t> buffer(std::max(info_size, sizeof(efi::Ip4Config2InterfaceInfo)));
-  TRY(config2->GetData(config2, efi::Ip4Config2DataType::InterfaceInfo, &info_size,
-                       buffer.data()));
+  TRY(config2->GetData(config2, efi::Ip4Config2DataType::InterfaceInfo, &info_size, buffer.data()));
   const auto& info = *reinterpret_cast<const efi::Ip4Config2InterfaceInfo*>(buffer.data());
   if (info.station_address.IsZero()) return Status::NotStarted;
 

@@ -264,9 +264,6 @@ def download_session(network, folder, probe, results):
             try:
                 machine.wait_for_text("Downloading file from the internet")
                 results["box"].append(True)
-                for shot in range(4):
-                    machine.screen().save(folder / f"downloading{turn}-{shot}.png")
-                    time.sleep(0.5)
             except AssertionError:
                 results["box"].append(False)
             # A file of noise has no flash driver in it: the flash tool says so.

@@ -108,12 +108,14 @@ def download_and_flash(machine, image, shots=None):
     machine.wait_for_reset()
 
 
-def message(machine, title, text, timeout):
+def message(machine, title, text, timeout, shot=None):
     """Waits for the wizard's message page and closes it; returns the seconds it took."""
     start = time.monotonic()
     machine.wait_for_text(title, timeout=timeout)
     machine.wait_for_text(text)
     took = time.monotonic() - start
+    if shot:
+        machine.screen().save(shot)
     machine.click_text("OK").settle()
     return took
 
@@ -193,7 +195,8 @@ CONNECTION_FAILED = ("Connection Failed.", "Please check your network connection
 FILE_NOT_FOUND = ("File not found!", "Server connection failed.")
 
 
-def test_each_failure_to_connect_ends_in_time_and_the_next_attempt_works(board, network):
+def test_each_failure_to_connect_ends_in_time_and_the_next_attempt_works(board, network,
+                                                                          tmp_path):
     image = SAMPLE_UPDATE.read_bytes()
     network.publish(INDEX_MODEL, NEWER_VERSION, image, factory=True)
     open_wizard(board)
@@ -204,8 +207,9 @@ def test_each_failure_to_connect_ends_in_time_and_the_next_attempt_works(board, 
     board.wait_for_text("Please enter your PPPoE account and password")
     board.click(*login_box(0)).type("someone")
     board.click(*login_box(1)).type(password)
+    board.screen().save(tmp_path / "pppoe.png")
     board.click_text("OK")
-    assert message(board, *CONNECTION_FAILED, timeout=120) < 60
+    assert message(board, *CONNECTION_FAILED, timeout=120, shot=tmp_path / "failed.png") < 60
 
     reopen_wizard(board)
     board.qmp("set_link", name="net", up=False)
@@ -236,7 +240,7 @@ def test_each_failure_to_connect_ends_in_time_and_the_next_attempt_works(board, 
         assert secret not in board.log
 
 
-def test_each_failed_download_ends_in_time_and_the_next_attempt_works(board, network):
+def test_each_failed_download_ends_in_time_and_the_next_attempt_works(board, network, tmp_path):
     image = SAMPLE_UPDATE.read_bytes()
     archive = network.publish(INDEX_MODEL, NEWER_VERSION, image, factory=True,
                               member_name="UPDATE_ONE.CAP")
@@ -253,7 +257,7 @@ def test_each_failed_download_ends_in_time_and_the_next_attempt_works(board, net
 
     archive.unlink()
     attempt(first=True)
-    assert message(board, *FILE_NOT_FOUND, timeout=60) < 30
+    assert message(board, *FILE_NOT_FOUND, timeout=60, shot=tmp_path / "not-found.png") < 30
     assert '" 404 ' in network.log("nginx")
     archive.write_bytes(kept)
 

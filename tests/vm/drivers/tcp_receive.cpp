@@ -101,11 +101,11 @@ Status Receive() {
 
   const uint64_t start = hardware::ReadTsc();
   std::string request{kRequest};
-  efi::Tcp4TransmitData sent{.push = true,
-                             .data_length = static_cast<uint32_t>(request.size()),
-                             .fragment_count = 1,
-                             .fragment_table = {{static_cast<uint32_t>(request.size()),
-                                                 request.data()}}};
+  efi::Tcp4TransmitData sent{
+      .push = true,
+      .data_length = static_cast<uint32_t>(request.size()),
+      .fragment_count = 1,
+      .fragment_table = {{static_cast<uint32_t>(request.size()), request.data()}}};
   efi::Tcp4IoToken transmit{{session.event.Get(), Status::NotReady}, {}};
   transmit.packet.tx_data = &sent;
   status = tcp.Transmit(&tcp, &transmit);

@@ -1,10 +1,10 @@
 """A private network for one board: a namespace with a bridge, the board's tap device and servers.
 
 Inside the namespace the bridge is the board's router. The loopback device holds the addresses
-that lie beyond it: the public resolver and the update server. dnsmasq hands out leases on the bridge and
-answers names on the resolver's address; nginx serves the update index and the ZIP from a folder
-of the test's. Nothing is routed out of the namespace, and every server writes its log and its pid
-into the folder given.
+that lie beyond it: the public resolver and the update server. dnsmasq hands out leases on the
+bridge and answers names on the resolver's address; nginx serves the update index and the ZIP
+from a folder of the test's. Nothing is routed out of the namespace, and every server writes its
+log and its pid into the folder given.
 """
 
 import signal
@@ -184,7 +184,8 @@ class Network:
         while not condition():
             for name, process in self._servers.items():
                 if process.poll() is not None:
-                    raise AssertionError(f"{name} ended: {(self.folder / f'{name}.out').read_text()}")
+                    output = (self.folder / f"{name}.out").read_text()
+                    raise AssertionError(f"{name} ended: {output}")
             if time.monotonic() > deadline:
                 raise AssertionError(f"waited in vain for {what}")
             time.sleep(0.05)
