@@ -9,6 +9,7 @@
 // It takes a fixed address in the benchmark's network: the board's subnet 10.77.0.0/24 with the
 // router at 10.77.0.1, and the file /pub/bios/BENCH.ZIP of the update server 198.51.100.80.
 
+#include "netupdate/client/tcp_session.h"
 #include "platform/debug.h"
 #include "platform/efi/service_binding.h"
 #include "platform/efi/tcp4.h"
@@ -24,24 +25,10 @@ constexpr efi::Ipv4Address kStation{{10, 77, 0, 30}};
 constexpr efi::Ipv4Address kSubnetMask{{255, 255, 255, 0}};
 constexpr efi::Ipv4Address kRouter{{10, 77, 0, 1}};
 constexpr efi::Ipv4Address kServer{{198, 51, 100, 80}};
-constexpr uint16_t kHttpPort = 80;
 constexpr uint8_t kTimeToLive = 128;
 constexpr std::string_view kRequest =
     "GET /pub/bios/BENCH.ZIP HTTP/1.1\r\nHost: bench\r\nConnection: close\r\n\r\n";
-constexpr uint32_t kFragmentSize = 4096;  // as the update client receives
-constexpr uint64_t kWait = Seconds(20);
-// The update client's options, so that only the loops differ.
-efi::Tcp4Option options{.receive_buffer_size = 0xFFFF,
-                        .send_buffer_size = 0xFFFF,
-                        .max_syn_back_log = 5,
-                        .connection_timeout = 15,
-                        .data_retries = 12,
-                        .fin_timeout = 2,
-                        .time_wait_timeout = 1,
-                        .keep_alive_probes = 6,
-                        .keep_alive_time = 7200,
-                        .keep_alive_interval = 30,
-                        .enable_nagle = true};
+constexpr auto kFragmentSize = static_cast<uint32_t>(kTcpFragmentSize);
 constexpr std::string_view kLengthField = "Content-Length: ";
 constexpr std::string_view kHeadEnd = "\r\n\r\n";
 
@@ -55,7 +42,7 @@ void SetDone(efi::EventHandle, void* context) { static_cast<Session*>(context)->
 
 // Polls until the token's event has come; its status, or Status::Timeout.
 Status WaitFor(Session& session, efi::Tcp4CompletionToken& token) {
-  auto deadline = Event::Timer(efi::TimerDelay::Relative, kWait);
+  auto deadline = Event::Timer(efi::TimerDelay::Relative, kTcpReceiveWait);
   if (!deadline) return deadline.error();
   while (!session.done) {
     if (deadline->Check()) return Status::Timeout;
@@ -82,6 +69,7 @@ Status Receive() {
   if (!session.tcp || !event) return Fail("no TCP4 child", Status::OutOfResources);
   session.event = *std::move(event);
 
+  efi::Tcp4Option options = kTcpOptions;
   const efi::Tcp4ConfigData config{.time_to_live = kTimeToLive,
                                    .access_point = {.station_address = kStation,
                                                     .subnet_mask = kSubnetMask,

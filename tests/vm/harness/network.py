@@ -127,9 +127,11 @@ class Network:
                 }}
             }}
             """))
+        pid = self.folder / "nginx.pid"
+        pid.unlink(missing_ok=True)
         self._start_server("nginx", ["nginx", "-p", str(self.folder), "-c", str(config)])
-        self._wait(lambda: self.run("bash", "-c", f"exec 3<>/dev/tcp/{UPDATE_SERVER}/80",
-                                    check=False).returncode == 0, "nginx")
+        # Written once its socket listens.
+        self._wait(pid.exists, "nginx")
 
     def start_faulty_http(self, mode):
         """In place of nginx, a server that answers the index and then cuts or stalls the file."""
