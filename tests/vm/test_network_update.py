@@ -1,24 +1,20 @@
 """The internet update on the real board, against real servers in a network of the test's own."""
 
-import re
 import struct
 import time
-import zlib
 
 import pytest
 from harness.network import (FIXED_ADDRESS, NETMASK, RESOLVER, ROUTER, TAP, Network, damage_crc,
                              rename_member)
 from harness import BOARD_GUID
+from harness.flash import FLASH_WRITTEN, SLOW, confirm_and_flash
 from virtual_machine import SAMPLE_UPDATE
 
-LUMO_UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
 NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
 FRONT_END_GUID = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
 NON_VOLATILE_BOOT = 3
 INDEX_MODEL = "TALON-X100-MAXI"
 NEWER_VERSION = 4009
-SLOW = 240  # seconds: the image's own flash driver loads and judges it under emulation
-FLASH_WRITTEN = re.compile(r"board: the flash holds (\d+) bytes with the CRC-32 ([0-9A-F]{8})")
 CONSOLE_LOCK_PASSWORD = "QuorbaLatch"
 
 
@@ -97,15 +93,7 @@ def download_and_flash(machine, image, shots=None):
     if shots:
         machine.screen().save(shots / "latest-bios.png")
     machine.click_text("OK")
-    if shots:
-        machine.wait_for_text("Downloading file from the internet")
-        machine.screen().save(shots / "downloading.png")
-    machine.wait_for_text("Do you really want to update BIOS?", timeout=SLOW)
-    machine.click_text("Yes")
-    written = machine.wait_for_log(FLASH_WRITTEN, timeout=SLOW)
-    assert int(written[1]) == len(image)
-    assert int(written[2], 16) == zlib.crc32(image)
-    machine.wait_for_reset()
+    confirm_and_flash(machine, image)
 
 
 def message(machine, title, text, timeout, shot=None):
@@ -278,11 +266,7 @@ def test_each_failed_download_ends_in_time_and_the_next_attempt_works(board, net
     archive.write_bytes(kept)
     rename_member(archive, "UPDATE_ONE.CAP", "..\\..\\EVIL.CAP")
     attempt()
-    board.wait_for_text("Do you really want to update BIOS?", timeout=SLOW)
-    board.click_text("Yes")
-    written = board.wait_for_log(FLASH_WRITTEN, timeout=SLOW)
-    assert int(written[2], 16) == zlib.crc32(image)
-    board.wait_for_reset()
+    confirm_and_flash(board, image)
     files = board.usb_files()
     assert not any("EVIL" in name for name in files), files
     assert board.read_usb("DOWNLOAD.ZIP") == image
