@@ -337,7 +337,7 @@ ElementTemplate Header() {
       Image(style::kHeaderBackdrop),
       Image(style::kHeaderRule),
       BrandMark(),
-      Image(lumo::kTitle),
+      ModeTitle(StringId::LumoModeHeader),
       Page(lumo::kClockBox, {Clock(lumo::kHeaderClock, OpenDateTimeDialog)}),
       Image(lumo::kHeaderDivider),
       Container(ElementType::HorizontalList, lumo::kLanguageRow, {

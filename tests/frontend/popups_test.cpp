@@ -3,6 +3,8 @@
 #include "engine/strings/languages.h"
 #include "platform/variable.h"
 #include "tests/frontend/dialog_test.h"
+#include "toolkit/core/desktop.h"
+#include "toolkit/core/text/tooltip.h"
 
 namespace {
 
@@ -80,6 +82,31 @@ TEST_F(Languages, TheDialogsSpeakJapanese) {
   ClickText(u"09:30");
   EXPECT_TRUE(Shows(u"システムの日付と時刻の設定"));
   Screenshot("date_time_dialog_ja");
+}
+
+// The header's title is text of the language, in both modes.
+TEST_F(Languages, TheHeaderTitleIsInTheSetupsLanguage) {
+  BootToSetupIn("ja-JP");
+  EXPECT_TRUE(Shows(u"ファームウェア セットアップ"));
+  EXPECT_TRUE(Shows(u"詳細モード"));
+  Press(Key::F7);
+  EXPECT_TRUE(Shows(u"ファームウェア セットアップ"));
+  EXPECT_TRUE(Shows(u"Lumo モード"));
+}
+
+// The tip of the language button goes when its list opens, though the pointer stays on the button.
+TEST_F(Languages, TheButtonsTipGoesWhenTheListOpens) {
+  BootToSetup();
+  const toolkit::CView& tip = toolkit::GetDesktop().tooltip().view();
+  constexpr gfx::IntPoint kLanguageButton{250, 56};
+  MoveTo(kLanguageButton);
+  EXPECT_TRUE(tip.IsVisible());
+  Click(kLanguageButton);
+  EXPECT_TRUE(Shows(u"Français"));
+  EXPECT_FALSE(tip.IsVisible());
+  MoveTo({kLanguageButton.x + 5, kLanguageButton.y});
+  EXPECT_FALSE(tip.IsVisible());
+  Screenshot("language_popup_open");
 }
 
 TEST_F(Languages, TheDialogsSpeakGerman) {
