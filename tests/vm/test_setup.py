@@ -137,3 +137,46 @@ def test_passwords_are_changed_and_cleared_and_a_wrong_current_one_is_refused(ma
     machine.wait_for_setup().click_text("Security").wait_for_text("Administrator Password Status")
     assert password_status(machine, "Administrator Password Status") == "Installed"
     assert password_status(machine, "User Password Status") == "Not Installed"
+
+
+PAGE = (0, 112, 840, 580)
+PROBE_VARIABLE_GUID = "C2E85F14-9B3A-4E07-B6D8-45A1F0E3C962"
+
+
+def open_advanced_link(machine, title):
+    """Walks the Advanced tab's links with Down until `title` shows, and opens it."""
+    machine.click_text("Advanced", TAB_BAR).settle()
+    machine.wait_until(lambda: machine.press("down").screen().find(title, PAGE), f"'{title}'")
+    machine.click_text(title, PAGE).wait_for_text(f"Advanced\\{title}", PAGE)
+
+
+def test_forms_that_a_drivers_callback_adds_and_withdraws_come_and_go(make_machine):
+    machine = make_machine(drivers=["forms_probe"]).set_timeout(0).boot_to_setup()
+    machine.wait_for_log("forms: published EFI_SUCCESS")
+    open_advanced_link(machine, "Probe Forms")
+    machine.click_text("Add Extra Forms", PAGE).wait_for_log("forms: extra added EFI_SUCCESS")
+    machine.press("escape").wait_for_no_text("Add Extra Forms", PAGE)
+    machine.press("down", "down").wait_for_text("Probe Extra Forms", PAGE)
+    machine.click_text("Probe Extra Forms", PAGE).wait_for_text("Added by the probe's callback.")
+
+    machine.press("escape").wait_for_no_text("Added by the probe's callback.")
+    machine.click_text("Probe Forms", PAGE).wait_for_text("Remove Extra Forms", PAGE)
+    machine.click_text("Remove Extra Forms", PAGE).wait_for_log("forms: extra removed EFI_SUCCESS")
+    machine.press("escape").wait_for_no_text("Remove Extra Forms", PAGE)
+    machine.press("down", "down").wait_for_text("Probe Forms", PAGE)
+    machine.wait_for_no_text("Probe Extra Forms", PAGE)
+    assert machine.log.count("board: power-on") == 1
+
+
+def test_another_driver_shows_its_forms_through_send_form(make_machine):
+    machine = make_machine(drivers=["forms_probe"]).set_timeout(0)
+    machine.set_variable("FormsProbeSendForm", b"\x01", PROBE_VARIABLE_GUID).power_on()
+    machine.wait_for_text("Add Extra Forms")
+    machine.wait_for_text("Remove Extra Forms")
+    # Only the driver's forms: none of the board's tabs and pages.
+    for tab in ["Tuning", "Monitor", "Boot"]:
+        assert not machine.screen().find(tab, TAB_BAR)
+    machine.press("escape").wait_for_text("Quit without saving?")
+    machine.click_text("Ok").wait_for_log("forms: sent EFI_SUCCESS")
+    machine.wait_for_loader()
+    assert machine.log.count("board: power-on") == 1
