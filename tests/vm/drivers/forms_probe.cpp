@@ -25,8 +25,12 @@ constexpr ifr::QuestionId kRemoveExtraForms = 0x1002;
 
 // String 1 is the name of the language.
 constexpr std::array<StringView, 7> kStrings = {
-    u"English",           u"Probe Forms",        u"Forms of a probe driver.",
-    u"Add Extra Forms",   u"Remove Extra Forms", u"Probe Extra Forms",
+    u"English",
+    u"Probe Forms",
+    u"Forms of a probe driver.",
+    u"Add Extra Forms",
+    u"Remove Extra Forms",
+    u"Probe Extra Forms",
     u"Added by the probe's callback.",
 };
 enum : uint16_t { kTitle = 2, kHelp, kAddPrompt, kRemovePrompt, kExtraTitle, kExtraText };
@@ -128,8 +132,7 @@ void SendForms() {
   auto* browser = LocateProtocol<efi::FormBrowser2Protocol>();
   if (!browser) return DebugPrint("forms: no form browser");
   efi::BrowserActionRequest request = efi::BrowserActionRequest::None;
-  const Status status =
-      browser->SendForm(browser, &probe.forms, 1, nullptr, 0, nullptr, &request);
+  const Status status = browser->SendForm(browser, &probe.forms, 1, nullptr, 0, nullptr, &request);
   DebugPrint("forms: sent %r, request %d", status, static_cast<int>(request));
 }
 
