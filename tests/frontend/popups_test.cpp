@@ -2,6 +2,7 @@
 
 #include "engine/strings/languages.h"
 #include "platform/variable.h"
+#include "post/text/console.h"
 #include "tests/frontend/dialog_test.h"
 #include "toolkit/core/desktop.h"
 #include "toolkit/core/text/tooltip.h"
@@ -37,6 +38,18 @@ TEST_F(Popups, TheBootMenuBootsTheChosenDeviceAndSkipsDisabledOnes) {
   ClickText(u"UEFI: Hard Drive");
   ASSERT_EQ(booted.size(), 1u);
   EXPECT_EQ(booted[0], disk->Path());
+}
+
+// What the setup shows stays its own after a boot that returns: the text console is kept off it.
+TEST_F(Popups, ABootThatFailsGivesTheScreenBackToTheSetup) {
+  BootToSetup();
+  ASSERT_TRUE(post::IsScreenInGraphicsMode());
+  firmware.faults.Fail("StartImage", Status::LoadError);
+  Press(Key::F8);
+  ClickText(u"UEFI: Hard Drive");
+  EXPECT_TRUE(booted.empty());
+  EXPECT_TRUE(Shows(u"System Language"));
+  EXPECT_TRUE(post::IsScreenInGraphicsMode());
 }
 
 TEST_F(Popups, EscLeavesTheBootMenuWithoutBooting) {
