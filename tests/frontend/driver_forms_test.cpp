@@ -231,6 +231,31 @@ TEST_F(DriverForms, ADriversConsolePromptDuringASaveIsShownAndAnswered) {
   Screenshot("driver_forms_after_console_prompt");
 }
 
+// A password that its question has no room for is not taken: the user is told, and the dialog
+// comes back, rather than closing as if it had been stored.
+TEST_F(DriverForms, APasswordThatCannotBeStoredIsToldAndTheDialogComesBack) {
+  constexpr Guid kVaultFormSet{"8E2B6C41-3D57-4A90-B1F8-27C9E05D4A6B"};
+  constexpr ifr::QuestionId kSecret = 1;
+  test::Ifr forms;
+  forms.FormSet(kVaultFormSet, kTitle, kHelp)
+      .VarStore(kStore, kVaultFormSet, "VaultConfig", 4)
+      .Form(1, kTitle)
+      .Password({kSecret, kStore, 0, ifr::QuestionFlags::None, kFanPrompt}, 0, 0)
+      .End();
+  drivers_.emplace_back(forms.End(2).Package(), kStrings, 8).buffer = {0, 0, 0, 0};
+  BootToSetup();
+  ClickText(u"Advanced");
+  ClickText(u"Widget Settings");
+  ASSERT_TRUE(Shows(u"Fan Override"));
+  ClickText(u"Fan Override");
+  ASSERT_TRUE(Shows(u"Create New Password"));
+  ClickText(u"Ok");
+  EXPECT_TRUE(Shows(u"The password could not be stored."));
+  Screenshot("password_not_stored");
+  ClickText(u"Ok");
+  EXPECT_TRUE(Shows(u"Create New Password"));
+}
+
 TEST_F(DriverForms, SendFormShowsTheDriversFormsAndNoneOfTheBoards) {
   test::ConfigDriver& driver = AddWidget();
   firmware.clock.Start([&] {
