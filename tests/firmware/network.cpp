@@ -370,10 +370,12 @@ void InstallDhcp(DhcpChild& child) {
   p.Configure = [](efi::Dhcp4Protocol* self, const efi::Dhcp4ConfigData* config) {
     TRY(Called("Dhcp4.Configure"));
     Card* card = CardOfDhcp(self);
-    if (!config) {
-      if (card->dhcp_state != efi::Dhcp4State::Bound) card->dhcp_state = efi::Dhcp4State::Stopped;
-      return Status::Success;
-    }
+    // As the firmware's driver: an exchange under way is ended by Stop alone.
+    const efi::Dhcp4State state = card->dhcp_state;
+    if (state != efi::Dhcp4State::Stopped && state != efi::Dhcp4State::Init &&
+        state != efi::Dhcp4State::Bound)
+      return Status::AccessDenied;
+    if (!config) return Status::Success;
     Find(&Card::dhcp, self)->config = *config;
     card->dhcp_state = efi::Dhcp4State::Init;
     return Status::Success;
@@ -388,6 +390,11 @@ void InstallDhcp(DhcpChild& child) {
     card->lease = *the_network->dhcp;
     card->dhcp_state = efi::Dhcp4State::Bound;
     if (completion) BootServices().SignalEvent(completion);
+    return Status::Success;
+  };
+  p.Stop = [](efi::Dhcp4Protocol* self) {
+    TRY(Called("Dhcp4.Stop"));
+    CardOfDhcp(self)->dhcp_state = efi::Dhcp4State::Stopped;
     return Status::Success;
   };
 }
@@ -475,7 +482,8 @@ void DeliverMnp(Card& card, MnpChild& child) {
     card.inbox.pop_front();
     if (frame.size() < kEthernetHeader) continue;
     const uint16_t type = static_cast<uint16_t>(frame[12] << 8 | frame[13]);
-    if (type != child.config->protocol_type_filter) continue;
+    // A filter of 0 passes every EtherType.
+    if (child.config->protocol_type_filter && type != child.config->protocol_type_filter) continue;
     auto* received = new MnpReceived{.frame = std::move(frame)};
     ++NetworkAccess::Unrecycled();
     BootServices().CreateEvent(
