@@ -59,6 +59,10 @@ struct FanPage {
   bool unchanged = true;      // Undo and Apply have nothing to do
 } page;
 
+// The handle of the last request for the platform to tune the fans. Each request is a new install,
+// which the platform is told of; the one before is taken back first, so requests do not pile up.
+efi::Handle tuning_request = nullptr;
+
 Window& FanWindow() {
   static Window window{Window::Kind::Screen};
   return window;
@@ -223,17 +227,29 @@ void OnFanListFocus(bool gained) {
   RefreshControls();
 }
 
+void RequestFanTuning() {
+  if (tuning_request &&
+      !Failed(UninstallProtocol(tuning_request, kFanTuningRequestGuid, nullptr))) {
+    tuning_request = nullptr;
+  }
+  if (tuning_request) return;
+  (void)InstallProtocol(tuning_request, kFanTuningRequestGuid, nullptr);
+}
+
 void OnOptimizeAll() {
-  efi::Handle handle = nullptr;
-  (void)InstallProtocol(handle, kFanTuningRequestGuid, nullptr);
+  RequestFanTuning();
   BuildFanModel();
+  RefreshFanMiniGraph();
   LoadEditorStates();
   ShowEditorState();
   RefreshControls();
   FocusFanElement(Current().mode);
 }
 
-void OnFanPageExit() { ShowReturnWindow(); }
+void OnFanPageExit() {
+  RefreshFanMiniGraph();
+  ShowReturnWindow();
+}
 
 // ---- What the controls show
 

@@ -19,6 +19,9 @@ void SaveBootPriority();
 // Copies the system tuning mode that the user chose into the variable cache.
 void StoreTuningMode();
 
+// Draws the first fan's curve again, after the fan model changed.
+void RefreshFanMiniGraph();
+
 void OnF8Key();
 
 }  // namespace frontend

@@ -1,12 +1,19 @@
 // Lumo mode on the whole machine: switching to it, its panels and its boot priority list.
 
+#include <algorithm>
+
 #include "board/boot/load_options.h"
+#include "board/guids.h"
+#include "board/sensors/memory_profiles.h"
+#include "board/sensors/sensors.h"
 #include "engine/boot/boot_option_record.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/screens/lumo_page.h"
 #include "frontend/state.h"
 #include "platform/byte_reader.h"
 #include "platform/format.h"
+#include "platform/protocol.h"
+#include "platform/protocols/platform_sensors.h"
 #include "platform/text.h"
 #include "platform/variable.h"
 #include "tests/machine/machine.h"
@@ -173,6 +180,106 @@ TEST_F(LumoMode, TheDraggedOrderIsCopiedOnlyOnce) {
   engine::VariableCache()[engine::variable::kBootOrder] = ToVector(ElementBytes(before));
   frontend::SaveBootPriority();
   EXPECT_EQ(Cached(), before);
+}
+
+// The choices are the board's two profiles and "Disabled"; a choice is applied at once, its name
+// is shown beside the list, and the board keeps it.
+TEST_F(LumoMode, TheMemoryProfileChoiceListsAndAppliesTheBoardsProfiles) {
+  OpenLumo();
+  const gfx::IntPoint label = Locate(u"V.T.R.P.");
+  const gfx::IntPoint choice{label.x + 110, label.y};
+  EXPECT_EQ(ValueOf(u"V.T.R.P."), u"Disabled");
+  Click(choice);
+  EXPECT_TRUE(Shows(u"Profile#1"));
+  EXPECT_TRUE(Shows(u"Profile#2"));
+  Screenshot("lumo_memory_profiles");
+  ClickText(u"Profile#2");
+  EXPECT_TRUE(Shows(u"DDR4-3200 CL14"));
+  EXPECT_EQ(GetVariable(board::kMemoryProfileVariable, board::kBoardGuid).value_or({}),
+            ByteVector{1});
+
+  // Back in Lumo mode later, the list and the name still show it; "Disabled" takes it away.
+  Press(Key::F7);
+  Press(Key::F7);
+  EXPECT_TRUE(Shows(u"Profile#2"));
+  EXPECT_TRUE(Shows(u"DDR4-3200 CL14"));
+  Click(choice);
+  Press(Key::Up);
+  Press(Key::Up);
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Profile#1"));
+  EXPECT_TRUE(Shows(u"DDR4-3600 CL16"));
+  Click(choice);
+  ClickText(u"Disabled");
+  EXPECT_FALSE(Shows(u" CL1"));
+  EXPECT_EQ(GetVariable(board::kMemoryProfileVariable, board::kBoardGuid).value_or({}),
+            ByteVector{MemoryProfileProtocol::kNoProfile});
+}
+
+// A board without the service offers only "Disabled" and names no profile.
+TEST_F(LumoMode, WithoutAMemoryProfileServiceOnlyDisabledIsOffered) {
+  PowerOn();
+  auto* profiles = LocateProtocol<MemoryProfileProtocol>();
+  ASSERT_EQ(UninstallProtocol(LocateHandles<MemoryProfileProtocol>().front(), profiles),
+            Status::Success);
+  firmware.keyboard.Press(Key::Delete);
+  ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
+  Settle();
+  Press(Key::F7);
+  EXPECT_EQ(ValueOf(u"V.T.R.P."), u"Disabled");
+  EXPECT_TRUE(Shows(u"N/A"));
+  const gfx::IntPoint label = Locate(u"V.T.R.P.");
+  Click({label.x + 110, label.y});
+  EXPECT_FALSE(Shows(u"Profile#1"));
+}
+
+struct Box {
+  int x, y, width, height;
+};
+
+// The screen pixels of a box, to tell whether what is drawn there changed.
+std::vector<uint32_t> PixelsOf(const fake::Display& display, Box box) {
+  std::vector<uint32_t> pixels;
+  for (int y = box.y; y < box.y + box.height; ++y)
+    for (int x = box.x; x < box.x + box.width; ++x)
+      pixels.push_back(display.Pixels()[static_cast<size_t>(y) * display.Width() + x] | 0xFF000000);
+  return pixels;
+}
+
+// The graph under "CPU Temperature" is a line over a filled area, the newest sample on the right.
+TEST_F(LumoMode, TheTemperatureHistoryRisesWithTheTemperature) {
+  PowerOn();
+  board::HoldProcessorTemperature(200);
+  firmware.keyboard.Press(Key::Delete);
+  ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
+  Settle();
+  Press(Key::F7);
+  // The right end of the graph, a quarter of the way down: above a cool line, under a hot one.
+  const gfx::IntPoint label = Locate(u"CPU Temperature");
+  const Box newest{label.x + 58, label.y + 22, 4, 4};
+  const std::vector<uint32_t> cool = PixelsOf(firmware.display, newest);
+  board::HoldProcessorTemperature(900);
+  RunFor(Seconds(30));
+  Settle();
+  EXPECT_TRUE(Shows(u"90°C"));
+  Screenshot("lumo_history_hot");
+  EXPECT_NE(PixelsOf(firmware.display, newest), cool);
+}
+
+// The plot beside the fans draws the first fan's curve, and follows a change on the fan page.
+TEST_F(LumoMode, TheFanPlotFollowsTheFirstFansProfile) {
+  OpenLumo();
+  const gfx::IntPoint name = Locate(u"Ventra Control");
+  const Box plot{name.x - 260, name.y - 150, 180, 140};
+  const std::vector<uint32_t> standard = PixelsOf(firmware.display, plot);
+  EXPECT_NE(std::ranges::count(standard, standard.front()), std::ssize(standard));  // a line
+
+  Press(Key::F6);
+  ClickText(u"Full Speed");
+  Press(Key::Escape);
+  ASSERT_TRUE(frontend::LumoWindow().IsShown());
+  EXPECT_NE(PixelsOf(firmware.display, plot), standard);
+  Screenshot("lumo_fan_plot_full_speed");
 }
 
 }  // namespace
