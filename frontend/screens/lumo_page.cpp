@@ -490,6 +490,7 @@ ElementTemplate FanPanel() {
       Image(lumo::kFanRule),
       Container(ElementType::VerticalList, lumo::kFanList, std::move(rows)),
       Label(lumo::kMiniPlotName, kInfoTable[0].name),
+      Image(lumo::kMiniPlotGrid),
       ElementTemplate{ElementType::FanProfilePlot, lumo::kMiniPlot},
       Label(lumo::kVentraHint, StringId::FanControlHint),
       Button(lumo::kVentraButton, StringId::LumoVentraControl, OpenFanPage),

@@ -90,8 +90,9 @@ inline constexpr auto kMiniPlotName = Box(372, 42, 190, 16) + kCaption;
 inline constexpr int kMiniPlotWidth = 190;
 inline constexpr int kMiniPlotHeight = 150;
 inline constexpr int kMiniPlotMargin = 8;
-inline constexpr auto kMiniPlot =
-    Box(372, 62, kMiniPlotWidth, kMiniPlotHeight) + Fill(color::kField);
+inline constexpr auto kMiniPlot = Box(372, 62, kMiniPlotWidth, kMiniPlotHeight);
+// Its grid, a fifth of the duty and of the temperature scale apart, under the curve.
+inline constexpr auto kMiniPlotGrid = kMiniPlot + Picture(ImageId::FanMiniGraph);
 inline constexpr auto kVentraHint = Caption(576, 66, 126) + Ink(color::kSoftText);
 inline constexpr auto kVentraButton = Box(576, 176, 126, 36) + kPushButton;
 
