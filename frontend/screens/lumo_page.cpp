@@ -194,23 +194,48 @@ void ShowTuningMode() {
   if (ElementNode* panel = LumoWindow().FindNodeByKey(lumo::kTuningPanel)) panel->Refresh();
 }
 
+// Power saving is not offered where the processor or the platform cannot run it.
+bool PowerSavingOffered() {
+  constexpr uint8_t kWithoutPowerSaving = std::to_underlying(ProcessorKind::UmcSecond);
+  return QueryHardwareMonitor().processor_kind != kWithoutPowerSaving && !IsFamily17hModel8Cpu();
+}
+
 // The last mode is the board's own: it is shown when the settings hold it, and never chosen here.
+// The arrows thus cycle through the others.
 void StepTuningMode(bool forward) {
-  const uint8_t choices = kTuningModeCount - 1;
-  const uint8_t mode = std::min(state.tuning_mode, choices);
-  state.tuning_mode = forward ? (mode + 1) % choices : (mode + choices - 1) % choices;
+  constexpr uint8_t kPowerSaving = 0, kNormal = 1, kLastChoice = kTuningModeCount - 2;
+  const uint8_t mode = state.tuning_mode;
+  const bool power_saving = PowerSavingOffered();
+  uint8_t next = 0;
+  if (forward) {
+    next = mode < kLastChoice ? mode + 1 : kPowerSaving;
+    if (next == kPowerSaving && !power_saving) next = kNormal;
+  } else if (mode == kPowerSaving) {
+    next = kLastChoice;
+  } else {
+    next = mode == kNormal && !power_saving ? kLastChoice : mode - 1;
+  }
+  state.tuning_mode = next;
   state.tuning_chosen = true;
   ShowTuningMode();
 }
 
 }  // namespace
 
+// The tuning store follows the mode, and the new mode takes a reset, which leaving setup performs.
 void StoreTuningMode() {
   if (!state.tuning_chosen || state.tuning_mode == CachedSetup().system_tuning_mode) return;
   const engine::VariableRecord* setup = engine::GetVariableRecord(engine::variable::kSetup);
   if (!setup || setup->name != SetupVariable::kName) return;
+  SetTuningMode(state.tuning_mode);
+  // Once more as the user's edit, so that it counts as a change.
   (void)engine::WriteVariableValue(engine::variable::kSetup, kSetupTuningModeOffset,
                                    AsBytes(state.tuning_mode));
+}
+
+void ForgetLumoEdits() {
+  BootOrderEditBuffer().reset();
+  state.tuning_chosen = false;
 }
 
 namespace {
@@ -566,6 +591,7 @@ Window& LumoWindow() {
 void EnterLumoMode() {
   state = {};
   BootOrderEditBuffer().reset();
+  SyncTuningModeWithOcSettings();
   state.tuning_mode = StoredTuningMode();
   BuildLumoPage();
 }
@@ -573,6 +599,7 @@ void EnterLumoMode() {
 void RefreshLumoMode() {
   if (!LumoWindow().root()) return;
   BuildBootPriorityRows();
+  SyncTuningModeWithOcSettings();
   if (!state.tuning_chosen) state.tuning_mode = StoredTuningMode();
   ReadSummary();
   LumoWindow().root()->MarkNodeTreeForUpdate();

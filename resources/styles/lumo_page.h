@@ -86,15 +86,15 @@ inline constexpr auto kFanSpinner = Box(8, 7, 36, 36);
 inline constexpr auto kFanName = Box(56, 8, 260, 16) + kCaption;
 inline constexpr auto kFanSpeed = Box(56, 25, 260, 20) + kSubheading + kBold;
 // The first fan's curve, beside the way to change it.
-inline constexpr auto kMiniPlotName = Box(372, 42, 190, 16) + kCaption;
-inline constexpr int kMiniPlotWidth = 190;
+inline constexpr auto kMiniPlotName = Box(372, 42, 164, 16) + kCaption;
+inline constexpr int kMiniPlotWidth = 164;
 inline constexpr int kMiniPlotHeight = 150;
 inline constexpr int kMiniPlotMargin = 8;
 inline constexpr auto kMiniPlot = Box(372, 62, kMiniPlotWidth, kMiniPlotHeight);
 // Its grid, a fifth of the duty and of the temperature scale apart, under the curve.
 inline constexpr auto kMiniPlotGrid = kMiniPlot + Picture(ImageId::FanMiniGraph);
-inline constexpr auto kVentraHint = Caption(576, 66, 126) + Ink(color::kSoftText);
-inline constexpr auto kVentraButton = Box(576, 176, 126, 36) + kPushButton;
+inline constexpr auto kVentraHint = Caption(550, 66, 152) + Ink(color::kSoftText);
+inline constexpr auto kVentraButton = Box(550, 176, 152, 36) + kPushButton;
 
 // ---- The right column
 

@@ -7,6 +7,8 @@
 #include "board/sensors/memory_profiles.h"
 #include "board/sensors/sensors.h"
 #include "engine/boot/boot_option_record.h"
+#include "engine/services/engine_service.h"
+#include "engine/state.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/screens/lumo_page.h"
 #include "frontend/state.h"
@@ -270,7 +272,7 @@ TEST_F(LumoMode, TheTemperatureHistoryRisesWithTheTemperature) {
 TEST_F(LumoMode, TheFanPlotFollowsTheFirstFansProfile) {
   OpenLumo();
   const gfx::IntPoint name = Locate(u"Ventra Control");
-  const Box plot{name.x - 260, name.y - 150, 180, 140};
+  const Box plot{name.x - 230, name.y - 150, 150, 140};
   const std::vector<uint32_t> standard = PixelsOf(firmware.display, plot);
   EXPECT_NE(std::ranges::count(standard, standard.front()), std::ssize(standard));  // a line
 
@@ -280,6 +282,71 @@ TEST_F(LumoMode, TheFanPlotFollowsTheFirstFansProfile) {
   ASSERT_TRUE(frontend::LumoWindow().IsShown());
   EXPECT_NE(PixelsOf(firmware.display, plot), standard);
   Screenshot("lumo_fan_plot_full_speed");
+}
+
+// From the board's own mode "next" starts the cycle again; where power saving cannot run, the
+// arrows pass it by.
+TEST_F(LumoMode, TheTuningArrowsFollowTheProcessor) {
+  BootToSetup();
+  MutableBytes setup = *engine::FindCachedVariable(SetupVariable::kName, kSetupVariableGuid);
+  setup[offsetof(SetupVariable, system_tuning_mode)] = 3;
+  Press(Key::F7);
+  ASSERT_TRUE(Shows(u"Customized"));
+  const gfx::IntPoint title = Locate(u"Lumo System Tuning");
+  const gfx::IntPoint next{title.x + 88, title.y + 119};
+  const gfx::IntPoint previous{title.x - 88, title.y + 119};
+
+  constexpr uint32_t kFamily17hModel8 = 0x00800F80;
+  const struct {
+    const char* name;
+    bool family17h_model8;
+    gfx::IntPoint arrow;
+    StringView shown;
+  } steps[] = {
+      {"next from the board's own mode", false, next, u"Power Saving"},
+      {"previous from the first", false, previous, u"VELK Optimal"},
+      {"next from the last, without power saving", true, next, u"Normal"},
+      {"previous from Normal, without power saving", true, previous, u"VELK Optimal"},
+      {"previous from the last", true, previous, u"Normal"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    firmware.hardware.cpuid[0x80000001] = {step.family17h_model8 ? kFamily17hModel8 : 0, 0, 0, 0};
+    Click(step.arrow);
+    EXPECT_TRUE(Shows(step.shown));
+  }
+}
+
+// Leaving Lumo mode stores the chosen mode with its tuning settings; it takes effect at a reset.
+TEST_F(LumoMode, AChosenTuningModeReachesTheTuningStore) {
+  OpenLumo();
+  ClickText(u"Normal");  // the mode's own button steps on, like the next arrow
+  ClickText(u"VELK Optimal");
+  ASSERT_TRUE(Shows(u"Power Saving"));
+  Press(Key::F7);
+  const Bytes oc = *engine::FindCachedVariable(kOcSettingsName, kOcSettingsGuid);
+  EXPECT_EQ(oc[13], 1);
+  EXPECT_EQ(oc[8], 0);
+  EXPECT_EQ(frontend::CachedSetup().system_tuning_mode, 0);
+  EXPECT_TRUE(engine::State().reset_requested);
+}
+
+// Default(F5) takes back a dragged order as well, so that a save then stores the default one.
+TEST_F(LumoMode, DefaultsDropTheDraggedOrder) {
+  OpenLumo();
+  const BootOrder before = Cached();
+  ASSERT_EQ(before.size(), 2u);
+  DragFirstRowDown(Trim(engine::FindBootOption(before[0])->name),
+                   Trim(engine::FindBootOption(before[1])->name));
+  ClickText(u"Default(F5)");
+  ClickText(u"Ok");
+  EXPECT_TRUE(frontend::LumoWindow().IsShown());
+  EXPECT_LT(Locate(Trim(engine::FindBootOption(before[0])->name)).y,
+            Locate(Trim(engine::FindBootOption(before[1])->name)).y);
+  Press(Key::F10);
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  EXPECT_EQ(Stored(), before);
 }
 
 }  // namespace
