@@ -99,6 +99,39 @@ TEST_F(OcProfile, AWrongFileChangesNothing) {
   EXPECT_EQ(ToVector(Ventra()), before);
 }
 
+// A profile of this board's own making, changed where it names the board or the processor.
+TEST_F(OcProfile, AProfileOfAnotherBoardOrProcessorIsRefused) {
+  Open();
+  SaveAs(u"good");
+  Press(kEnter);
+  const ByteVector good = *stick->FindFile(u"\\good.CMO");
+  constexpr size_t kBoardOffset = 8;
+  constexpr size_t kProcessorOffset = 12;
+  const struct {
+    const char* name;
+    size_t offset;
+    StringView message;
+  } cases[] = {
+      {"another board", kBoardOffset, u"(File is not for this platform)"},
+      {"another processor family", kProcessorOffset, u"(File is not for this CPU family)"},
+  };
+  const ByteVector before = ToVector(Ventra());
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    ByteVector changed = good;
+    changed[test.offset] ^= 0x5A;
+    Ventra()[1] ^= 1;
+    stick->AddFile(u"\\good.CMO", changed);
+    Press(kEnter);
+    ASSERT_TRUE(Shows(u"Do you want to load the BIOS settings?"));
+    Press(kEnter);
+    EXPECT_TRUE(Shows(test.message));
+    Press(kEnter);
+    Ventra()[1] ^= 1;
+    EXPECT_EQ(ToVector(Ventra()), before);  // as it was changed, not as the file has it
+  }
+}
+
 // Another driver's form with a number and a choice.
 ByteVector GadgetForms() {
   constexpr Guid kFormSet{"3F8E1A52-9C07-4B6D-A214-7E5B0C9D1F38"};
