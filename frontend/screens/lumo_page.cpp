@@ -295,9 +295,9 @@ Control* LumoControl(StyleKey key) {
 }
 
 void DrawHistory() {
-  auto* graph = LumoControl<CFanProfilePlot>(lumo::kHistory);
-  if (!graph || state.history.empty()) return;
-  graph->SetSamples(state.history, lumo::kHistoryFullScale);
+  // Without samples the graph draws nothing, rather than a curve of no fan.
+  if (auto* graph = LumoControl<CFanProfilePlot>(lumo::kHistory))
+    graph->SetSamples(state.history, lumo::kHistoryFullScale);
 }
 
 void TakeTemperatureSample() {

@@ -238,6 +238,9 @@ TEST_F(LumoMode, WithoutAMemoryProfileServiceOnlyDisabledIsOffered) {
 struct Box {
   int x, y, width, height;
 };
+// The temperature graph on the screen, and its newest columns.
+constexpr Box kHistoryGraph{458, 146, 128, 56};
+constexpr Box kNewestSamples{kHistoryGraph.x + 124, kHistoryGraph.y + 14, 4, 4};
 
 // The screen pixels of a box, to tell whether what is drawn there changed.
 std::vector<uint32_t> PixelsOf(const fake::Display& display, Box box) {
@@ -256,16 +259,14 @@ TEST_F(LumoMode, TheTemperatureHistoryRisesWithTheTemperature) {
   ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
   Settle();
   Press(Key::F7);
-  // The right end of the graph, a quarter of the way down: above a cool line, under a hot one.
-  const gfx::IntPoint label = Locate(u"CPU Temperature");
-  const Box newest{label.x + 58, label.y + 22, 4, 4};
-  const std::vector<uint32_t> cool = PixelsOf(firmware.display, newest);
+  // The right end of the graph, a quarter of the way down, is above a cool line, under a hot one.
+  const std::vector<uint32_t> cool = PixelsOf(firmware.display, kNewestSamples);
   board::HoldProcessorTemperature(900);
   RunFor(Seconds(30));
   Settle();
   EXPECT_TRUE(Shows(u"90°C"));
   Screenshot("lumo_history_hot");
-  EXPECT_NE(PixelsOf(firmware.display, newest), cool);
+  EXPECT_NE(PixelsOf(firmware.display, kNewestSamples), cool);
 }
 
 // The plot beside the fans draws the first fan's curve, and follows a change on the fan page.
@@ -347,6 +348,29 @@ TEST_F(LumoMode, DefaultsDropTheDraggedOrder) {
   ClickText(u"Ok");
   ASSERT_TRUE(WasReset());
   EXPECT_EQ(Stored(), before);
+}
+
+// Without the sensor service the readings say "N/A", the fans stand still and the graph stays
+// empty; the rest of the page is there as ever.
+TEST_F(LumoMode, WithoutTheSensorServiceReadingsSayNA) {
+  PowerOn();
+  auto* sensors = LocateProtocol<SensorReadingProtocol>();
+  ASSERT_EQ(UninstallProtocol(LocateHandles<SensorReadingProtocol>().front(), sensors),
+            Status::Success);
+  firmware.keyboard.Press(Key::Delete);
+  ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
+  Settle();
+  Press(Key::F7);
+  const std::vector<uint32_t> empty = PixelsOf(firmware.display, kHistoryGraph);
+  RunFor(Seconds(12));
+  Settle();
+  Screenshot("lumo_without_sensors");
+  EXPECT_FALSE(Shows(u"RPM"));
+  EXPECT_FALSE(Shows(u"°C"));
+  EXPECT_TRUE(Shows(u"N/A"));
+  EXPECT_TRUE(Shows(u"Speed: 3600 MHz"));
+  EXPECT_EQ(std::ranges::count(empty, empty.front()), std::ssize(empty));
+  EXPECT_EQ(PixelsOf(firmware.display, kHistoryGraph), empty);
 }
 
 }  // namespace
