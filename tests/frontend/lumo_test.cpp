@@ -58,6 +58,19 @@ class LumoMode : public Machine {
     Press(Key::F7);
     ASSERT_TRUE(frontend::LumoWindow().IsShown());
   }
+  // After PowerOn, and whatever the test changed then.
+  void EnterLumoAfterPowerOn() {
+    firmware.keyboard.Press(Key::Delete);
+    ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
+    Settle();
+    Press(Key::F7);
+    ASSERT_TRUE(frontend::LumoWindow().IsShown());
+  }
+  template <class Protocol>
+  static void RemoveService() {
+    auto* service = LocateProtocol<Protocol>();
+    ASSERT_EQ(UninstallProtocol(LocateHandles<Protocol>().front(), service), Status::Success);
+  }
 
   // Drops the first row on the third.
   void DragFirstRowDown(StringView first, StringView third) {
@@ -221,13 +234,8 @@ TEST_F(LumoMode, TheMemoryProfileChoiceListsAndAppliesTheBoardsProfiles) {
 // A board without the service offers only "Disabled" and names no profile.
 TEST_F(LumoMode, WithoutAMemoryProfileServiceOnlyDisabledIsOffered) {
   PowerOn();
-  auto* profiles = LocateProtocol<MemoryProfileProtocol>();
-  ASSERT_EQ(UninstallProtocol(LocateHandles<MemoryProfileProtocol>().front(), profiles),
-            Status::Success);
-  firmware.keyboard.Press(Key::Delete);
-  ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
-  Settle();
-  Press(Key::F7);
+  RemoveService<MemoryProfileProtocol>();
+  EnterLumoAfterPowerOn();
   EXPECT_EQ(ValueOf(u"V.T.R.P."), u"Disabled");
   EXPECT_TRUE(Shows(u"N/A"));
   const gfx::IntPoint label = Locate(u"V.T.R.P.");
@@ -255,10 +263,7 @@ std::vector<uint32_t> PixelsOf(const fake::Display& display, Box box) {
 TEST_F(LumoMode, TheTemperatureHistoryRisesWithTheTemperature) {
   PowerOn();
   board::HoldProcessorTemperature(200);
-  firmware.keyboard.Press(Key::Delete);
-  ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
-  Settle();
-  Press(Key::F7);
+  EnterLumoAfterPowerOn();
   // The right end of the graph, a quarter of the way down, is above a cool line, under a hot one.
   const std::vector<uint32_t> cool = PixelsOf(firmware.display, kNewestSamples);
   board::HoldProcessorTemperature(900);
@@ -354,13 +359,8 @@ TEST_F(LumoMode, DefaultsDropTheDraggedOrder) {
 // empty; the rest of the page is there as ever.
 TEST_F(LumoMode, WithoutTheSensorServiceReadingsSayNA) {
   PowerOn();
-  auto* sensors = LocateProtocol<SensorReadingProtocol>();
-  ASSERT_EQ(UninstallProtocol(LocateHandles<SensorReadingProtocol>().front(), sensors),
-            Status::Success);
-  firmware.keyboard.Press(Key::Delete);
-  ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
-  Settle();
-  Press(Key::F7);
+  RemoveService<SensorReadingProtocol>();
+  EnterLumoAfterPowerOn();
   const std::vector<uint32_t> empty = PixelsOf(firmware.display, kHistoryGraph);
   RunFor(Seconds(12));
   Settle();
