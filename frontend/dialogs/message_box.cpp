@@ -15,6 +15,7 @@
 #include "frontend/front_end.h"
 #include "frontend/screens/front_page.h"
 #include "frontend/screens/lumo_page.h"
+#include "frontend/screens/platform_info.h"
 #include "frontend/setup_screens.h"
 #include "frontend/state.h"
 #include "post/hooks/setup_hooks.h"
@@ -181,7 +182,12 @@ void DiscardChanges() {
 void LoadOptimizedDefaults() {
   const engine::VariableArray& defaults = engine::StandardDefaults();
   engine::CallHook(post::HookLoadDefaultsAction, post::LoadDefaultsFromHook, &defaults, nullptr);
+  LoadOcSettingsState();
   RefreshStandingWindows();
+  if (Windows().return_window == &LumoWindow()) {
+    ForgetLumoEdits();
+    return RefreshLumoMode();
+  }
   ShowReturnWindow();
 }
 
