@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/debug.h"
 #include "platform/protocol.h"
 #include "platform/protocols/platform_sensors.h"
 
@@ -68,6 +69,8 @@ Status Write(uint8_t bank, uint8_t reg, uint8_t value) {
   if (bank >= kBankCount) return Status::InvalidParameter;
   controller.banks[bank][reg] = value;
   controller.writes.push_back({bank, reg, value});
+  // The same log on the debug channel, for whoever watches the running board.
+  DebugPrint("board: fan register %d:%02X = %02X", bank, reg, value);
   return Status::Success;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/sensors/fan_controller.h"
+#include "board/sensors/memory_profiles.h"
 #include "board/setup/form_ids.h"
 #include "board/setup/form_set.h"
 #include "platform/format.h"
@@ -193,6 +194,7 @@ Status InstallSensors() {
   TRY(InstallProtocol(&dimms));
   TRY(InstallProtocol(&monitor));
   TRY(InstallFanController());
+  TRY(InstallMemoryProfiles());
   TRY(SetReadingTexts());
   return SetMachineTexts();
 }

@@ -34,7 +34,7 @@ struct ProfileVariable {
 };
 constexpr std::array<ProfileVariable, 3> kProfileVariables = {{
     {u"Setup", kSetupVariableGuid},
-    {u"VARSTORE_OCMR_SETTINGS_NAME", kOcSettingsGuid},
+    {kOcSettingsName, kOcSettingsGuid},
     {u"Ventra", kSetupVariableGuid},
 }};
 

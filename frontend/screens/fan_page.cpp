@@ -223,17 +223,32 @@ void OnFanListFocus(bool gained) {
   RefreshControls();
 }
 
+// Each request is a new install, which the platform is told of; the one before is taken back
+// first, so that requests do not pile up on handles of their own.
+void RequestFanTuning() {
+  static efi::Handle last_request = nullptr;
+  if (last_request) {
+    const Status taken_back = UninstallProtocol(last_request, kFanTuningRequestGuid, nullptr);
+    if (taken_back == Status::AccessDenied) return;  // the platform is still at it
+    last_request = nullptr;
+  }
+  (void)InstallProtocol(last_request, kFanTuningRequestGuid, nullptr);
+}
+
 void OnOptimizeAll() {
-  efi::Handle handle = nullptr;
-  (void)InstallProtocol(handle, kFanTuningRequestGuid, nullptr);
+  RequestFanTuning();
   BuildFanModel();
+  RefreshFanMiniGraph();
   LoadEditorStates();
   ShowEditorState();
   RefreshControls();
   FocusFanElement(Current().mode);
 }
 
-void OnFanPageExit() { ShowReturnWindow(); }
+void OnFanPageExit() {
+  RefreshFanMiniGraph();
+  ShowReturnWindow();
+}
 
 // ---- What the controls show
 

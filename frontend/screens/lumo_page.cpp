@@ -20,8 +20,12 @@
 #include "frontend/screens/front_page.h"
 #include "frontend/screens/platform_info.h"
 #include "frontend/state.h"
+#include "frontend/tools/fan_model.h"
+#include "frontend/tools/fan_profile_plot.h"
 #include "platform/byte_reader.h"
 #include "platform/format.h"
+#include "platform/protocol.h"
+#include "platform/protocols/platform_sensors.h"
 #include "platform/text.h"
 #include "resources/string_id.h"
 #include "resources/styles/lumo_page.h"
@@ -71,8 +75,8 @@ struct LumoState {
   // Board and firmware, processor, its speed, memory; read when the page is entered.
   std::array<std::optional<String>, 4> summary;
   std::optional<String> temperature;
-  // Degrees, oldest first; none where there was no reading.
-  std::array<std::optional<uint64_t>, lumo::kHistoryBarCount> history;
+  // Degrees, oldest first. Empty until the first reading, which then stands for the time before.
+  std::vector<uint16_t> history;
 
   uint8_t tuning_mode = 0;
   bool tuning_chosen = false;
@@ -90,12 +94,6 @@ Text Summary(size_t line, StringId label = {}) {
     const String text = OrNoReading(state.summary[line]);
     return label == StringId{} ? text : Format(u"%s %s", engine::GetHiiString(label), text);
   };
-}
-
-// The whole number that a reading such as "41 °C" starts with.
-std::optional<uint64_t> LeadingNumber(StringView text) {
-  const size_t end = std::ranges::find_if_not(text, IsDigit) - text.begin();
-  return ParseUnsigned(text.substr(0, end));
 }
 
 // ---- The boot priority
@@ -196,23 +194,48 @@ void ShowTuningMode() {
   if (ElementNode* panel = LumoWindow().FindNodeByKey(lumo::kTuningPanel)) panel->Refresh();
 }
 
+// Power saving is not offered where the processor or the platform cannot run it.
+bool PowerSavingOffered() {
+  constexpr uint8_t kWithoutPowerSaving = std::to_underlying(ProcessorKind::UmcSecond);
+  return QueryHardwareMonitor().processor_kind != kWithoutPowerSaving && !IsFamily17hModel8Cpu();
+}
+
 // The last mode is the board's own: it is shown when the settings hold it, and never chosen here.
+// The arrows thus cycle through the others.
 void StepTuningMode(bool forward) {
-  const uint8_t choices = kTuningModeCount - 1;
-  const uint8_t mode = std::min(state.tuning_mode, choices);
-  state.tuning_mode = forward ? (mode + 1) % choices : (mode + choices - 1) % choices;
+  constexpr uint8_t kPowerSaving = 0, kNormal = 1, kLastChoice = kTuningModeCount - 2;
+  const uint8_t mode = state.tuning_mode;
+  const bool power_saving = PowerSavingOffered();
+  uint8_t next = 0;
+  if (forward) {
+    next = mode < kLastChoice ? mode + 1 : kPowerSaving;
+    if (next == kPowerSaving && !power_saving) next = kNormal;
+  } else if (mode == kPowerSaving) {
+    next = kLastChoice;
+  } else {
+    next = mode == kNormal && !power_saving ? kLastChoice : mode - 1;
+  }
+  state.tuning_mode = next;
   state.tuning_chosen = true;
   ShowTuningMode();
 }
 
 }  // namespace
 
+// The tuning store follows the mode, and the new mode takes a reset, which leaving setup performs.
 void StoreTuningMode() {
   if (!state.tuning_chosen || state.tuning_mode == CachedSetup().system_tuning_mode) return;
   const engine::VariableRecord* setup = engine::GetVariableRecord(engine::variable::kSetup);
   if (!setup || setup->name != SetupVariable::kName) return;
+  SetTuningMode(state.tuning_mode);
+  // Once more as the user's edit, so that it counts as a change.
   (void)engine::WriteVariableValue(engine::variable::kSetup, kSetupTuningModeOffset,
                                    AsBytes(state.tuning_mode));
+}
+
+void ForgetLumoEdits() {
+  BootOrderEditBuffer().reset();
+  state.tuning_chosen = false;
 }
 
 namespace {
@@ -265,26 +288,44 @@ void RunGauges(bool run) {
   }
 }
 
+template <class Control>
+Control* LumoControl(StyleKey key) {
+  ElementNode* node = LumoWindow().FindNodeByKey(key);
+  return node ? node->control_as<Control>() : nullptr;
+}
+
 void DrawHistory() {
-  ElementNode* history = LumoWindow().FindNodeByKey(lumo::kHistory);
-  if (!history) return;
-  constexpr uint64_t kFullScale = 100;
-  for (size_t bar = 0; bar < history->children().size(); ++bar) {
-    const uint64_t degrees = std::min(state.history[bar].value_or(0), kFullScale);
-    const int height = static_cast<int>(degrees * lumo::kHistoryHeight / kFullScale);
-    ElementNode& node = *history->children()[bar];
-    node.SetAttribute({style::Attr::Y, lumo::kHistoryHeight - height});
-    node.SetAttribute({style::Attr::Height, height});
-  }
-  history->Refresh();
+  // Without samples the graph draws nothing, rather than a curve of no fan.
+  if (auto* graph = LumoControl<CFanProfilePlot>(lumo::kHistory))
+    graph->SetSamples(state.history, lumo::kHistoryFullScale);
 }
 
 void TakeTemperatureSample() {
   state.temperature = GetSystemSummaryText(SummaryKind::ProcessorTemperature);
-  std::ranges::rotate(state.history, state.history.begin() + 1);
-  state.history.back() = state.temperature ? LeadingNumber(*state.temperature) : std::nullopt;
+  // The text is red when hot, so the graph takes the reading itself.
+  if (state.temperature) {
+    const uint64_t degrees = GetHardwareMonitorReading(Reading::ProcessorTemperature);
+    const auto sample = static_cast<uint16_t>(std::min<uint64_t>(degrees, lumo::kHistoryFullScale));
+    if (state.history.empty()) state.history.assign(lumo::kHistorySamples, sample);
+    std::ranges::rotate(state.history, state.history.begin() + 1);
+    state.history.back() = sample;
+  }
   DrawHistory();
   RefreshNode(lumo::kTemperature);
+}
+
+// The first fan's curve as the fan model has it now, in pixels of the plot inside its margins.
+void RefreshFanMiniGraphNow() {
+  auto* plot = LumoControl<CFanProfilePlot>(lumo::kMiniPlot);
+  if (!plot) return;
+  FanRecord record = WorkingFanRecord(0);
+  constexpr int kMargin = lumo::kMiniPlotMargin;
+  for (FanProfile& slot : record.slots) {
+    slot = FanPointsToPixels(slot, lumo::kMiniPlotWidth - 2 * kMargin,
+                             lumo::kMiniPlotHeight - 2 * kMargin);
+  }
+  plot->SetMargins(kMargin, kMargin);
+  plot->SetRecord(record);
 }
 
 void CycleInfoRows() {
@@ -301,6 +342,7 @@ void CycleInfoRows() {
 
   state.next_reading = (entry + 1) % std::size(kInfoTable);
   if (state.next_reading != 0) return;
+  RefreshFanMiniGraphNow();
   UpdateFanSpinners(true);
   TakeTemperatureSample();
 }
@@ -323,6 +365,70 @@ void ReadSummary() {
   if (!state.temperature) TakeTemperatureSample();
 }
 
+// ---- The memory profile
+
+using ProfileMode = MemoryProfileProtocol::Mode;
+
+MemoryProfileProtocol* MemoryProfiles() { return LocateProtocol<MemoryProfileProtocol>(); }
+
+ProfileMode MemoryProfileMode() {
+  MemoryProfileProtocol* profiles = MemoryProfiles();
+  return profiles ? profiles->GetMode(profiles) : ProfileMode::None;
+}
+
+// The profiles that the mode names, then "Disabled". A mode this page does not know offers only
+// "Disabled", as a board without profiles does.
+std::vector<StringId> MemoryProfileChoices(ProfileMode mode) {
+  switch (mode) {
+    case ProfileMode::FirstOnly: return {StringId::LumoProfile1, StringId::Disabled};
+    case ProfileMode::SecondOnly: return {StringId::LumoProfile2, StringId::Disabled};
+    case ProfileMode::Both:
+      return {StringId::LumoProfile1, StringId::LumoProfile2, StringId::Disabled};
+    case ProfileMode::None: break;
+  }
+  return {StringId::Disabled};
+}
+
+size_t DisabledChoice(ProfileMode mode) { return MemoryProfileChoices(mode).size() - 1; }
+
+std::vector<String> MemoryProfileEntries() {
+  std::vector<String> entries;
+  for (const StringId id : MemoryProfileChoices(MemoryProfileMode()))
+    entries.push_back(engine::GetHiiString(id));
+  return entries;
+}
+
+size_t CurrentMemoryProfileChoice() {
+  MemoryProfileProtocol* profiles = MemoryProfiles();
+  const ProfileMode mode = MemoryProfileMode();
+  if (!profiles || mode == ProfileMode::None) return 0;
+  const uint8_t current = profiles->GetCurrentProfile(profiles);
+  return std::min<size_t>(current, DisabledChoice(mode));
+}
+
+// The applied profile's name; "N/A" on a board without the service.
+String MemoryProfileText() {
+  MemoryProfileProtocol* profiles = MemoryProfiles();
+  if (!profiles) return NoReading();
+  const ProfileMode mode = MemoryProfileMode();
+  if (mode == ProfileMode::None || CurrentMemoryProfileChoice() == DisabledChoice(mode))
+    return engine::GetHiiString(StringId::Disabled);
+  const char16_t* name = profiles->GetProfileName(profiles);
+  if (!name || StringView{name} == u"Disabled") return engine::GetHiiString(StringId::Disabled);
+  return name;
+}
+
+// The choice is applied at once; the list and the name then show what the service reports.
+void OnMemoryProfileOption(size_t choice) {
+  MemoryProfileProtocol* profiles = MemoryProfiles();
+  if (profiles && choice < MemoryProfileChoices(MemoryProfileMode()).size() &&
+      !Failed(profiles->ApplyProfile(profiles, static_cast<uint8_t>(choice)))) {
+    engine::State().values_changed = true;  // the platform keeps it with the settings
+  }
+  RefreshNode(lumo::kProfileChoice);
+  RefreshNode(lumo::kProfileText);
+}
+
 // ---- The template
 
 Text Reading(size_t entry) {
@@ -337,7 +443,7 @@ ElementTemplate Header() {
       Image(style::kHeaderBackdrop),
       Image(style::kHeaderRule),
       BrandMark(),
-      Image(lumo::kTitle),
+      ModeTitle(StringId::LumoModeHeader),
       Page(lumo::kClockBox, {Clock(lumo::kHeaderClock, OpenDateTimeDialog)}),
       Image(lumo::kHeaderDivider),
       Container(ElementType::HorizontalList, lumo::kLanguageRow, {
@@ -348,8 +454,6 @@ ElementTemplate Header() {
 }
 
 ElementTemplate InfoPanel() {
-  ScreenTemplate bars;
-  for (const auto& bar : lumo::kHistoryBars) bars.push_back(Image(bar));
   // clang-format off
   return Page(lumo::kInfoPanel, {
       Label(lumo::kInfoTitle, StringId::LumoInformation),
@@ -361,7 +465,7 @@ ElementTemplate InfoPanel() {
       Gauge(lumo::kPerformanceGauge),
       Gauge(lumo::kEfficiencyGauge),
       Label(lumo::kTemperatureName, StringId::LumoCpuTemperature),
-      Page(lumo::kHistory, std::move(bars)),
+      ElementTemplate{ElementType::FanProfilePlot, lumo::kHistory},
       Label(lumo::kTemperature, [] { return OrNoReading(state.temperature); }),
       Label(lumo::kVoltageName, StringId::LumoCoreVoltage),
       Label(lumo::kVoltage, Reading(kVoltageEntry)),
@@ -386,12 +490,11 @@ ElementTemplate MemoryPanel() {
       return port < rows.size() ? rows[port] : Format(u"P%d: %s", port + 1, NoReading());
     }));
   }
-  // Without a memory profile service there is only the one choice.
   panel.push_back(Label(lumo::kProfileName, StringId::LumoMemoryProfile));
-  panel.push_back(ComboBox(lumo::kProfileChoice, {.entries = [] {
-                             return std::vector{engine::GetHiiString(StringId::Disabled)};
-                           }}));
-  panel.push_back(Label(lumo::kProfileText, StringId::MonitorNoReading));
+  panel.push_back(ComboBox(lumo::kProfileChoice, {.entries = MemoryProfileEntries,
+                                                  .selected = CurrentMemoryProfileChoice,
+                                                  .on_choose = OnMemoryProfileOption}));
+  panel.push_back(Label(lumo::kProfileText, MemoryProfileText));
   return Page(lumo::kMemoryPanel, std::move(panel));
 }
 
@@ -413,7 +516,9 @@ ElementTemplate FanPanel() {
       Label(lumo::kFanTitle, StringId::LumoFanProfile),
       Image(lumo::kFanRule),
       Container(ElementType::VerticalList, lumo::kFanList, std::move(rows)),
-      Image(lumo::kVentraPicture),
+      Label(lumo::kMiniPlotName, kInfoTable[0].name),
+      Image(lumo::kMiniPlotGrid),
+      ElementTemplate{ElementType::FanProfilePlot, lumo::kMiniPlot},
       Label(lumo::kVentraHint, StringId::FanControlHint),
       Button(lumo::kVentraButton, StringId::LumoVentraControl, OpenFanPage),
   });
@@ -488,6 +593,7 @@ Window& LumoWindow() {
 void EnterLumoMode() {
   state = {};
   BootOrderEditBuffer().reset();
+  SyncTuningModeWithOcSettings();
   state.tuning_mode = StoredTuningMode();
   BuildLumoPage();
 }
@@ -495,6 +601,7 @@ void EnterLumoMode() {
 void RefreshLumoMode() {
   if (!LumoWindow().root()) return;
   BuildBootPriorityRows();
+  SyncTuningModeWithOcSettings();
   if (!state.tuning_chosen) state.tuning_mode = StoredTuningMode();
   ReadSummary();
   LumoWindow().root()->MarkNodeTreeForUpdate();
@@ -502,6 +609,8 @@ void RefreshLumoMode() {
   ShowReturnWindow();
   NumberBootRows();
   ShowTuningMode();
+  BuildFanModel();
+  RefreshFanMiniGraphNow();
   DrawHistory();
   UpdateFanSpinners(true);
   RunGauges(true);
@@ -526,6 +635,8 @@ void SaveBootPriority() {
   std::ranges::copy(ElementBytes(order), cached->begin());
   engine::State().values_changed = true;
 }
+
+void RefreshFanMiniGraph() { RefreshFanMiniGraphNow(); }
 
 void OnF8Key() { OpenBootMenu(); }
 

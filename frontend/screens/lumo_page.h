@@ -18,6 +18,11 @@ void SwitchToAdvancedMode();
 void SaveBootPriority();
 // Copies the system tuning mode that the user chose into the variable cache.
 void StoreTuningMode();
+// After all values were replaced, as by the defaults: the page's own edits are dropped too.
+void ForgetLumoEdits();
+
+// Draws the first fan's curve again, after the fan model changed.
+void RefreshFanMiniGraph();
 
 void OnF8Key();
 

@@ -10,7 +10,7 @@
 #include "frontend/dialogs/change_log.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/elements/window.h"
-#include "frontend/tools/usb_files.h"
+#include "frontend/tools/file_access.h"
 #include "platform/contains.h"
 #include "platform/efi/ifr.h"
 #include "platform/format.h"
@@ -32,8 +32,12 @@ using engine::ControlType;
 
 constexpr StringView kProfileSuffix = u".CMO";
 constexpr StringView kSettingsSuffix = u"_setting.txt";
-constexpr StringView kProfilePatterns[] = {u".cmo", u".CMO"};
+constexpr StringView kProfilePattern = u".cmo";
+constexpr StringView kOtherProfilePattern = u".CMO";
 constexpr StringView kParentFolder = u"..";
+constexpr char16_t kSeparator = u'\\';
+constexpr efi::FileMode kCreate =
+    efi::FileMode::Create | efi::FileMode::Read | efi::FileMode::Write;
 constexpr size_t kNameLength = 20;
 // A line of the settings file, with its terminator, fits in 200 bytes.
 constexpr size_t kMaxLineLength = 99;
@@ -49,7 +53,7 @@ struct OcProfilePage {
   Window window{Window::Kind::Screen};
   OcProfileCallback callback = nullptr;
   String path;  // always ends with a backslash
-  std::vector<FolderEntry> listing;
+  std::vector<DirectoryEntry> listing;
   bool done = false;
 } page;
 
@@ -63,10 +67,33 @@ bool Ask(StringId title, StringId question) {
   return ShowMessageBox(Text{title}, Text{question}, MessageBoxType::YesNo) == kAnswerOk;
 }
 
-String EntryLine(const FolderEntry& entry) {
-  const efi::Time& t = entry.modified;
+std::vector<Volume> UsbVolumes() {
+  std::vector<Volume> usb;
+  std::ranges::copy_if(ListVolumes(), std::back_inserter(usb), &Volume::on_usb);
+  return usb;
+}
+
+Result<std::vector<DirectoryEntry>> ListFolder(StringView path) {
+  return ListDirectory(ListVolumes(), path, kProfilePattern, kOtherProfilePattern);
+}
+
+Result<OpenedFile> OpenFile(StringView path, efi::FileMode mode) {
+  return OpenFileByPath(ListVolumes(), path, mode);
+}
+
+// The folder that holds this one; a volume's root stays as it is.
+String ParentFolder(StringView path) {
+  String folder{path};
+  while (!folder.empty() && folder.back() == kSeparator) folder.pop_back();
+  const size_t cut = folder.rfind(kSeparator);
+  if (cut == String::npos) return String{path};
+  return folder.substr(0, cut + 1);
+}
+
+String EntryLine(const DirectoryEntry& entry) {
+  const efi::Time& t = entry.modification_time;
   const String time = Format(u"%02d/%02d/%d %02d:%02d", t.month, t.day, t.year, t.hour, t.minute);
-  if (entry.folder) return Format(u"%s          %s        %s", time, u"<DIR>", entry.name);
+  if (entry.directory) return Format(u"%s          %s        %s", time, u"<DIR>", entry.name);
   return Format(u"%s     %10d        %s", time, entry.size, entry.name);
 }
 
@@ -79,8 +106,8 @@ void FocusList() {
 
 // Shows the page focused on the listing.
 void ListOcProfileFolder() {
-  Result<std::vector<FolderEntry>> listing = ListFolder(page.path, kProfilePatterns);
-  page.listing = listing ? std::move(*listing) : std::vector<FolderEntry>{};
+  Result<std::vector<DirectoryEntry>> listing = ListFolder(page.path);
+  page.listing = listing ? std::move(*listing) : std::vector<DirectoryEntry>{};
   if (ElementNode* list = page.window.FindNodeByKey(oc::kFileList)) list->Refresh();
   if (ElementNode* path = page.window.FindNodeByKey(oc::kPath)) path->Refresh(UpdateState::Value);
   if (page.window.IsShown()) FocusList();
@@ -88,13 +115,13 @@ void ListOcProfileFolder() {
 
 std::vector<String> FileLines() {
   std::vector<String> lines;
-  for (const FolderEntry& entry : page.listing) lines.push_back(EntryLine(entry));
+  for (const DirectoryEntry& entry : page.listing) lines.push_back(EntryLine(entry));
   return lines;
 }
 
 std::vector<String> DriveNames() {
   std::vector<String> names;
-  for (const UsbVolume& volume : ListUsbVolumes()) names.push_back(volume.name);
+  for (const Volume& volume : UsbVolumes()) names.push_back(volume.Name());
   return names;
 }
 
@@ -105,19 +132,19 @@ void AskLeaveOcProfile() {
 }
 
 void OnOcDriveChosen(size_t index) {
-  const std::vector<UsbVolume> volumes = ListUsbVolumes();
+  const std::vector<Volume> volumes = UsbVolumes();
   if (index >= volumes.size()) return;
-  page.path = volumes[index].name + u"\\";
+  page.path = volumes[index].Name();
   ListOcProfileFolder();
 }
 
 void LoadProfile(const String& path) {
-  Result<UsbFile> file = OpenFileByPath(path, OpenFor::Reading);
+  Result<OpenedFile> file = OpenFile(path, efi::FileMode::Read);
   if (!file) return;
-  Result<ByteVector> bytes = file->ReadAll();
-  if (!bytes) return Tell(StringId::OcProfileTitle, StringId::OcReadFailed);
-  uint64_t size = bytes->size();
-  uint8_t* data = bytes->data();
+  PoolBuffer bytes = ReadWholeFile(**file);
+  if (bytes.size() == 0) return Tell(StringId::OcProfileTitle, StringId::OcReadFailed);
+  uint64_t size = bytes.size();
+  uint8_t* data = bytes.data();
   switch (static_cast<ImportResult>(page.callback(OcProfileMode::Import, &size, &data))) {
     case ImportResult::Applied: return Tell(StringId::OcProfileTitle, StringId::OcLoaded);
     case ImportResult::Damaged: return Tell(StringId::OcProfileTitle, StringId::OcDamaged);
@@ -129,10 +156,10 @@ void LoadProfile(const String& path) {
 }
 
 void OnOcFileChosen(size_t index) {
-  const Result<std::vector<FolderEntry>> fresh = ListFolder(page.path, kProfilePatterns);
+  const Result<std::vector<DirectoryEntry>> fresh = ListFolder(page.path);
   if (!fresh || index >= fresh->size()) return;
-  const FolderEntry& entry = (*fresh)[index];
-  if (entry.folder) {
+  const DirectoryEntry& entry = (*fresh)[index];
+  if (entry.directory) {
     page.path =
         entry.name == kParentFolder ? ParentFolder(page.path) : page.path + entry.name + u"\\";
     return ListOcProfileFolder();
@@ -151,14 +178,16 @@ std::optional<String> AskForName(StringId prompt) {
 
 // Replaces any file of that name. Only a complete write counts as saved.
 void SaveFile(const String& path, Bytes contents) {
-  const bool exists = OpenFileByPath(path, OpenFor::Reading).has_value();
+  const bool exists = OpenFile(path, efi::FileMode::Read).has_value();
   if (exists) {
-    if (Result<UsbFile> old = OpenFileByPath(path, OpenFor::Writing)) (void)old->Delete();
+    if (Result<OpenedFile> old = OpenFile(path, kCreate)) old->Delete();
   }
-  Result<UsbFile> file = OpenFileByPath(path, OpenFor::Writing);
+  Result<OpenedFile> file = OpenFile(path, kCreate);
   if (!file) return Tell(StringId::OcNtfsTitle, StringId::OcNtfs);
-  if (Failed(file->WriteAll(contents)))
+  if (Failed(WriteFileBuffer(**file, contents)) || Failed(file->Close())) {
+    file->Delete();
     return Tell(StringId::OcProfileTitle, StringId::OcSaveFailed);
+  }
   Tell(StringId::OcSavedTitle, [path] { return Format(EngineText(StringId::OcSaved), path); });
 }
 
@@ -298,14 +327,14 @@ namespace engine::upcall {
 Status OpenOcProfilePage(OcProfileCallback callback) {
   using namespace frontend;
   if (!callback) return Status::InvalidParameter;
-  const std::vector<UsbVolume> volumes = ListUsbVolumes();
+  const std::vector<Volume> volumes = UsbVolumes();
   if (volumes.empty()) {
     Tell(StringId::OcNoDrive, StringId::OcNoDriveHelp);
     return Status::LoadError;
   }
   page.window.FreeElementTree();
   page.callback = callback;
-  page.path = volumes.front().name + u"\\";
+  page.path = volumes.front().Name();
   page.done = false;
   BuildOcProfilePage();
   ListOcProfileFolder();

@@ -26,7 +26,6 @@ constexpr size_t kOcPowerSavingByte = 13;
 constexpr size_t kOcPerformanceBoostByte = 8;
 constexpr size_t kVentraFanBlockSize = 18;
 constexpr size_t kVentraLowLimitByte = 4;
-constexpr StringView kOcSettingsName = u"VARSTORE_OCMR_SETTINGS_NAME";
 constexpr StringView kVentraName = u"Ventra";
 
 // Past this, a processor's name is broken over two lines.

@@ -109,7 +109,22 @@ struct HardwareMonitorProtocol {
   Status (*ReadPlatformByte)(HardwareMonitorProtocol* self, uint16_t key, uint8_t* value);
 };
 
-inline constexpr Guid kMemoryProfileProtocolGuid{"20E28787-DF32-4BDA-B7E7-CBBDA3371EF8"};
+// The memory modules' overclocking profiles. The choices are the profiles that the mode names, in
+// order, then "Disabled"; the current choice and an applied one are indices into that list.
+struct MemoryProfileProtocol {
+  static constexpr Guid kGuid{"20E28787-DF32-4BDA-B7E7-CBBDA3371EF8"};
+  static constexpr uint8_t kNoProfile = 255;
+
+  enum class Mode : uint8_t { None = 0, FirstOnly = 1, SecondOnly = 2, Both = 3 };
+
+  Mode (*GetMode)(MemoryProfileProtocol* self);
+  // kNoProfile while none is applied.
+  uint8_t (*GetCurrentProfile)(MemoryProfileProtocol* self);
+  // The "Disabled" choice returns the memory to its own settings.
+  Status (*ApplyProfile)(MemoryProfileProtocol* self, uint8_t choice);
+  // Of the applied profile; "Disabled" while none is. The provider's own text.
+  const char16_t* (*GetProfileName)(MemoryProfileProtocol* self);
+};
 
 // The banked 8-bit registers of the board's fan controller.
 struct FanRegisterAccessProtocol {
@@ -125,4 +140,6 @@ inline constexpr Guid kFanModelProtocolGuid{"668A01C6-3A88-4C0A-9152-A1B83FB8419
 // Installed with no interface: the platform's fan tuning is to measure the fans again.
 inline constexpr Guid kFanTuningRequestGuid{"11E1E16E-6536-45B2-B4BD-1BD92C0516DC"};
 inline constexpr Guid kFanCalibrateGuid{"948343AC-A700-4FAB-91C1-AC27C16A0CC3"};
+// The board's store of tuning settings, which the setup reaches in the engine's cache.
+inline constexpr char16_t kOcSettingsName[] = u"VARSTORE_OCMR_SETTINGS_NAME";
 inline constexpr Guid kOcSettingsGuid{"C05FBA7D-7A92-49E0-BCEE-233B14DCA803"};

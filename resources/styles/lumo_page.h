@@ -9,7 +9,6 @@ namespace frontend::style::lumo {
 // Every second the page reads one more of its live values.
 inline constexpr auto kRoot = kFullScreen + Navigation(PageNavigation::Linear);
 inline constexpr auto kHeader = Box(0, 0, 1024, 80) + Navigation(PageNavigation::RowExitBoth);
-inline constexpr auto kTitle = Box(105, 13, 360, 19) + Picture(ImageId::LumoModeTitle);
 inline constexpr auto kClockBox = Box(18, 38, 170, 36) + Navigation(PageNavigation::PassThrough);
 inline constexpr auto kHeaderClock = Size(170, 36) + kClock;
 inline constexpr auto kHeaderDivider = Box(197, 44, 1, 24) + Fill(color::kOutline);
@@ -37,24 +36,22 @@ constexpr auto Reading(int x, int y, int width) {
 inline constexpr auto kInfoPanel = Panel(8, 86, 716, 150);
 inline constexpr auto kInfoTitle = PanelTitle(240);
 inline constexpr auto kInfoRule = PanelRule(688);
-// The board, the BIOS version and the memory's type make long lines: they take a smaller size.
-constexpr auto InfoLine(int row) {
-  return Line(14, 44 + 24 * row, 230) + With(Attr::TextSize, 13) + With(Attr::NoWrap, true);
+// The board, the BIOS version and the memory's type make long lines: they take a smaller size. A
+// long processor name is broken in two, so its line has room for both.
+constexpr auto InfoLine(int y, int height) {
+  return Line(14, y, 230) +
+         With({{Attr::Height, height}, {Attr::TextSize, 13}, {Attr::NoWrap, true}});
 }
-inline constexpr std::array kInfoLines{InfoLine(0), InfoLine(1), InfoLine(2), InfoLine(3)};
+inline constexpr std::array kInfoLines{InfoLine(44, 18), InfoLine(63, 34), InfoLine(98, 18),
+                                       InfoLine(118, 18)};
 inline constexpr auto kPerformanceGauge = Box(246, 44, 96, 96);
 inline constexpr auto kEfficiencyGauge = Box(342, 44, 96, 96);
 inline constexpr auto kTemperatureName = Caption(450, 42, 128);
-inline constexpr auto kHistory = Box(450, 60, 128, 56) + Fill(color::kField);
-inline constexpr size_t kHistoryBarCount = 16;
-inline constexpr int kHistoryBarWidth = 6;
-inline constexpr int kHistoryBarPitch = 8;
-inline constexpr int kHistoryHeight = 56;
-inline constexpr auto kHistoryBar = Size(kHistoryBarWidth, 0) + Fill(color::kAccent);
-// One place for each bar, the oldest on the left.
-inline constexpr auto kHistoryBars = []<size_t... kBars>(std::index_sequence<kBars...>) {
-  return std::array{(kHistoryBar + At(int{kBars} * kHistoryBarPitch + 1, 0))...};
-}(std::make_index_sequence<kHistoryBarCount>{});
+// One sample for each column of the graph, the newest on the right, against 100 degrees.
+inline constexpr int kHistoryWidth = 128;
+inline constexpr auto kHistory = Box(450, 60, kHistoryWidth, 56) + Fill(color::kField);
+inline constexpr size_t kHistorySamples = kHistoryWidth;
+inline constexpr uint16_t kHistoryFullScale = 100;
 inline constexpr auto kTemperature = Reading(450, 120, 128);
 inline constexpr auto kVoltageName = Caption(590, 42, 120);
 inline constexpr auto kVoltage = Reading(590, 74, 120);
@@ -73,7 +70,7 @@ inline constexpr auto kProfileName =
     Box(14, 154, 70, 28) + kBody + kBold + With(Attr::VAlign, Alignment::Center);
 inline constexpr auto kProfileChoice = Box(88, 154, 140, 28) + kComboBox;
 inline constexpr auto kProfileText =
-    Box(236, 154, 110, 28) + kBody + Ink(color::kSoftText) + With(Attr::VAlign, Alignment::Center);
+    Box(236, 154, 120, 28) + kBody + Ink(color::kSoftText) + With(Attr::VAlign, Alignment::Center);
 constexpr auto PortLine(int port) { return Line(port < 4 ? 372 : 544, 44 + 24 * (port % 4), 160); }
 inline constexpr std::array kPortLines{PortLine(0), PortLine(1), PortLine(2), PortLine(3),
                                        PortLine(4), PortLine(5), PortLine(6)};
@@ -87,9 +84,16 @@ inline constexpr auto kFanRow = Size(330, 50) + Fill(color::kField);
 inline constexpr auto kFanSpinner = Box(8, 7, 36, 36);
 inline constexpr auto kFanName = Box(56, 8, 260, 16) + kCaption;
 inline constexpr auto kFanSpeed = Box(56, 25, 260, 20) + kSubheading + kBold;
-inline constexpr auto kVentraPicture = Box(372, 60, 96, 96) + Picture(ImageId::EfficiencyGauge);
-inline constexpr auto kVentraHint = Caption(484, 66, 210) + Ink(color::kSoftText);
-inline constexpr auto kVentraButton = Box(484, 110, 200, 36) + kPushButton;
+// The first fan's curve, beside the way to change it.
+inline constexpr auto kMiniPlotName = Box(372, 42, 164, 16) + kCaption;
+inline constexpr int kMiniPlotWidth = 164;
+inline constexpr int kMiniPlotHeight = 150;
+inline constexpr int kMiniPlotMargin = 8;
+inline constexpr auto kMiniPlot = Box(372, 62, kMiniPlotWidth, kMiniPlotHeight);
+// Its grid, a fifth of the duty and of the temperature scale apart, under the curve.
+inline constexpr auto kMiniPlotGrid = kMiniPlot + Picture(ImageId::FanMiniGraph);
+inline constexpr auto kVentraHint = Caption(550, 66, 152) + Ink(color::kSoftText);
+inline constexpr auto kVentraButton = Box(550, 176, 152, 36) + kPushButton;
 
 // ---- The right column
 

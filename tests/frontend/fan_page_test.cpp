@@ -6,7 +6,9 @@
 #include "board/sensors/fan_controller.h"
 #include "engine/services/engine_service.h"
 #include "platform/contains.h"
+#include "platform/protocol.h"
 #include "platform/protocols/guids.h"
+#include "platform/protocols/platform_sensors.h"
 #include "tests/machine/machine.h"
 
 namespace {
@@ -145,6 +147,20 @@ TEST_F(FanPage, EscGoesBackAndOtherWindowsIgnoreF6) {
   ClickText(u"Ventra Control(F6)");
   EXPECT_TRUE(Shows(u"Optimize All"));
   Press(Key::F6);  // from the page itself: nothing
+  EXPECT_TRUE(Shows(u"Optimize All"));
+}
+
+// Each Optimize All is a new request to the platform, but only the last one stays installed; the
+// fan model is published anew each time.
+TEST_F(FanPage, OptimizeAllAsksThePlatformOnceAtATime) {
+  Open();
+  const size_t models = LocateHandles(kFanModelProtocolGuid).size();
+  ClickText(u"Optimize All");
+  const std::vector<efi::Handle> first = LocateHandles(kFanTuningRequestGuid);
+  ASSERT_EQ(first.size(), 1u);
+  ClickText(u"Optimize All");
+  EXPECT_EQ(LocateHandles(kFanTuningRequestGuid).size(), 1u);
+  EXPECT_EQ(LocateHandles(kFanModelProtocolGuid).size(), models + 2);
   EXPECT_TRUE(Shows(u"Optimize All"));
 }
 

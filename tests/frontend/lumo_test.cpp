@@ -1,12 +1,20 @@
 // Lumo mode on the whole machine: switching to it, its panels and its boot priority list.
 
+#include <algorithm>
+
 #include "board/boot/load_options.h"
+#include "board/sensors/memory_profiles.h"
+#include "board/sensors/sensors.h"
 #include "engine/boot/boot_option_record.h"
+#include "engine/services/engine_service.h"
+#include "engine/state.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/screens/lumo_page.h"
 #include "frontend/state.h"
 #include "platform/byte_reader.h"
 #include "platform/format.h"
+#include "platform/protocol.h"
+#include "platform/protocols/platform_sensors.h"
 #include "platform/text.h"
 #include "platform/variable.h"
 #include "tests/machine/machine.h"
@@ -48,6 +56,19 @@ class LumoMode : public Machine {
     BootToSetup();
     Press(Key::F7);
     ASSERT_TRUE(frontend::LumoWindow().IsShown());
+  }
+  // After PowerOn, and whatever the test changed then.
+  void EnterLumoAfterPowerOn() {
+    firmware.keyboard.Press(Key::Delete);
+    ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
+    Settle();
+    Press(Key::F7);
+    ASSERT_TRUE(frontend::LumoWindow().IsShown());
+  }
+  template <class Protocol>
+  static void RemoveService() {
+    auto* service = LocateProtocol<Protocol>();
+    ASSERT_EQ(UninstallProtocol(LocateHandles<Protocol>().front(), service), Status::Success);
   }
 
   // Drops the first row on the third.
@@ -173,6 +194,190 @@ TEST_F(LumoMode, TheDraggedOrderIsCopiedOnlyOnce) {
   engine::VariableCache()[engine::variable::kBootOrder] = ToVector(ElementBytes(before));
   frontend::SaveBootPriority();
   EXPECT_EQ(Cached(), before);
+}
+
+// The choices are the board's two profiles and "Disabled"; a choice is applied at once and its
+// name shown beside the list. The board keeps it among the tuning settings, which a save stores.
+TEST_F(LumoMode, TheMemoryProfileChoiceListsAndAppliesTheBoardsProfiles) {
+  OpenLumo();
+  const auto applied = [] {
+    return (
+        *engine::FindCachedVariable(kOcSettingsName, kOcSettingsGuid))[board::kMemoryProfileByte];
+  };
+  const gfx::IntPoint label = Locate(u"V.T.R.P.");
+  const gfx::IntPoint choice{label.x + 110, label.y};
+  EXPECT_EQ(ValueOf(u"V.T.R.P."), u"Disabled");
+  Click(choice);
+  EXPECT_TRUE(Shows(u"Profile#1"));
+  EXPECT_TRUE(Shows(u"Profile#2"));
+  Screenshot("lumo_memory_profiles");
+  ClickText(u"Profile#2");
+  EXPECT_TRUE(Shows(u"DDR4-3200 CL14"));
+  EXPECT_EQ(applied(), 2);
+
+  // Back in Lumo mode later, the list and the name still show it; "Disabled" takes it away.
+  Press(Key::F7);
+  Press(Key::F7);
+  EXPECT_TRUE(Shows(u"Profile#2"));
+  EXPECT_TRUE(Shows(u"DDR4-3200 CL14"));
+  Click(choice);
+  ClickText(u"Disabled");
+  EXPECT_FALSE(Shows(u" CL1"));
+  EXPECT_EQ(applied(), 0);
+  Click(choice);
+  Press(Key::Up);
+  Press(Key::Up);
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Profile#1"));
+  EXPECT_TRUE(Shows(u"DDR4-3600 CL16"));
+  EXPECT_EQ(GetVariable(kOcSettingsName, kOcSettingsGuid)->at(board::kMemoryProfileByte), 0);
+
+  Press(Key::F10);
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  EXPECT_EQ(GetVariable(kOcSettingsName, kOcSettingsGuid)->at(board::kMemoryProfileByte), 1);
+}
+
+// A board without the service offers only "Disabled" and names no profile.
+TEST_F(LumoMode, WithoutAMemoryProfileServiceOnlyDisabledIsOffered) {
+  PowerOn();
+  RemoveService<MemoryProfileProtocol>();
+  EnterLumoAfterPowerOn();
+  EXPECT_EQ(ValueOf(u"V.T.R.P."), u"Disabled");
+  EXPECT_TRUE(Shows(u"N/A"));
+  const gfx::IntPoint label = Locate(u"V.T.R.P.");
+  Click({label.x + 110, label.y});
+  EXPECT_FALSE(Shows(u"Profile#1"));
+}
+
+struct Box {
+  int x, y, width, height;
+};
+// The temperature graph on the screen, and its newest columns.
+constexpr Box kHistoryGraph{458, 146, 128, 56};
+constexpr Box kNewestSamples{kHistoryGraph.x + 124, kHistoryGraph.y + 14, 4, 4};
+
+// The screen pixels of a box, to tell whether what is drawn there changed.
+std::vector<uint32_t> PixelsOf(const fake::Display& display, Box box) {
+  std::vector<uint32_t> pixels;
+  for (int y = box.y; y < box.y + box.height; ++y)
+    for (int x = box.x; x < box.x + box.width; ++x)
+      pixels.push_back(display.Pixels()[static_cast<size_t>(y) * display.Width() + x] | 0xFF000000);
+  return pixels;
+}
+
+// The graph under "CPU Temperature" is a line over a filled area, the newest sample on the right.
+TEST_F(LumoMode, TheTemperatureHistoryRisesWithTheTemperature) {
+  PowerOn();
+  board::HoldProcessorTemperature(200);
+  EnterLumoAfterPowerOn();
+  // The right end of the graph, a quarter of the way down, is above a cool line, under a hot one.
+  const std::vector<uint32_t> cool = PixelsOf(firmware.display, kNewestSamples);
+  board::HoldProcessorTemperature(900);
+  RunFor(Seconds(30));
+  Settle();
+  EXPECT_TRUE(Shows(u"90°C"));
+  Screenshot("lumo_history_hot");
+  EXPECT_NE(PixelsOf(firmware.display, kNewestSamples), cool);
+}
+
+// The plot beside the fans draws the first fan's curve, and follows a change on the fan page.
+TEST_F(LumoMode, TheFanPlotFollowsTheFirstFansProfile) {
+  OpenLumo();
+  const gfx::IntPoint name = Locate(u"Ventra Control");
+  const Box plot{name.x - 230, name.y - 150, 150, 140};
+  const std::vector<uint32_t> standard = PixelsOf(firmware.display, plot);
+  EXPECT_NE(std::ranges::count(standard, standard.front()), std::ssize(standard));  // a line
+
+  Press(Key::F6);
+  ClickText(u"Full Speed");
+  Press(Key::Escape);
+  ASSERT_TRUE(frontend::LumoWindow().IsShown());
+  EXPECT_NE(PixelsOf(firmware.display, plot), standard);
+  Screenshot("lumo_fan_plot_full_speed");
+}
+
+// From the board's own mode "next" starts the cycle again; where power saving cannot run, the
+// arrows pass it by.
+TEST_F(LumoMode, TheTuningArrowsFollowTheProcessor) {
+  BootToSetup();
+  MutableBytes setup = *engine::FindCachedVariable(SetupVariable::kName, kSetupVariableGuid);
+  setup[offsetof(SetupVariable, system_tuning_mode)] = 3;
+  Press(Key::F7);
+  ASSERT_TRUE(Shows(u"Customized"));
+  const gfx::IntPoint title = Locate(u"Lumo System Tuning");
+  const gfx::IntPoint next{title.x + 88, title.y + 119};
+  const gfx::IntPoint previous{title.x - 88, title.y + 119};
+
+  constexpr uint32_t kFamily17hModel8 = 0x00800F80;
+  const struct {
+    const char* name;
+    bool family17h_model8;
+    gfx::IntPoint arrow;
+    StringView shown;
+  } steps[] = {
+      {"next from the board's own mode", false, next, u"Power Saving"},
+      {"previous from the first", false, previous, u"VELK Optimal"},
+      {"next from the last, without power saving", true, next, u"Normal"},
+      {"previous from Normal, without power saving", true, previous, u"VELK Optimal"},
+      {"previous from the last", true, previous, u"Normal"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    firmware.hardware.cpuid[0x80000001] = {step.family17h_model8 ? kFamily17hModel8 : 0, 0, 0, 0};
+    Click(step.arrow);
+    EXPECT_TRUE(Shows(step.shown));
+  }
+}
+
+// Leaving Lumo mode stores the chosen mode with its tuning settings; it takes effect at a reset.
+TEST_F(LumoMode, AChosenTuningModeReachesTheTuningStore) {
+  OpenLumo();
+  ClickText(u"Normal");  // the mode's own button steps on, like the next arrow
+  ClickText(u"VELK Optimal");
+  ASSERT_TRUE(Shows(u"Power Saving"));
+  Press(Key::F7);
+  const Bytes oc = *engine::FindCachedVariable(kOcSettingsName, kOcSettingsGuid);
+  EXPECT_EQ(oc[13], 1);
+  EXPECT_EQ(oc[8], 0);
+  EXPECT_EQ(frontend::CachedSetup().system_tuning_mode, 0);
+  EXPECT_TRUE(engine::State().reset_requested);
+}
+
+// Default(F5) takes back a dragged order as well, so that a save then stores the default one.
+TEST_F(LumoMode, DefaultsDropTheDraggedOrder) {
+  OpenLumo();
+  const BootOrder before = Cached();
+  ASSERT_EQ(before.size(), 2u);
+  DragFirstRowDown(Trim(engine::FindBootOption(before[0])->name),
+                   Trim(engine::FindBootOption(before[1])->name));
+  ClickText(u"Default(F5)");
+  ClickText(u"Ok");
+  EXPECT_TRUE(frontend::LumoWindow().IsShown());
+  EXPECT_LT(Locate(Trim(engine::FindBootOption(before[0])->name)).y,
+            Locate(Trim(engine::FindBootOption(before[1])->name)).y);
+  Press(Key::F10);
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  EXPECT_EQ(Stored(), before);
+}
+
+// Without the sensor service the readings say "N/A", the fans stand still and the graph stays
+// empty; the rest of the page is there as ever.
+TEST_F(LumoMode, WithoutTheSensorServiceReadingsSayNA) {
+  PowerOn();
+  RemoveService<SensorReadingProtocol>();
+  EnterLumoAfterPowerOn();
+  const std::vector<uint32_t> empty = PixelsOf(firmware.display, kHistoryGraph);
+  RunFor(Seconds(12));
+  Settle();
+  Screenshot("lumo_without_sensors");
+  EXPECT_FALSE(Shows(u"RPM"));
+  EXPECT_FALSE(Shows(u"°C"));
+  EXPECT_TRUE(Shows(u"N/A"));
+  EXPECT_TRUE(Shows(u"Speed: 3600 MHz"));
+  EXPECT_EQ(std::ranges::count(empty, empty.front()), std::ssize(empty));
+  EXPECT_EQ(PixelsOf(firmware.display, kHistoryGraph), empty);
 }
 
 }  // namespace

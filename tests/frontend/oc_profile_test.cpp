@@ -33,7 +33,7 @@ TEST_F(OcProfile, AProfileOnTheStickRestoresChangedSettings) {
   const uint8_t saved = Ventra()[1];
 
   SaveAs(u"first");
-  EXPECT_TRUE(Shows(u"BIOS settings saved: USB1:\\first.CMO"));
+  EXPECT_TRUE(Shows(u"BIOS settings saved: fs1:\\first.CMO"));
   Screenshot("oc_profile_saved");
   Press(kEnter);
   ASSERT_TRUE(stick->FindFile(u"\\first.CMO"));
@@ -84,6 +84,7 @@ TEST_F(OcProfile, AStickThatTakesNoFileLosesNothing) {
   SaveAs(u"full");
   EXPECT_TRUE(Shows(u"O.C. Profile failed to save the profile."));
   Press(kEnter);
+  EXPECT_FALSE(stick->FindFile(u"\\full.CMO"));  // no part of a profile is left
 }
 
 TEST_F(OcProfile, AWrongFileChangesNothing) {
@@ -97,6 +98,39 @@ TEST_F(OcProfile, AWrongFileChangesNothing) {
   Screenshot("oc_profile_damaged");
   Press(kEnter);
   EXPECT_EQ(ToVector(Ventra()), before);
+}
+
+// A profile of this board's own making, changed where it names the board or the processor.
+TEST_F(OcProfile, AProfileOfAnotherBoardOrProcessorIsRefused) {
+  Open();
+  SaveAs(u"good");
+  Press(kEnter);
+  const ByteVector good = *stick->FindFile(u"\\good.CMO");
+  constexpr size_t kBoardOffset = 8;
+  constexpr size_t kProcessorOffset = 12;
+  const struct {
+    const char* name;
+    size_t offset;
+    StringView message;
+  } cases[] = {
+      {"another board", kBoardOffset, u"(File is not for this platform)"},
+      {"another processor family", kProcessorOffset, u"(File is not for this CPU family)"},
+  };
+  const ByteVector before = ToVector(Ventra());
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    ByteVector changed = good;
+    changed[test.offset] ^= 0x5A;
+    Ventra()[1] ^= 1;
+    stick->AddFile(u"\\good.CMO", changed);
+    Press(kEnter);
+    ASSERT_TRUE(Shows(u"Do you want to load the BIOS settings?"));
+    Press(kEnter);
+    EXPECT_TRUE(Shows(test.message));
+    Press(kEnter);
+    Ventra()[1] ^= 1;
+    EXPECT_EQ(ToVector(Ventra()), before);  // as it was changed, not as the file has it
+  }
 }
 
 // Another driver's form with a number and a choice.
@@ -126,7 +160,7 @@ TEST_F(OcProfile, TheSettingsGoToATextFileAndFoldersCanBeWalked) {
   EXPECT_EQ(frontend::CollectCurrentSettings(),
             (std::vector<String>{u"Gadget Level [42]", u"Gadget Mode [Fast]"}));
   SaveAs(u"now", kControl);
-  EXPECT_TRUE(Shows(u"BIOS settings saved: USB1:\\now_setting.txt"));
+  EXPECT_TRUE(Shows(u"BIOS settings saved: fs1:\\now_setting.txt"));
   Press(kEnter);
   const ByteVector* text = stick->FindFile(u"\\now_setting.txt");
   ASSERT_TRUE(text);
@@ -139,10 +173,10 @@ TEST_F(OcProfile, TheSettingsGoToATextFileAndFoldersCanBeWalked) {
 
   // Into the folder, and back up to the drive's root.
   ClickText(u"profiles");
-  EXPECT_TRUE(Shows(u"File Path: USB1:\\profiles\\"));
+  EXPECT_TRUE(Shows(u"File Path: fs1:\\profiles\\"));
   EXPECT_TRUE(Shows(u"old.CMO"));
   ClickText(u"..");
-  EXPECT_TRUE(Shows(u"File Path: USB1:\\"));
+  EXPECT_TRUE(Shows(u"File Path: fs1:\\"));
   EXPECT_FALSE(Shows(u"old.CMO"));
   Screenshot("oc_profile_root");
 }

@@ -101,7 +101,7 @@ TEST_F(PlatformInfo, MemorySlotsShowTheirModules) {
 
 TEST_F(PlatformInfo, TheTuningModeIsMirroredInTheOverclockingSettings) {
   BootToSetup();
-  MutableBytes oc = *engine::FindCachedVariable(u"VARSTORE_OCMR_SETTINGS_NAME", kOcSettingsGuid);
+  MutableBytes oc = *engine::FindCachedVariable(kOcSettingsName, kOcSettingsGuid);
   const auto mode = [] { return frontend::GetTuningMode(); };
   frontend::SyncTuningModeWithOcSettings();  // only remembers
   EXPECT_NE(mode(), 3);

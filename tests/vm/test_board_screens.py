@@ -1,10 +1,14 @@
-"""The board's own screens on the real board: Lumo mode and the screenshot to the USB stick."""
+"""The board's own screens on the real board: Lumo mode and its boot priority, fan control, the
+O.C. profile page, favourites and the screenshot to the USB stick."""
 
 import io
+import re
+import struct
 
 from PIL import Image
 
-from harness import Screen
+from harness import DEFAULT_LOADER_PATH, SAMPLE_LOADER, SETUP_GUID, Screen, load_option
+from harness import variables
 
 # The clock and the readings may move between two looks; everything else must be the same.
 MOVING_SHARE = 0.02
@@ -58,3 +62,165 @@ def test_a_favourite_chosen_in_the_tree_map_survives_a_reset(machine):
     machine.power_off()
     machine.boot_to_setup()
     open_favourites_page(machine).wait_for_text("Asset Tag", PAGE_ROWS)
+
+
+# ---- Lumo mode's boot priority
+
+SATA_DISK, USB_STICK = "UEFI: Sample SSD", "UEFI: USB Drive"
+HIDDEN = 0x08
+SPARES = 10
+
+
+def file_path(name):
+    """A device path of a file alone, which no disk here holds."""
+    text = (name + "\0").encode("utf-16-le")
+    return struct.pack("<BBH", 4, 4, 4 + len(text)) + text + bytes([0x7F, 0xFF, 4, 0])
+
+
+def test_a_boot_order_dragged_in_lumo_mode_decides_the_next_boot(machine):
+    """Among more than ten options, with a hidden one between the two that are dragged."""
+    machine.write_usb({DEFAULT_LOADER_PATH: SAMPLE_LOADER})
+    machine.set_timeout(0).power_on().wait_for_loader()
+    machine.power_off()
+    options = {description: number for number, description in machine.boot_options().items()}
+    hidden = 0x30
+    machine.set_variable(f"Boot{hidden:04X}",
+                         load_option("Hidden Tool", file_path("\\tool.efi"), attributes=1 | HIDDEN))
+    spares = [0x40 + i for i in range(SPARES)]
+    for i, number in enumerate(spares):
+        machine.set_variable(f"Boot{number:04X}", load_option(f"Spare {i}", file_path(f"\\s{i}.efi")))
+    order = [options[SATA_DISK], hidden, options[USB_STICK], *spares]
+    machine.set_variable("BootOrder", struct.pack(f"<{len(order)}H", *order))
+
+    machine.boot_to_setup(lumo_mode=True).wait_for_text("Boot Priority")
+    machine.wait_for_text("Spare 0")
+    assert not machine.screen().find("Hidden Tool")
+    disk = machine.wait_for_text(SATA_DISK)
+    stick = machine.wait_for_text(USB_STICK)
+    machine.drag(disk, (disk[0], stick[1] + 8)).settle()
+    assert machine.screen().find(USB_STICK)[1] < machine.screen().find(SATA_DISK)[1]
+    machine.press("f10").click_text("Ok")
+    assert machine.wait_for_loader() == options[USB_STICK]
+
+    # The next power-on keeps that order; it puts hidden options last, after any it added.
+    machine.power_off()
+    stored = machine.variable("BootOrder")
+    stored = list(struct.unpack(f"<{len(stored) // 2}H", stored))
+    dragged = [options[USB_STICK], options[SATA_DISK], *spares]
+    assert [number for number in stored if number in dragged] == dragged
+    assert stored[-1] == hidden
+
+
+# ---- Fan control
+
+FAN_WRITE = re.compile(r"board: fan register (\d+):([0-9A-F]{2}) = ([0-9A-F]{2})")
+# The curve editor's drawing area, and the middle of a point whose corner is at (x, y).
+CURVE_AREA = (325, 244)
+HALF_POINT = 10
+CPU_FAN_SPEED = (70, 510, 350, 545)
+# The help line names buttons too: look for them only where they are.
+FAN_LIST = (40, 110, 256, 520)
+FAN_BUTTONS = (300, 560, 900, 690)
+
+
+def point_at(x, y):
+    return CURVE_AREA[0] + x + HALF_POINT, CURVE_AREA[1] + y + HALF_POINT
+
+
+def latch(fan):
+    """The latch of fan n, from 0, after a first one, whose bits are then already set."""
+    return [(0, 0x15 + fan, 0x80), (0, 0x0A, 0x80), (0, 0x0A, 0)]
+
+
+class FanWrites:
+    """The fan controller's register writes that the board logs, from a mark on."""
+
+    def __init__(self, machine):
+        self.machine = machine
+        self.mark()
+
+    def mark(self):
+        self.start = len(self.machine.log)
+
+    def since(self):
+        return [(int(bank), int(reg, 16), int(value, 16))
+                for bank, reg, value in FAN_WRITE.findall(self.machine.log, self.start)]
+
+    def wait_for(self, expected):
+        self.machine.wait_until(lambda: len(self.since()) >= len(expected), "the register writes")
+        assert self.since() == expected
+        self.mark()
+
+
+def test_f6_programs_presets_at_once_and_a_dragged_curve_on_apply(machine):
+    machine.set_timeout(0).boot_to_setup()
+    machine.press("f6").wait_for_text("Optimize All")
+    writes = FanWrites(machine)
+
+    # The processor fan's DC preset with the Silent offsets: 0, 40, 60 degrees, 51 then 77.
+    machine.click_text("Silent", FAN_BUTTONS)
+    writes.wait_for([(2, 0x11, 0), (0, 0x60, 0x80), (0, 0x61, 0), (0, 0x62, 60), (0, 0x63, 51),
+                     (0, 0x64, 5), (0, 0x65, 0), (2, 0x10, 40), (2, 0x13, 0), (2, 0x11, 0xC2),
+                     (2, 0x15, 0), (2, 0x19, 0), (0, 0x15, 0x80), (0, 0x0A, 0x80), (0, 0x0A, 0)])
+
+    # Chassis fan 1 by hand: the middle point from 70% up to 86%, undone, then again and applied.
+    machine.click_text("CHA1 FAN", FAN_LIST).click_text("Manual", FAN_BUTTONS).settle()
+    writes.mark()
+    machine.drag(point_at(248, 74), point_at(248, 34)).settle()
+    machine.click_text("Undo", FAN_BUTTONS).settle()
+    machine.drag(point_at(248, 74), point_at(248, 34)).settle()
+    assert writes.since() == []
+    machine.click_text("Apply", FAN_BUTTONS)
+    writes.wait_for([(2, 0x21, 0), (0, 0x69, 30), (0, 0x6A, 70), (0, 0x6B, 77), (0, 0x6C, 35),
+                     (2, 0x20, 50), (2, 0x23, 0), (2, 0x21, 0x80), (2, 0x25, 0), (2, 0x29, 0),
+                     *latch(1), (0, 0x68, 0x80)])
+
+    # At full speed the processor fan's reading climbs to the fan's top speed.
+    machine.click_text("CPU FAN", FAN_LIST).click_text("Full Speed", FAN_BUTTONS)
+    writes.wait_for([(0, 0x60, 0x80), (0, 0x63, 0xFF), (2, 0x11, 0), (2, 0x15, 0), (2, 0x19, 0)])
+    machine.press("escape").wait_for_text("Hardware Monitor")
+    machine.press("f7").wait_for_text("LUMO MODE")
+
+    def cpu_fan_rpm():
+        found = re.search(r"(\d+) RPM", machine.screen().text(CPU_FAN_SPEED))
+        return found and int(found[1]) > 2300
+    machine.wait_until(cpu_fan_rpm, "the processor fan at full speed")
+
+
+# ---- The O.C. profile page
+
+def open_oc_profile(machine):
+    machine.click_text("Tool", TAB_BAR).click_text("O.C. Profile")
+    return machine.wait_for_text("File Path: ")
+
+
+def leave_oc_profile(machine):
+    machine.press("escape").wait_for_text("Do you want to exit O.C. Profile?")
+    machine.press("enter").wait_for_no_text("File Path: ")
+
+
+def test_an_oc_profile_on_the_stick_restores_the_settings_it_saved(machine):
+    machine.set_timeout(0).boot_to_setup()
+    open_oc_profile(machine)
+    machine.press("f2").wait_for_text("Save as a new file to the USB drive?")
+    machine.type("first").click_text("Ok").wait_for_text("BIOS settings saved:")
+    machine.press("enter").wait_for_text("first.CMO")
+    leave_oc_profile(machine)
+
+    # A fan preset changes "Ventra"; the profile then takes it back.
+    machine.press("f6").wait_for_text("Optimize All")
+    writes = FanWrites(machine)
+    machine.click_text("Silent", FAN_BUTTONS)
+    machine.wait_until(writes.since, "the Silent preset")
+    machine.press("escape").wait_for_text("Tool")
+    open_oc_profile(machine)
+    machine.click_text("first.CMO").wait_for_text("Do you want to load the BIOS settings?")
+    machine.press("enter").wait_for_text("BIOS settings loaded successfully!")
+    machine.press("enter")
+    leave_oc_profile(machine)
+    machine.press("f10").click_text("Ok").wait_for_loader()
+
+    machine.power_off()
+    profile = machine.read_usb("first.CMO")
+    assert len(profile) > 458
+    assert machine.variable("Ventra", SETUP_GUID) == variables.factory_default("Ventra", SETUP_GUID).data

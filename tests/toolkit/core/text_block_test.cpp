@@ -46,6 +46,9 @@ TEST_F(TextBlockTest, LinesBreakBeforeTheWordThatPassesTheEdge) {
       {"one wide character is a line", u"W", u"", 1, 1},
       {"a line feed ends the line", u"ab\ncd", u"abcdefgh", 3, 5},
       {"what fits is all", u"ab cd", u"abcdefgh", 5, 5},
+      {"a closing mark takes the character before it along", u"ABCD。", u"ABCD", 3, 4},
+      {"so does a comma", u"ABCD、", u"ABCD", 3, 4},
+      {"a closing mark after a single character", u"A。", u"A", 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

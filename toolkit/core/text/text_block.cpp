@@ -258,6 +258,12 @@ size_t CountCharsThatFit(StringView text, const gfx::Paint& paint, float width) 
   return pen.index();
 }
 
+// East Asian closing marks never start a line: the character before goes down with them.
+bool IsClosingMark(char16_t c) {
+  constexpr StringView kClosingMarks = u"。、，．）」』】〉》！？：；ー";
+  return kClosingMarks.find(c) != StringView::npos;
+}
+
 size_t CountCharsToWrap(StringView text, const gfx::Paint& paint, float width) {
   if (const size_t line_feed = text.find(u'\n'); line_feed != StringView::npos) {
     text = text.substr(0, line_feed + 1);
@@ -274,6 +280,7 @@ size_t CountCharsToWrap(StringView text, const gfx::Paint& paint, float width) {
 
     if (is_break) return std::find_if_not(text.begin() + index, text.end(), IsBreak) - text.begin();
     if (word_start > 0) return word_start;
+    if (index > 1 && IsClosingMark(text[index])) return index - 1;
     return index > 0 ? index : pen.index();
   }
   return text.size();
