@@ -1,18 +1,19 @@
 // The forms of the board's own form set that the front end knows by their ids.
 #pragma once
 
+#include "engine/forms/board_forms.h"
 #include "engine/forms/records.h"
 
 namespace frontend {
 
 namespace form {
 
-inline constexpr ifr::FormId kTopLevel = 10001;  // Its links are the tabs.
-inline constexpr ifr::FormId kFavorites = 10003;
-inline constexpr ifr::FormId kFirstShown = 10004;
+using engine::board_form::kFavorites;
+using engine::board_form::kMonitor;
+using engine::board_form::kTopLevel;  // Its links are the tabs.
+using engine::board_form::kTuning;
+inline constexpr ifr::FormId kFirstShown = engine::board_form::kMain;
 inline constexpr ifr::FormId kNeverShown = 10005;
-inline constexpr ifr::FormId kTuning = 10009;
-inline constexpr ifr::FormId kMonitor = 10013;
 inline constexpr ifr::FormId kDenseInformation = 10075;
 inline constexpr ifr::FormId kMemoryTimings = 10394;
 
