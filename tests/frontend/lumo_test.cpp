@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "platform/variable.h"
 #include "tests/machine/machine.h"
+#include "toolkit/core/input/pointer_dispatcher.h"
 
 namespace {
 
@@ -134,6 +135,19 @@ TEST_F(LumoMode, TheTuningArrowsCycleThroughTheFirstThreeModes) {
   // The choice reaches the settings when the page is left.
   Press(Key::F7);
   EXPECT_EQ(frontend::CachedSetup().system_tuning_mode, 2);
+}
+
+// The boot rows are made anew on each visit: the pointer handlers then forget what they hovered,
+// and the next move enters the control under the pointer afresh.
+TEST_F(LumoMode, RebuildingTheBootRowsResetsTheHover) {
+  OpenLumo();
+  MoveTo(Locate(u"Switch all"));
+  ASSERT_NE(toolkit::GetPointerDispatcher().hovered(), nullptr);
+  frontend::RefreshLumoMode();
+  EXPECT_EQ(toolkit::GetPointerDispatcher().hovered(), nullptr);
+  const gfx::IntPoint button = Locate(u"Switch all");
+  MoveTo({button.x + 2, button.y});
+  EXPECT_NE(toolkit::GetPointerDispatcher().hovered(), nullptr);
 }
 
 TEST_F(LumoMode, SwitchAllGivesTheBootListTheWholeColumn) {
