@@ -46,6 +46,9 @@ TEST_F(TextBlockTest, LinesBreakBeforeTheWordThatPassesTheEdge) {
       {"one wide character is a line", u"W", u"", 1, 1},
       {"a line feed ends the line", u"ab\ncd", u"abcdefgh", 3, 5},
       {"what fits is all", u"ab cd", u"abcdefgh", 5, 5},
+      {"a closing mark takes the character before it along", u"ABCD。", u"ABCD", 3, 4},
+      {"so does a comma", u"ABCD、", u"ABCD", 3, 4},
+      {"a closing mark after a single character", u"A。", u"A", 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,25 +112,6 @@ TEST_F(TextBlockTest, APositionFindsTheCharacterItFalls) {
   // Past the end of the text, and on a line that was never laid out.
   EXPECT_EQ(CharIndexAtX(block, CharRounding::Before, 0, 10000), 7u);
   EXPECT_EQ(CharIndexAtX(block, CharRounding::After, 3, a), 0u);
-}
-
-// A line that just holds the characters before the last: where does it end?
-TEST_F(TextBlockTest, AClosingMarkGoesDownWithTheCharacterBeforeIt) {
-  const struct {
-    const char* name;
-    StringView text;
-    size_t line;
-  } cases[] = {
-      {"a full stop", u"ABCD。", 3},
-      {"a comma", u"ABCD、", 3},
-      {"any other character", u"ABCDE", 4},
-      {"a mark after one character", u"A。", 1},
-  };
-  for (const auto& test : cases) {
-    EXPECT_EQ(CountCharsToWrap(test.text, paint, Width(test.text.substr(0, test.text.size() - 1))),
-              test.line)
-        << test.name;
-  }
 }
 
 }  // namespace
