@@ -325,9 +325,11 @@ ScreenTemplate ProfileButtons() {
     OnFanOffSwitch(!(Editor() && Editor()->fan_off()));
     RefreshControls();
   };
-  buttons.push_back(WithState(
-      {ElementType::ImageButton, fan::kFanOffSwitch, ValueKind::None, {.on_activate = toggle_fan_off}},
-      FanOffState));
+  buttons.push_back(WithState({ElementType::ImageButton,
+                               fan::kFanOffSwitch,
+                               ValueKind::None,
+                               {.on_activate = toggle_fan_off}},
+                              FanOffState));
   buttons.push_back(WithState(Label(fan::kFanOffLabel, StringId::FanOff), FanOffState));
   return buttons;
 }

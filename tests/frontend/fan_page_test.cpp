@@ -1,12 +1,13 @@
 // The Ventra page on the whole system: presets, the curve editor, undo and apply, and what reaches
 // the fan controller.
 
+#include "frontend/screens/fan_page.h"
+
 #include <vector>
 
 #include "board/sensors/fan_controller.h"
 #include "engine/services/engine_service.h"
 #include "frontend/elements/window.h"
-#include "frontend/screens/fan_page.h"
 #include "platform/contains.h"
 #include "platform/protocol.h"
 #include "platform/protocols/guids.h"

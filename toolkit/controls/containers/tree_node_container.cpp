@@ -253,6 +253,7 @@ void CTreeNodeContainer::PointerLeave(const PointerEvent& event) {
 
 void CTreeNodeContainer::FocusGained() {
   CControlBase::FocusGained();
+  ReportUserAction({.code = ControlEvent::FocusIn, .number = 1});
   KeepRowInSight();
   view().MarkDirty();
 }
