@@ -60,10 +60,6 @@ struct FanPage {
   bool unchanged = true;      // Undo and Apply have nothing to do
 } page;
 
-// The handle of the last request for the platform to tune the fans. Each request is a new install,
-// which the platform is told of; the one before is taken back first, so requests do not pile up.
-efi::Handle tuning_request = nullptr;
-
 CFanCurveContainer* Editor() {
   ElementNode* node = FanWindow().FindNodeByKey(fan::kCurveArea);
   return node ? node->control_as<CFanCurveContainer>() : nullptr;
@@ -236,13 +232,16 @@ void OnFanListFocus(bool gained) {
   RefreshControls();
 }
 
+// Each request is a new install, which the platform is told of; the one before is taken back
+// first, so that requests do not pile up on handles of their own.
 void RequestFanTuning() {
-  if (tuning_request &&
-      !Failed(UninstallProtocol(tuning_request, kFanTuningRequestGuid, nullptr))) {
-    tuning_request = nullptr;
+  static efi::Handle last_request = nullptr;
+  if (last_request) {
+    const Status taken_back = UninstallProtocol(last_request, kFanTuningRequestGuid, nullptr);
+    if (taken_back == Status::AccessDenied) return;  // the platform is still at it
+    last_request = nullptr;
   }
-  if (tuning_request) return;
-  (void)InstallProtocol(tuning_request, kFanTuningRequestGuid, nullptr);
+  (void)InstallProtocol(last_request, kFanTuningRequestGuid, nullptr);
 }
 
 void OnOptimizeAll() {
