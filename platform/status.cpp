@@ -38,7 +38,7 @@ constexpr NameRun kRuns[] = {
     {0, kWarnings},
     {kPlatformInitBit, kPlatformWarnings},
     {kStatusErrorBit | 1, kErrors},
-    {kStatusErrorBit | 104, kNetworkErrors},
+    {std::to_underlying(Status::ConnectionFin), kNetworkErrors},
     {kStatusErrorBit | kPlatformInitBit, kPlatformErrors},
     {kStatusErrorBit | kOemBit | 1, kOemErrors},
 };

@@ -15,7 +15,8 @@ constexpr size_t kBankCount = 3;
 constexpr uint8_t kMainBank = 0;
 constexpr uint8_t kSegmentBank = 2;
 
-// Bank 0, from 0x60 in steps of 8 for each fan.
+// Bank 0, from 0x60 in steps of kFanRegisterStep for each fan.
+constexpr size_t kFanRegisterStep = 8;
 enum FanRegister : uint8_t {
   kControl = 0x60,  // kAlwaysOn, or the temperature below which the fan stops
   kStartTemperature,
@@ -23,26 +24,33 @@ enum FanRegister : uint8_t {
   kStartDuty,
   kSlope,  // duty steps per degree in eighths, bits 0..6
 };
-// Bank 2, from 0x10 in steps of 16.
+// Bank 2, from 0x10 in steps of kSegmentRegisterStep.
+constexpr size_t kSegmentRegisterStep = 16;
 enum SegmentRegister : uint8_t {
   kBreakpoint = 0x10,
   kSecondSlope,  // the second slope minus the first, bits 0..6; bit 7 enables the segment
 };
 
 constexpr uint8_t kAlwaysOn = 0x80;
-constexpr uint8_t kFullDuty = 0xFF;
 constexpr uint8_t kSegmentEnabled = 0x80;
 constexpr uint8_t kSlopeMask = 0x7F;
 constexpr int kSlopeFraction = 8;
+
+// The curve that the platform programs at power-on.
+constexpr uint8_t kPowerOnStartTemperature = 30;
+constexpr uint8_t kPowerOnFullTemperature = 70;
+constexpr uint8_t kPowerOnStartDuty = 102;  // 40%
 
 struct Controller {
   std::array<std::array<uint8_t, 256>, kBankCount> banks{};
   std::vector<FanRegisterWrite> writes;
 } controller;
 
-uint8_t Main(size_t fan, FanRegister reg) { return controller.banks[kMainBank][reg + 8 * fan]; }
+uint8_t Main(size_t fan, FanRegister reg) {
+  return controller.banks[kMainBank][reg + kFanRegisterStep * fan];
+}
 uint8_t Segment(size_t fan, SegmentRegister reg) {
-  return controller.banks[kSegmentBank][reg + 16 * fan];
+  return controller.banks[kSegmentBank][reg + kSegmentRegisterStep * fan];
 }
 
 // Bits 0..6 as a signed number.
@@ -72,12 +80,13 @@ Status Unsupported() { return Status::Unsupported; }
 void LoadPowerOnCurve() {
   for (size_t fan = 0; fan < kFanCount; ++fan) {
     auto& main = controller.banks[kMainBank];
-    const size_t a = 8 * fan;
+    const size_t a = kFanRegisterStep * fan;
     main[kControl + a] = kAlwaysOn;
-    main[kStartTemperature + a] = 30;
-    main[kFullTemperature + a] = 70;
-    main[kStartDuty + a] = 102;
-    main[kSlope + a] = (255 - 102) * kSlopeFraction / 40;
+    main[kStartTemperature + a] = kPowerOnStartTemperature;
+    main[kFullTemperature + a] = kPowerOnFullTemperature;
+    main[kStartDuty + a] = kPowerOnStartDuty;
+    main[kSlope + a] = (kFullDuty - kPowerOnStartDuty) * kSlopeFraction /
+                       (kPowerOnFullTemperature - kPowerOnStartTemperature);
   }
 }
 
@@ -93,10 +102,6 @@ Status InstallFanController() {
 
 std::span<const FanRegisterWrite> FanRegisterWrites() { return controller.writes; }
 void ClearFanRegisterWrites() { controller.writes.clear(); }
-
-uint8_t ReadFanRegister(uint8_t bank, uint8_t reg) {
-  return bank < kBankCount ? controller.banks[bank][reg] : 0;
-}
 
 uint8_t FanDuty(size_t fan, int32_t degrees) {
   if (fan >= kFanCount) return 0;
@@ -120,7 +125,7 @@ uint8_t FanDuty(size_t fan, int32_t degrees) {
   } else {
     eighths = first_slope * (degrees - start);
   }
-  return static_cast<uint8_t>(std::clamp(start_duty + eighths / kSlopeFraction, 0, 255));
+  return static_cast<uint8_t>(std::clamp(start_duty + eighths / kSlopeFraction, 0, int{kFullDuty}));
 }
 
 }  // namespace board

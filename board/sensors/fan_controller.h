@@ -9,6 +9,7 @@
 namespace board {
 
 inline constexpr size_t kFanCount = 3;
+inline constexpr uint8_t kFullDuty = 0xFF;
 
 struct FanRegisterWrite {
   uint8_t bank;
@@ -24,9 +25,7 @@ Status InstallFanController();
 std::span<const FanRegisterWrite> FanRegisterWrites();
 void ClearFanRegisterWrites();
 
-uint8_t ReadFanRegister(uint8_t bank, uint8_t reg);
-
-// 0..255 at this temperature, by what the controller is programmed with. `fan` counts from 0.
+// 0..kFullDuty at this temperature, by what the controller is programmed with. `fan` counts from 0.
 uint8_t FanDuty(size_t fan, int32_t degrees);
 
 }  // namespace board

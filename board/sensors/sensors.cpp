@@ -83,7 +83,7 @@ int32_t ReadFanSpeed(Sensor sensor) {
   const auto index = static_cast<size_t>(fan - kFans);
   const uint8_t duty = FanDuty(index, sensors.processor_tenths / 10);
   if (duty == 0) return 0;
-  return fan->full_speed_rpm * duty / 255 + 3 * Wander();
+  return fan->full_speed_rpm * duty / kFullDuty + 3 * Wander();
 }
 
 Status ReadMemoryVoltage(uint64_t* millivolts) {

@@ -129,8 +129,6 @@ Status InstallFormSet() {
   return Status::Success;
 }
 
-efi::HiiHandle FormSetHandle() { return form_set.handle; }
-
 void SetQuestionHandler(QuestionId question, QuestionHandler handler) {
   std::erase_if(form_set.handlers, [=](const Handler& old) { return old.question == question; });
   form_set.handlers.push_back({question, std::move(handler)});

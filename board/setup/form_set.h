@@ -17,7 +17,6 @@ using QuestionHandler = std::function<Status(efi::BrowserAction action, uint64_t
 
 Status InstallFormSet();
 
-efi::HiiHandle FormSetHandle();
 void SetQuestionHandler(QuestionId question, QuestionHandler handler);
 // In every language.
 Status SetFormText(TextId id, StringView text);

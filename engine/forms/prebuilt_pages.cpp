@@ -1,5 +1,6 @@
 #include "engine/forms/prebuilt_pages.h"
 
+#include "engine/forms/board_forms.h"
 #include "engine/forms/parser/form_parser.h"
 #include "engine/forms/root_page.h"
 #include "engine/forms/setup_data.h"
@@ -8,10 +9,6 @@
 
 namespace engine {
 namespace {
-
-// The forms of the board's form set that get a link of their own on the root page.
-constexpr ifr::FormId kLinkedFormTable[] = {0x2713, 0x2714, 0x2719, 0x271A,
-                                            0x271D, 0x271F, 0x2721, 0x2722};
 
 // The prebuilt root page counts its opcodes in a package that does not exist: a FORM_SET and then
 // one REF for each top page that has a form set.
@@ -121,7 +118,7 @@ class PageBinder {
 
   bool IsLinkedForm(const PageRecord& page) const {
     return model_.form_sets[page.form_set].guid == kLinkedFormSetGuid &&
-           Contains(kLinkedFormTable, page.form_id);
+           Contains(board_form::kTopPages, page.form_id);
   }
 
   // A form set that was parsed afresh moves the prebuilt pages behind it.

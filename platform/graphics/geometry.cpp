@@ -56,8 +56,6 @@ float SinDegrees(float degrees) { return Sine(degrees, 0); }
 
 float CosDegrees(float degrees) { return Sine(degrees, 1); }
 
-float SquareRoot(float value) { return __builtin_elementwise_sqrt(value); }
-
 Matrix Matrix::Rotation(float degrees, Point pivot) {
   const float sin = SinDegrees(degrees);
   const float cos = CosDegrees(degrees);

@@ -89,7 +89,6 @@ IntRect RoundOut(const Rect& rect);
 // Exact at multiples of 90 degrees.
 float SinDegrees(float degrees);
 float CosDegrees(float degrees);
-float SquareRoot(float value);
 
 // Maps (x, y) to (xx * x + xy * y + dx, yx * x + yy * y + dy).
 struct Matrix {

@@ -1,5 +1,6 @@
 #include "post/flow/boot_flows.h"
 
+#include "engine/forms/board_forms.h"
 #include "engine/forms/model.h"
 #include "engine/passwords/setup_password.h"
 #include "engine/strings/hii_strings.h"
@@ -43,7 +44,7 @@ Status BootHotKeyOption(const BootFlowRow&) {
   return option ? BootByOptionNumber(*option) : Status::NotFound;
 }
 
-Status SetBootFlowValue7(const BootFlowRow&) {
+Status SetFastBootFlow(const BootFlowRow&) {
   State().boot_flow = BootFlow::Fast;
   return Status::Success;
 }
@@ -62,22 +63,22 @@ Status DrawBootFlowImage(const BootFlowRow&) {
   return source->Finish(source);
 }
 
-constexpr StartPage kMainPage{1, 0, 0x2714};
+constexpr StartPage kMainPage{1, 0, engine::board_form::kMain};
+// Form 1 of the platform's error, recovery and capsule pages, which their form-set classes tell.
+constexpr StartPage kErrorPage{0xF00C, 0, 1};
+constexpr StartPage kRecoveryPage{0x40, 0, 1};
+constexpr StartPage kCapsulePage{0x79, 0, 1};
 
 BootFlowRow boot_flow_table[] = {
     {.flow = BootFlow::Normal},
     {.flow = BootFlow::FlashTool, .start_page = kMainPage},
     {.flow = BootFlow::FlashToolRequest, .start_page = kMainPage},
     {.flow = BootFlow::ErrorPage,
-     .start_page = StartPage{0xF00C, 0, 1},
+     .start_page = kErrorPage,
      .stay_in_setup = true,
      .try_removable_and_shell = true},
-    {.flow = BootFlow::RecoveryPage,
-     .start_page = StartPage{0x40, 0, 1},
-     .try_removable_and_shell = true},
-    {.flow = BootFlow::CapsulePage,
-     .start_page = StartPage{0x79, 0, 1},
-     .try_removable_and_shell = true},
+    {.flow = BootFlow::RecoveryPage, .start_page = kRecoveryPage, .try_removable_and_shell = true},
+    {.flow = BootFlow::CapsulePage, .start_page = kCapsulePage, .try_removable_and_shell = true},
     {.flow = BootFlow::FirmwareUi, .start_page = kMainPage, .try_removable_and_shell = true},
     {.flow = BootFlow::DriverImage, .callback = DrawBootFlowImage},
     {.flow = BootFlow::HotKey, .callback = BootHotKeyOption},
@@ -87,7 +88,7 @@ BootFlowRow boot_flow_table[] = {
     {.flow = BootFlow::Fast,
      .try_removable_and_shell = true,
      .skip_wait = true,
-     .callback = SetBootFlowValue7},
+     .callback = SetFastBootFlow},
 };
 
 const BootFlowRow* CurrentRow() {

@@ -43,11 +43,12 @@ void ProbeForFastFlowKey() {
   constexpr uint8_t kOutputFull = 0x01;
   constexpr uint16_t kPostCodePort = 0x80;
   constexpr size_t kProbeMicroseconds = 1'000'000;
+  constexpr uint64_t kKeyCheckPeriod = Milliseconds(100);
   if (State().enter_setup || StoredBootFlow() != BootFlow::Fast) return;
   const uint8_t status = hardware::InPort8(kKeyboardStatusPort);
   if (!(status & kOutputFull)) return;
 
-  const auto timer = Event::Timer(efi::TimerDelay::Periodic, Milliseconds(100), OnKeyCheckTimer);
+  const auto timer = Event::Timer(efi::TimerDelay::Periodic, kKeyCheckPeriod, OnKeyCheckTimer);
   hardware::OutPort8(kPostCodePort, status);
   BootServices().Stall(kProbeMicroseconds);
   CallPostKeyCheckHook();

@@ -1,7 +1,9 @@
 #include "post/hooks/setup_hooks.h"
 
+#include "engine/forms/board_forms.h"
 #include "engine/forms/model.h"
 #include "engine/services/engine_service.h"
+#include "platform/contains.h"
 #include "platform/event.h"
 #include "platform/hardware.h"
 #include "platform/protocol.h"
@@ -21,13 +23,9 @@ struct FormName {
   ifr::FormId form_id;
 };
 
-constexpr FormName kTopPages[] = {
-    {kLinkedFormSetGuid, 0x2713}, {kLinkedFormSetGuid, 0x2714}, {kLinkedFormSetGuid, 0x2719},
-    {kLinkedFormSetGuid, 0x271A}, {kLinkedFormSetGuid, 0x271D}, {kLinkedFormSetGuid, 0x271F},
-    {kLinkedFormSetGuid, 0x2721}, {kLinkedFormSetGuid, 0x2722},
-};
-constexpr FormName kEntryPages[] = {
-    {kLinkedFormSetGuid, 0x2711}, {kLinkedFormSetGuid, 0x2723}, {kHelperFormSetGuid, 0}};
+constexpr FormName kEntryPages[] = {{kLinkedFormSetGuid, engine::board_form::kTopLevel},
+                                    {kLinkedFormSetGuid, engine::board_form::kSecondEntry},
+                                    {kHelperFormSetGuid, 0}};
 
 bool IsAmong(const engine::PageRecord& page, std::span<const FormName> forms) {
   const engine::FormSetRecord* form_set = engine::GetFormSetRecord(page);
@@ -35,6 +33,12 @@ bool IsAmong(const engine::PageRecord& page, std::span<const FormName> forms) {
     if (form_set && form_set->guid == form.form_set && page.form_id == form.form_id) return true;
   }
   return false;
+}
+
+bool IsBoardTopPage(const engine::PageRecord& page) {
+  const engine::FormSetRecord* form_set = engine::GetFormSetRecord(page);
+  return form_set && form_set->guid == kLinkedFormSetGuid &&
+         Contains(engine::board_form::kTopPages, page.form_id);
 }
 
 // As things stood when setup started.
@@ -95,7 +99,7 @@ void LoadDefaultsFromHook(const engine::VariableArray* defaults,
 
 void AdjustPageListAtStart() {
   for (engine::PageRecord& page : engine::Forms().pages) {
-    if (IsAmong(page, kTopPages)) page.parent = engine::kRootPage;
+    if (IsBoardTopPage(page)) page.parent = engine::kRootPage;
     if (IsAmong(page, kEntryPages)) {
       page.flags = (page.flags | engine::PageFlags::NotInMenu) & ~engine::PageFlags::DriverTopPage;
     }

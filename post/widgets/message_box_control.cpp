@@ -19,6 +19,9 @@ constexpr int kButtonLabelWidth = 10;
 constexpr int kButtonRows = 2;  // The buttons and the line above them.
 constexpr int kFull = 100;      // Percent.
 constexpr uint8_t kBarForeground = 0x03;
+// A message box's type: the button set in bits 0-3, the message's alignment above them.
+constexpr uint8_t kButtonSetBits = 0x0F;
+constexpr int kAlignmentShift = 4;
 
 uint8_t AttributeOfKind(uint32_t colour_kind) {
   switch (colour_kind) {
@@ -69,7 +72,8 @@ MessageBoxControl::MessageBoxControl(const MessageBoxContent& content,
   SetColors(colours & kForegroundBits, colours & kBackgroundBits);
   memo_.SetColors(foreground_, background_);
   memo_.SetText(content.message);
-  if (Failed(memo_.SetAlignment(static_cast<Alignment>(std::to_underlying(type_) >> 4)))) {
+  if (Failed(memo_.SetAlignment(
+          static_cast<Alignment>(std::to_underlying(type_) >> kAlignmentShift)))) {
     memo_.SetAlignment(Alignment::Centre);
   }
   LayOut(content.message);
@@ -113,7 +117,7 @@ void MessageBoxControl::SetPercent(uint64_t percent) {
 }
 
 MessageBoxType MessageBoxControl::ButtonSet() const {
-  return static_cast<MessageBoxType>(std::to_underlying(type_) & 0x0F);
+  return static_cast<MessageBoxType>(std::to_underlying(type_) & kButtonSetBits);
 }
 
 void MessageBoxControl::LayOut(StringView message) {
