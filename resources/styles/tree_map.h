@@ -30,6 +30,8 @@ constexpr auto TreeRow(bool link, bool unfolds) {
          With({{Attr::FitHeight, true},
                {Attr::VAlign, Alignment::Center},
                {Attr::Expandable, unfolds},
+               {Attr::FocusedBackground, color::kDeepAccent},
+               {Attr::HoveredBackground, color::kHoverWash},
                {Attr::CollapsedIcon, ImageId::SubmenuArrow},
                {Attr::ExpandedIcon, ImageId::DropDownArrow},
                {Attr::NodeActionIcon, ImageId::FavoriteIcon},
