@@ -12,6 +12,7 @@ set(TEST_CERTIFICATE_DIGESTS
     "F77C4DB1FED3BE6F6ACF494F4B04294EE63086C81058D0D883748350619411FF \
 0CD70E0B9F93114B4363006E929C937B8A6C83D8C0C115691A9924CB3A13D946"
     CACHE STRING "SHA-256 digests of the secure-boot test certificates that setup warns of")
+set(UPDATE_INDEX_MODEL "TALON-X100-MAXI" CACHE STRING "The board's name in the update index's path")
 set(UPDATE_UPLOAD_HOST "upload.update.test" CACHE STRING "Host of the factory's update server")
 set(UPDATE_DOWNLOAD_HOST "download.update.test" CACHE STRING "Host of the public update server")
 set(UPDATE_INDEX_HOST "index.update.test" CACHE STRING "Host of the update index")

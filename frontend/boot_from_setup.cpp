@@ -9,6 +9,7 @@
 #include "frontend/screens/blank_window.h"
 #include "post/boot/boot_now.h"
 #include "post/screen/graphics_modes.h"
+#include "post/text/console.h"
 #include "resources/string_id.h"
 #include "toolkit/core/view/compositor.h"
 #include "toolkit/core/view/frame_buffer.h"
@@ -30,6 +31,8 @@ class [[nodiscard]] ScreenLoan {
     (void)pointer_.SetMode(&pointer_, PointerMode::Graphical);
     (void)pointer_.Start(&pointer_);
     if (post::EngineGraphicsOutput()) post::SetNearestGraphicsMode(resolution_);
+    // The boot gave the screen to the text console; the setup takes it back.
+    post::SetScreenMode(ScreenMode::Graphics);
     toolkit::GetFrameBuffer().RestoreScreen();
   }
 

@@ -23,6 +23,7 @@
 #include "platform/protocols/pointer_device.h"
 #include "platform/variable.h"
 #include "post/post_state.h"
+#include "post/text/console.h"
 #include "toolkit/core/desktop.h"
 #include "toolkit/core/loop/application.h"
 #include "toolkit/core/view/frame_buffer.h"
@@ -51,6 +52,23 @@ class [[nodiscard]] GraphicalPostManager {
  private:
   PostManagerProtocol* protocol_;
   PostManagerProtocol text_mode_{};
+};
+
+// While it exists, the setup owns the screen: what is written to the text console stays off it,
+// also after a text power-on screen. A save lets a driver's prompt through for a while.
+class [[nodiscard]] GraphicalScreen {
+ public:
+  GraphicalScreen() : was_text_(!post::IsScreenInGraphicsMode()) {
+    post::SetScreenMode(ScreenMode::Graphics);
+  }
+  GraphicalScreen(const GraphicalScreen&) = delete;
+
+  ~GraphicalScreen() {
+    if (was_text_) post::SetScreenMode(ScreenMode::Text);
+  }
+
+ private:
+  bool was_text_;
 };
 
 // Without the image set the screens still work, with placeholders for their pictures.
@@ -124,6 +142,7 @@ Status RunOnDesktop(efi::GraphicsOutputProtocol& output, PointerDeviceProtocol& 
   const ScopeExit stop_pointer{[&] { (void)pointer.Stop(&pointer); }};
 
   const GuiImageSet images;
+  const GraphicalScreen screen;
   TRY(toolkit::OpenDesktop(output, pointer));
   const ScopeExit close_desktop{toolkit::CloseDesktop};
   return RunGraphicalFrontEnd();

@@ -44,6 +44,8 @@ struct DownloadProgress {
   bool open = false;
   Event timer;
   uint64_t percent = 0;
+  // The progress box's own record, which it wants back with every update.
+  void* box = nullptr;
 };
 DownloadProgress download_progress;
 
@@ -89,7 +91,7 @@ void DownloadProgressNotify(efi::EventHandle, void*) {
   if (Succeeded(download->GetDownloadProgress(download, &total, &received)) && total != 0)
     download_progress.percent = std::min<uint64_t>(received, total) * 100 / total;
   (void)post->ShowProgressBox(ProgressOperation::Update, kProgressTitle, kProgressText, nullptr,
-                              download_progress.percent, nullptr, nullptr);
+                              download_progress.percent, &download_progress.box, nullptr);
 }
 
 }  // namespace
@@ -207,8 +209,9 @@ Status ShowDownloadProgress(bool open) {
   if (!post) return Status::NotFound;
   if (open) {
     download_progress.percent = 0;
+    download_progress.box = nullptr;
     (void)post->ShowProgressBox(ProgressOperation::Open, kProgressTitle, kProgressText, nullptr, 0,
-                                nullptr, nullptr);
+                                &download_progress.box, nullptr);
     auto timer = Event::Timer(efi::TimerDelay::Periodic, kProgressPeriod, DownloadProgressNotify);
     download_progress.open = true;
     if (!timer) return timer.error();
@@ -218,7 +221,7 @@ Status ShowDownloadProgress(bool open) {
   // The timer goes first, or a last tick could open the box again.
   download_progress.timer.Close();
   (void)post->ShowProgressBox(ProgressOperation::Close, kProgressTitle, kProgressText, nullptr,
-                              download_progress.percent, nullptr, nullptr);
+                              download_progress.percent, &download_progress.box, nullptr);
   download_progress.open = false;
   return Status::Success;
 }

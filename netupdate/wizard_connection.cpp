@@ -369,8 +369,9 @@ void ReportNetworkResult(ResultKind kind) {
 void CheckLatestBios() {
   WizardState& wizard = Wizard();
   auto* http = Interface<NET_HTTP_PROTOCOL>();
-  const std::string path = Format("%a%a%a.idx", kIndexFolder,
-                                  FactoryActive() ? "/AM4/private/" : "/Z2/", settings::kModel);
+  const std::string path =
+      Format("%a%a%a.idx", kIndexFolder, FactoryActive() ? "/AM4/private/" : "/Z2/",
+             settings::kIndexModel);
   if (!http ||
       Failed(http->GET_Idx(http, wizard.http_context, wizard.update_host.c_str(), path.c_str()))) {
     ReportNetworkResult(ResultKind::IndexNotFound);

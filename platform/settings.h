@@ -23,6 +23,9 @@ extern const uint32_t kPasswordRounds;
 // blanks.
 extern const std::string_view kTestCertificateDigests;
 
+// The board's name in the path of its update index: a name that a URL can carry as it is.
+extern const std::string_view kIndexModel;
+
 // The update servers' host names: the upload server is for the factory (and wherever the factory
 // flag cannot be read), the download server for everyone else; the index host is a third name that
 // the resolver can look up by itself.

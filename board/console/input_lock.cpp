@@ -39,7 +39,11 @@ Status SwallowKeys(Input*, Key*) {
 
 Status LockInput(StringView password) {
   if (password.empty()) return Status::InvalidParameter;
-  if (IsInputLocked()) return Status::AlreadyStarted;
+  if (IsInputLocked()) {
+    if (password != StringView{lock.password}) return Status::AlreadyStarted;
+    Unlock();
+    return Status::Success;
+  }
   lock.input = HandleProtocol<ExtendedInput>(SystemTable().console_in_handle);
   if (!lock.input) return Status::NotFound;
 

@@ -1,5 +1,6 @@
 #include "board/qemu/devices.h"
 
+#include "board/qemu/ip4_config.h"
 #include "platform/efi/storage.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
@@ -24,7 +25,10 @@ void ConnectDevices() {
   for (const efi::Handle handle : AllHandles())
     BootServices().ConnectController(handle, nullptr, nullptr, true);
 
-  if (GetVariableAs<uint8_t>(u"NetworkStackVar", kNetworkStackVariableGuid).value_or(1)) return;
+  if (GetVariableAs<uint8_t>(u"NetworkStackVar", kNetworkStackVariableGuid).value_or(1)) {
+    OfferIp4Config();
+    return;
+  }
   for (const efi::Handle card : LocateHandles(kSimpleNetworkProtocolGuid))
     BootServices().DisconnectController(card, nullptr, nullptr);
 }

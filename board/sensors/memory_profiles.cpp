@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "board/guids.h"
 #include "platform/protocol.h"
+#include "platform/protocols/engine_service.h"
 #include "platform/protocols/platform_sensors.h"
 #include "platform/variable.h"
 
@@ -14,44 +14,56 @@ using Mode = MemoryProfileProtocol::Mode;
 
 // The two profiles that the modules of this board carry.
 constexpr std::array<const char16_t*, 2> kProfileNames = {u"DDR4-3600 CL16", u"DDR4-3200 CL14"};
-constexpr Mode kMode = Mode::Both;
 constexpr size_t kChoices = kProfileNames.size() + 1;  // the last is "Disabled"
 constexpr uint8_t kDisabledChoice = kChoices - 1;
 
-// One byte: the applied choice, or MemoryProfileProtocol::kNoProfile.
-struct MemoryProfiles {
-  uint8_t applied = MemoryProfileProtocol::kNoProfile;
-} profiles;
+// The setup's copy of the tuning store while setup runs; empty before.
+MutableBytes CachedTuningStore() {
+  auto* engine = LocateProtocol<EngineServiceProtocol>();
+  void* buffer = nullptr;
+  size_t size = 0;
+  if (!engine ||
+      Failed(engine->FindCachedVariable(kOcSettingsName, &kOcSettingsGuid, &buffer, &size)) ||
+      size <= kMemoryProfileByte)
+    return {};
+  return {static_cast<uint8_t*>(buffer), size};
+}
 
-Mode GetMode(MemoryProfileProtocol*) { return kMode; }
+// A number that names no profile counts as none.
+uint8_t AppliedChoice() {
+  uint8_t number = 0;
+  if (const MutableBytes cached = CachedTuningStore(); !cached.empty()) {
+    number = cached[kMemoryProfileByte];
+  } else if (const Result<ByteVector> stored = GetVariable(kOcSettingsName, kOcSettingsGuid);
+             stored && stored->size() > kMemoryProfileByte) {
+    number = (*stored)[kMemoryProfileByte];
+  }
+  if (number == 0 || number > kProfileNames.size()) return MemoryProfileProtocol::kNoProfile;
+  return number - 1;
+}
 
-uint8_t GetCurrentProfile(MemoryProfileProtocol*) { return profiles.applied; }
+Mode GetMode(MemoryProfileProtocol*) { return Mode::Both; }
 
+uint8_t GetCurrentProfile(MemoryProfileProtocol*) { return AppliedChoice(); }
+
+// Into the setup's copy, which its save stores and its discard drops.
 Status ApplyProfile(MemoryProfileProtocol*, uint8_t choice) {
   if (choice >= kChoices) return Status::InvalidParameter;
-  const uint8_t applied = choice == kDisabledChoice ? MemoryProfileProtocol::kNoProfile : choice;
-  TRY(SetVariable(kMemoryProfileVariable, kBoardGuid, kVariableStoredBootOnly, AsBytes(applied)));
-  profiles.applied = applied;
+  const MutableBytes store = CachedTuningStore();
+  if (store.empty()) return Status::NotReady;
+  store[kMemoryProfileByte] = choice == kDisabledChoice ? 0 : choice + 1;
   return Status::Success;
 }
 
 const char16_t* GetProfileName(MemoryProfileProtocol*) {
-  if (profiles.applied >= kProfileNames.size()) return u"Disabled";
-  return kProfileNames[profiles.applied];
-}
-
-// A value that names no profile counts as none.
-uint8_t StoredChoice() {
-  const Result<uint8_t> stored = GetVariableAs<uint8_t>(kMemoryProfileVariable, kBoardGuid);
-  if (!stored || *stored >= kProfileNames.size()) return MemoryProfileProtocol::kNoProfile;
-  return *stored;
+  const uint8_t applied = AppliedChoice();
+  return applied < kProfileNames.size() ? kProfileNames[applied] : u"Disabled";
 }
 
 }  // namespace
 
 Status InstallMemoryProfiles() {
   static MemoryProfileProtocol protocol{GetMode, GetCurrentProfile, ApplyProfile, GetProfileName};
-  profiles = {.applied = StoredChoice()};
   return InstallProtocol(&protocol);
 }
 

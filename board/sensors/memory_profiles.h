@@ -1,12 +1,15 @@
 // The memory modules' overclocking profiles, reached by the setup driver through
-// MemoryProfileProtocol. The applied profile is kept in a variable of the board's own.
+// MemoryProfileProtocol. The applied profile is a setting of the tuning store, saved or dropped
+// with the others.
 #pragma once
 
 #include "platform/base.h"
 
 namespace board {
 
-inline constexpr StringView kMemoryProfileVariable = u"MemoryProfile";
+// Of "VARSTORE_OCMR_SETTINGS_NAME" (memory_profile in board/setup/variables.forms): 0 for none,
+// else the number of the profile.
+inline constexpr size_t kMemoryProfileByte = 28;
 
 Status InstallMemoryProfiles();
 

@@ -96,7 +96,7 @@ void AskRestoreUserDefaults() {
 void OnF1Key() {
   if (!AdvancedFrame().IsShown()) return;
   const StringId title = engine::GetMessageTemplate(Message::GeneralHelp).title;
-  AskInMessageBox({title, StringId::SetupKeyHelp}, MessageAction::Close);
+  TellInMessageBox({title, StringId::SetupKeyHelp});
 }
 
 void OnF5Key() {

@@ -119,7 +119,7 @@ Status ShowListPopup(efi::HiiHandle strings, StringId title, StringId legend, Po
   }
   *index = 0;
   if (state.choices.empty()) {
-    AskInMessageBox({StringId::Error, StringId::NoValidFile}, MessageAction::NothingToChoose);
+    TellInMessageBox({StringId::Error, StringId::NoValidFile});
     return Status::Unsupported;
   }
 

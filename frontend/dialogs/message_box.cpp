@@ -1,5 +1,7 @@
 #include "frontend/dialogs/message_box.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/actions/setup_actions.h"
@@ -17,10 +19,13 @@
 #include "frontend/setup_screens.h"
 #include "frontend/state.h"
 #include "post/hooks/setup_hooks.h"
+#include "post/widgets/popup_backdrop.h"
 #include "resources/string_id.h"
 #include "resources/styles/message_box.h"
 #include "toolkit/controls/shared_state.h"
 #include "toolkit/core/loop/application.h"
+#include "toolkit/core/view/frame_buffer.h"
+#include "toolkit/core/view/view.h"
 
 namespace frontend {
 namespace {
@@ -87,9 +92,60 @@ void Build(const Content& content) {
   // clang-format on
 }
 
+// In design pixels; 0 for a node without a control.
+int DesignHeight(const ElementNode* node) {
+  const toolkit::CView* view = node ? node->view() : nullptr;
+  if (!view) return 0;
+  const int screen = std::max(toolkit::GuiScreenHeight(), 1);
+  return (view->GetHeight() * toolkit::kDesignHeight + screen - 1) / screen;
+}
+
+// Where the parts of a band stand that is as tall as its texts, centred on the screen.
+struct BandLayout {
+  int top = 0;
+  int height = 0;
+  int message = 0;
+  int buttons = 0;
+};
+
+BandLayout MeasureBand() {
+  const Window& window = Box().window;
+  const int title = DesignHeight(window.FindNodeByKey(box::kTitle));
+  const int message = DesignHeight(window.FindNodeByKey(box::kMessage));
+  BandLayout band;
+  band.height = box::kTopGap + title + box::kMessageGap + message + box::kButtonGap +
+                box::kButtonHeight + box::kBottomGap;
+  band.top = std::max((toolkit::kDesignHeight - band.height) / 2, 0);
+  band.message = band.top + box::kTopGap + title + box::kMessageGap;
+  band.buttons = band.top + band.height - box::kBottomGap - box::kButtonHeight;
+  return band;
+}
+
+// Before the controls are made, so that each is laid out once.
+void PlaceBand(const BandLayout& band) {
+  const Window& window = Box().window;
+  const auto place = [&window](StyleKey key, int y) {
+    if (ElementNode* node = window.FindNodeByKey(key)) node->SetAttribute({style::Attr::Y, y});
+  };
+  place(box::kBand, band.top);
+  if (ElementNode* node = window.FindNodeByKey(box::kBand))
+    node->SetAttribute({style::Attr::Height, band.height});
+  place(box::kBandRule, band.top);
+  place(box::kTitle, band.top + box::kTopGap);
+  place(box::kMessage, band.message);
+  // Keys, not copies of the styles: a key names the constant itself.
+  for (const StyleKey button : std::array<StyleKey, 3>{box::kOk, box::kCancel, box::kOnlyButton})
+    place(button, band.buttons);
+}
+
+// The texts' heights are known once they are laid out: the box is built a second time to fit them.
 void Show(const Content& content) {
   Box().shown = content;
   Build(content);
+  ShowWindow(Box().window);
+  const BandLayout band = MeasureBand();
+  Build(content);
+  PlaceBand(band);
   ShowWindow(Box().window);
   toolkit::GetApplication().ClearLeftHeld();
 }
@@ -201,6 +257,11 @@ void AskInMessageBox(const engine::MessageBoxTemplate& question, MessageAction a
         Buttons::OkCancel, action});
 }
 
+void TellInMessageBox(const engine::MessageBoxTemplate& notice) {
+  Show({EngineText(notice.handle, notice.title), EngineText(notice.handle, notice.message),
+        Buttons::Ok, MessageAction::Close});
+}
+
 uint8_t ShowMessageBox(const engine::MessageBoxTemplate& message, MessageBoxType type) {
   return ShowMessageBox(EngineText(message.handle, message.title),
                         EngineText(message.handle, message.message), type);
@@ -234,7 +295,14 @@ uint8_t ShowMessageBox(Text title, Text message, MessageBoxType type) {
 }
 
 bool SaveAllValuesOrExplain() {
-  const Status status = engine::WriteAllValues();
+  Status status = Status::Success;
+  {
+    // A driver may ask the user on the text console while it takes its settings, as the stock
+    // network drivers do about an address that they refuse: the console shows over the setup for
+    // that time, and the setup's picture comes back afterwards.
+    const post::PopupBackdrop console{post::PopupBackdrop::Restore::GraphicsOnly};
+    status = engine::WriteAllValues();
+  }
   if (Succeeded(status)) return true;
   if (status != Status::Aborted)
     (void)ShowMessageBox(StringId::SubmitError, StringId::SettingsNotSaved, MessageBoxType::Ok);

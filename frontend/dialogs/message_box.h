@@ -30,6 +30,8 @@ void BuildMessageBox();
 
 // Shows the box as an ordinary window and returns. The user's answer runs the action later.
 void AskInMessageBox(const engine::MessageBoxTemplate& question, MessageAction action);
+// The same for what needs no answer: its one button goes back.
+void TellInMessageBox(const engine::MessageBoxTemplate& notice);
 
 // Runs the box modally: kAnswerOk or kAnswerCancel. A box that opens inside another one has its own
 // answer; the outer box then comes back as it was, and the window under both after that.

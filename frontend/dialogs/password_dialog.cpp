@@ -171,7 +171,9 @@ void OnPasswordOk() {
     case CheckResult::WrongCurrent:
       return Ask({StringId::Error, StringId::InvalidCurrentPassword},
                  MessageAction::BackToPassword);
-    case CheckResult::NoResult: return;
+    // The question's store took nothing: the user hears so and may try again.
+    case CheckResult::NoResult:
+      return Ask({StringId::Error, StringId::PasswordNotStored}, MessageAction::BackToPassword);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "frontend/elements/tooltip.h"
 #include "frontend/state.h"
+#include "resources/string_id.h"
 #include "resources/styles/widgets.h"
 
 namespace frontend {
@@ -107,5 +108,16 @@ ElementTemplate ComboBox(StyleKey style, ListSource source) {
 }
 
 ElementTemplate BrandMark() { return OnlyIf(!State().hide_title_image, Image(style::kBrandMark)); }
+
+ElementTemplate ModeTitle(StringId mode) {
+  // clang-format off
+  return Container(ElementType::HorizontalList, style::kModeTitle, {
+      Image(style::kModeTitleRule),
+      Label(style::kSetupName, StringId::SetupHeaderTitle),
+      Label(style::kModeTitleSlash, String{u"/"}),
+      Label(style::kModeName, mode),
+  });
+  // clang-format on
+}
 
 }  // namespace frontend

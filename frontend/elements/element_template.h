@@ -71,5 +71,7 @@ ElementTemplate ComboBox(StyleKey style, ListSource source);
 
 // Only where the platform's settings have not switched it off.
 ElementTemplate BrandMark();
+// The header's title, behind the brand mark: the setup's name and `mode`.
+ElementTemplate ModeTitle(StringId mode);
 
 }  // namespace frontend

@@ -1,6 +1,7 @@
 #include "frontend/elements/screen_item.h"
 
 #include "frontend/elements/element_node.h"
+#include "frontend/elements/window.h"
 
 namespace frontend {
 namespace {
@@ -48,7 +49,11 @@ bool ScreenItem::WantsEvents() const {
 
 void ScreenItem::OnActivate(const ActionEvent& event) { Call(handlers_.on_activate, event); }
 void ScreenItem::OnFocus(bool gained) { Call(handlers_.on_focus, gained); }
-void ScreenItem::OnHover(bool entered) { Call(handlers_.on_hover, entered); }
+// A window that a dialog covers shows no tips: the pointer may still rest on one of its buttons.
+void ScreenItem::OnHover(bool entered) {
+  if (entered && !IsInShownWindow(node())) return;
+  Call(handlers_.on_hover, entered);
+}
 void ScreenItem::OnEditing() { Call(handlers_.on_editing); }
 void ScreenItem::OnTick() { Call(handlers_.on_tick); }
 bool ScreenItem::OnEscape() { return Call(handlers_.on_escape); }

@@ -74,7 +74,7 @@ void BuildAdvancedFrame() {
       Image(style::kHeaderBackdrop),
       Image(style::kHeaderRule),
       BrandMark(),
-      Image(frame::kTitle),
+      ModeTitle(StringId::AdvancedModeHeader),
       Image(frame::kTabStrip),
       Image(frame::kTabStripRule),
       Image(frame::kHelpRule),

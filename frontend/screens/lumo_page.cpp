@@ -445,8 +445,10 @@ String MemoryProfileText() {
 // The choice is applied at once; the list and the name then show what the service reports.
 void OnMemoryProfileOption(size_t choice) {
   MemoryProfileProtocol* profiles = MemoryProfiles();
-  if (profiles && choice < MemoryProfileChoices(MemoryProfileMode()).size())
-    (void)profiles->ApplyProfile(profiles, static_cast<uint8_t>(choice));
+  if (profiles && choice < MemoryProfileChoices(MemoryProfileMode()).size() &&
+      !Failed(profiles->ApplyProfile(profiles, static_cast<uint8_t>(choice)))) {
+    engine::State().values_changed = true;  // the platform keeps it with the settings
+  }
   RefreshNode(lumo::kProfileChoice);
   RefreshNode(lumo::kProfileText);
 }
@@ -465,7 +467,7 @@ ElementTemplate Header() {
       Image(style::kHeaderBackdrop),
       Image(style::kHeaderRule),
       BrandMark(),
-      Image(lumo::kTitle),
+      ModeTitle(StringId::LumoModeHeader),
       Page(lumo::kClockBox, {Clock(lumo::kHeaderClock, OpenDateTimeDialog)}),
       Image(lumo::kHeaderDivider),
       Container(ElementType::HorizontalList, lumo::kLanguageRow, {

@@ -53,6 +53,14 @@ void LockConsoleInput(bool extended_reset) {
   if (input) (void)input->Reset(input, extended_reset);
 }
 
+void UnlockConsoleInput() {
+  auto* control = LocateProtocol<ConsoleControlProtocol>();
+  ScreenMode mode = ScreenMode::Graphics;
+  bool locked = false;
+  if (!control || Failed(control->GetMode(control, &mode, nullptr, &locked)) || !locked) return;
+  (void)control->LockStdIn(control, String{settings::kConsoleLockPassword}.c_str());
+}
+
 Result<Bytes> SkipCapsuleHeader(Bytes image) {
   const auto header = ReadAt<FirmwareCapsuleHeader>(image);
   if (!header || header->guid != kFirmwareCapsuleHeaderGuid || header->image_size != image.size())
@@ -107,6 +115,8 @@ Status FlashBiosImage(Bytes image, const FlashProgressDisplay& display, String& 
   const ScopeExit forget_progress{[] { progress = {}; }};
   if (info.options) *info.options = FlashInfoBlock::kDefaultOptions;
   if ((*flash)->Flash(bios.data(), OnFlashProgress, FlashProtocol::kBlockKilobytes) != 0) {
+    // The tool stays open after a failed write, and must be worked with the keys again.
+    UnlockConsoleInput();
     message = Widen(InfoText(info.error_text));
     if (message.empty()) message = u"Updating failed!";
     return Status::Unsupported;

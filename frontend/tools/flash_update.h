@@ -23,11 +23,14 @@ Result<FlashProtocol*> ValidateBiosImage(Bytes image);
 // Told of the blocks written so far while the flash driver writes.
 using FlashProgressDisplay = std::function<void(uint32_t done, uint32_t total)>;
 
-// Writes an image that ValidateBiosImage accepted. A failure brings the driver's reason.
+// Writes an image that ValidateBiosImage accepted. A failure brings the driver's reason, and
+// leaves console input unlocked.
 Status FlashBiosImage(Bytes image, const FlashProgressDisplay& display, String& message);
 
 // Keeps keys from reaching setup while the flash is written, and drops those already typed.
 void LockConsoleInput(bool extended_reset);
+// Lifts that lock, when it holds.
+void UnlockConsoleInput();
 
 // The flash driver's fields, and its texts as UCS-2.
 struct NewBiosInfo {

@@ -105,7 +105,10 @@ Status RunDhcp(efi::Dhcp4Protocol& dhcp, efi::Ip4IpConfigData& config) {
   }
   status = WaitForLease(done);
   if (Failed(status)) {
-    dhcp.Configure(&dhcp, nullptr);  // Stops the exchange before its event goes away.
+    // Ends the exchange before its event goes away. Left running, it would keep the card from
+    // taking the configuration of the next attempt.
+    dhcp.Stop(&dhcp);
+    dhcp.Configure(&dhcp, nullptr);
     return status;
   }
   return FillConfig(dhcp, config);

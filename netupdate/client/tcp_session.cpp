@@ -8,18 +8,6 @@ namespace {
 
 constexpr uint8_t kTimeToLive = 128;
 
-constexpr efi::Tcp4Option kTcpOptions{.receive_buffer_size = 0xFFFF,
-                                      .send_buffer_size = 0xFFFF,
-                                      .max_syn_back_log = 5,
-                                      .connection_timeout = 15,
-                                      .data_retries = 12,
-                                      .fin_timeout = 2,
-                                      .time_wait_timeout = 1,
-                                      .keep_alive_probes = 6,
-                                      .keep_alive_time = 7200,
-                                      .keep_alive_interval = 30,
-                                      .enable_nagle = true};
-
 template <volatile bool TCP4_PACK::* flag>
 void SetFlag(efi::EventHandle, void* context) {
   static_cast<TCP4_PACK*>(context)->*flag = true;

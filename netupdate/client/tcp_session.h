@@ -15,6 +15,18 @@ inline constexpr uint64_t kTcpConnectWait = Seconds(20);
 inline constexpr uint64_t kTcpReceiveWait = Seconds(20);
 inline constexpr uint64_t kTcpCloseWait = Seconds(5);
 
+inline constexpr efi::Tcp4Option kTcpOptions{.receive_buffer_size = 0xFFFF,
+                                             .send_buffer_size = 0xFFFF,
+                                             .max_syn_back_log = 5,
+                                             .connection_timeout = 15,
+                                             .data_retries = 12,
+                                             .fin_timeout = 2,
+                                             .time_wait_timeout = 1,
+                                             .keep_alive_probes = 6,
+                                             .keep_alive_time = 7200,
+                                             .keep_alive_interval = 30,
+                                             .enable_nagle = true};
+
 struct TCP4_PACK {
   efi::Tcp4Protocol* Tcp4 = nullptr;
   efi::Handle ChildHandle = nullptr;

@@ -60,7 +60,8 @@ struct Dhcp4Protocol {
   Status (*Start)(Dhcp4Protocol*, EventHandle completion);
   void* RenewRebind;
   void* Release;
-  void* Stop;
+  // Ends an exchange under way: until then the card takes no new configuration.
+  Status (*Stop)(Dhcp4Protocol*);
   void* Build;
   void* TransmitReceive;
   void* Parse;

@@ -37,7 +37,46 @@ struct Ip4IpConfigData {
 };
 static_assert(sizeof(Ip4IpConfigData) == 24 && offsetof(Ip4IpConfigData, route_table) == 16);
 
-// Of the older configuration protocol; only counted, never called.
-inline constexpr Guid kIp4ConfigProtocolGuid{"3B95AA31-3793-434B-8667-C8070892E05E"};
+// The older configuration protocol, which a board offers on each network card. The update
+// wizard only counts the cards that carry it.
+struct Ip4ConfigProtocol {
+  static constexpr Guid kGuid{"3B95AA31-3793-434B-8667-C8070892E05E"};
+
+  Status (*Start)(Ip4ConfigProtocol* self, EventHandle done, EventHandle reconfigure);
+  Status (*Stop)(Ip4ConfigProtocol* self);
+  // The configuration, with its routes behind it in the same buffer. Status::NotStarted while the
+  // card has no address; Status::BufferTooSmall with the size needed.
+  Status (*GetData)(Ip4ConfigProtocol* self, size_t* size, Ip4IpConfigData* data);
+};
+inline constexpr Guid kIp4ConfigProtocolGuid = Ip4ConfigProtocol::kGuid;
+
+// The newer one, which the firmware's IPv4 driver installs on each card.
+enum class Ip4Config2DataType : uint32_t { InterfaceInfo = 0 };
+
+struct Ip4Config2InterfaceInfo {
+  char16_t name[32];
+  uint8_t interface_type;
+  uint32_t hardware_address_size;
+  MacAddress hardware_address;
+  Ipv4Address station_address;
+  Ipv4Address subnet_mask;
+  uint32_t route_table_size;
+  Ip4RouteTable* route_table;
+};
+static_assert(sizeof(Ip4Config2InterfaceInfo) == 128 &&
+              offsetof(Ip4Config2InterfaceInfo, route_table) == 120);
+
+struct Ip4Config2Protocol {
+  static constexpr Guid kGuid{"5B446ED1-E30B-4FAA-871A-3654ECA36080"};
+
+  Status (*SetData)(Ip4Config2Protocol* self, Ip4Config2DataType type, size_t size,
+                    const void* data);
+  // Status::BufferTooSmall with the size needed.
+  Status (*GetData)(Ip4Config2Protocol* self, Ip4Config2DataType type, size_t* size, void* data);
+  Status (*RegisterDataNotify)(Ip4Config2Protocol* self, Ip4Config2DataType type,
+                               EventHandle event);
+  Status (*UnregisterDataNotify)(Ip4Config2Protocol* self, Ip4Config2DataType type,
+                                 EventHandle event);
+};
 
 }  // namespace efi

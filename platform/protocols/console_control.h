@@ -14,6 +14,7 @@ struct ConsoleControlProtocol {
   Status (*GetMode)(ConsoleControlProtocol* self, ScreenMode* mode, bool* has_graphics,
                     bool* input_locked);
   Status (*SetMode)(ConsoleControlProtocol* self, ScreenMode mode);
-  // Withholds every key from the console input until `password` has been typed.
+  // Withholds every key from the console input until `password` has been typed. Given again
+  // while the lock holds, the same password lifts it, as typing it would.
   Status (*LockStdIn)(ConsoleControlProtocol* self, const char16_t* password);
 };

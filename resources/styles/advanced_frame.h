@@ -7,7 +7,6 @@
 namespace frontend::style::frame {
 
 inline constexpr auto kRoot = kFullScreen + Navigation(PageNavigation::Tabbed);
-inline constexpr auto kTitle = Box(105, 13, 360, 19) + Picture(ImageId::AdvancedModeTitle);
 
 inline constexpr auto kHeader = Box(0, 0, 1024, 75) + Navigation(PageNavigation::RowExitBoth);
 inline constexpr auto kClockBox = Box(18, 38, 170, 36) + Navigation(PageNavigation::PassThrough);

@@ -9,7 +9,6 @@ namespace frontend::style::lumo {
 // Every second the page reads one more of its live values.
 inline constexpr auto kRoot = kFullScreen + Navigation(PageNavigation::Linear);
 inline constexpr auto kHeader = Box(0, 0, 1024, 80) + Navigation(PageNavigation::RowExitBoth);
-inline constexpr auto kTitle = Box(105, 13, 360, 19) + Picture(ImageId::LumoModeTitle);
 inline constexpr auto kClockBox = Box(18, 38, 170, 36) + Navigation(PageNavigation::PassThrough);
 inline constexpr auto kHeaderClock = Size(170, 36) + kClock;
 inline constexpr auto kHeaderDivider = Box(197, 44, 1, 24) + Fill(color::kOutline);

@@ -7,7 +7,7 @@ namespace frontend::style::password {
 
 inline constexpr auto kBand = Band(229, 350);
 inline constexpr auto kBandRule = BandRule(229);
-inline constexpr auto kTitle = Box(200, 244, 624, 34) + kLargeHeading;
+inline constexpr auto kTitle = Box(200, 239, 624, 24) + kHeading;
 
 constexpr auto FieldLabel(int y) {
   return Box(200, y + 5, 300, 20) + kBody + Ink(color::kSoftText);

@@ -18,6 +18,16 @@ inline constexpr auto kBackdrop = kFullScreen + Fill(color::kCanvas);
 inline constexpr auto kHeaderBackdrop = Box(0, 0, 1024, 80) + Picture(ImageId::HeaderBackdrop);
 inline constexpr auto kHeaderRule = Box(0, 79, 1024, 1) + Picture(ImageId::AccentRule);
 inline constexpr auto kBrandMark = Box(19, 15, 67, 14) + Picture(ImageId::BrandMark);
+// Beside it, the title: the setup's name, a slash and the mode, each as wide as its text.
+inline constexpr auto kModeTitle =
+    Box(105, 8, 640, 21) +
+    With({{Attr::ListOffset, 0}, {Attr::ListSpacing, 9}, {Attr::NoWrap, true}});
+inline constexpr auto kModeTitleRule = Size(1, 17) + With(Attr::Y, 6) + Fill(color::kOutline);
+inline constexpr auto kModeTitleText =
+    Size(0, 21) + kSubheading + With({{Attr::FitWidth, true}, {Attr::VAlign, Alignment::Center}});
+inline constexpr auto kSetupName = kModeTitleText + Ink(color::kSoftText);
+inline constexpr auto kModeTitleSlash = kModeTitleText + Ink(color::kDisabledText);
+inline constexpr auto kModeName = kModeTitleText + Ink(color::kAccent);
 
 inline constexpr auto kClock = kBody + With({{Attr::FocusedTextColor, color::kAccent},
                                              {Attr::HoveredTextColor, color::kAccent},

@@ -23,6 +23,7 @@ ROOT = Path(__file__).resolve().parents[2]
 sys.path.append(str(ROOT / "tests/vm"))
 
 from harness import Machine  # noqa: E402
+from harness.network import TAP, Network  # noqa: E402
 
 BENCH_BUILD = ROOT / "build/bench/bench"
 DRIVER_IMAGE = ROOT / "build/firmware/driver/setup_driver.efi"
@@ -37,10 +38,20 @@ TAB_SWITCHES = 4
 KEYS_TO_THE_TAB_BAR = 10
 SETTLE_PAUSE = 0.3
 
+MIB = 1 << 20
+# The download: a file of this size, from the update server of a network of the run's own, to a
+# board whose network stack is on. The yardstick driver fetches the same file.
+DOWNLOAD_SIZE = 16 * MIB
+YARDSTICK = "tcp_receive"
+INDEX_MODEL = "TALON-X100-MAXI"
+NEWER_VERSION = 4009
+NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
+DOWNLOAD_WAIT = 600  # seconds
+DOWNLOADS_PER_BOOT = 2
+
 SMALL_FORMS, LARGE_FORMS = 500, 5000
 JPEG_SIZE = (1024, 768)
 JPEG_QUALITY = 90
-MIB = 1 << 20
 
 
 @dataclass
@@ -217,6 +228,77 @@ def floors_row(what, probe, samples, goal_floors, parts=""):
                f"at most {goal_floors} frame floors", value_ms <= goal_floors * floor_ms)
 
 
+def download_ticks(log, start):
+    """The ticks of the first download after `start` in the log: request to the last byte."""
+    begin = re.compile(r"bench: at (\d+) Download_File").search(log, start)
+    end = re.compile(r"bench: at (\d+) ReceiveFile fin, Status = (\S+)").search(log, begin.end())
+    if end[2] != "EFI_SUCCESS":
+        raise RuntimeError(f"the download failed: {end[2]}")
+    return int(end[1]) - int(begin[1]), end.end()
+
+
+def download_session(network, folder, probe, results):
+    """One boot: the yardstick driver's fetch, then downloads by the wizard, by DHCP."""
+    machine = Machine(folder, drivers=[PROBE, YARDSTICK], tap=TAP, launcher=network.launcher)
+    machine.patch_variable("NetworkStackVar", 0, b"\x01", guid=NETWORK_STACK_GUID)
+    try:
+        machine.set_timeout(0).boot_to_setup()
+        bare = machine.wait_for_log(re.compile(r"bench: tcp-receive (\d+) (\d+)|"
+                                               r"bench: tcp-receive failed .*"))
+        if not bare[1]:
+            raise RuntimeError(bare[0])
+        results["bare"].append(int(bare[2]))
+        machine.click_text("Tool").settle()
+        machine.click_text("Lumo Flash Utility")
+        place = machine.wait_for_text("via Internet")
+        machine.click(*place).settle().click(*place)
+        machine.wait_for_text("Please select the Internet connection type.")
+        place = machine.settle().wait_for_text("DHCP")
+        machine.click(*place).settle().click(*place)
+        start = 0
+        for turn in range(DOWNLOADS_PER_BOOT):
+            if turn:
+                machine.click_text("Internet (")  # still connected: straight to the index
+            machine.wait_for_text("Latest BIOS file:")
+            machine.click_text("OK")
+            try:
+                machine.wait_for_text("Downloading file from the internet")
+                results["box"].append(True)
+            except AssertionError:
+                results["box"].append(False)
+            # A file of noise has no flash driver in it: the flash tool says so.
+            machine.wait_for_text("Selected file is not a UEFI BIOS!", timeout=DOWNLOAD_WAIT)
+            ticks, start = download_ticks(machine.log, start)
+            results["download"].append(ticks)
+            machine.press("enter").settle()
+        probe.read(machine.log)
+    finally:
+        machine.power_off()
+
+
+def download_row(runs, folder):
+    probe = Probe()
+    results = {"bare": [], "download": [], "box": []}
+    network = Network(folder / "network")
+    try:
+        network.start()
+        network.publish(INDEX_MODEL, NEWER_VERSION, os.urandom(DOWNLOAD_SIZE), factory=True,
+                        member_name="BENCH.CAP")
+        for run in range(max(1, runs // DOWNLOADS_PER_BOOT)):
+            download_session(network, folder / f"download{run}", probe, results)
+    finally:
+        network.stop()
+    download = statistics.median(results["download"])
+    bare = statistics.median(results["bare"])
+    box = "progress box shown" if all(results["box"]) else "progress box NOT shown"
+    return Row(f"{DOWNLOAD_SIZE // MIB} MB download over a bare TCP4 receive loop",
+               "virtual machine",
+               f"{probe.ms(download):.0f} ms = {download / bare:.2f} x, {box}"
+               f" (n={len(results['download'])})",
+               f"bare loop {probe.ms(bare):.0f} ms (n={len(results['bare'])})", "at most 1.25 x",
+               download <= 1.25 * bare and all(results["box"]))
+
+
 def machine_rows(runs, folder):
     probe, results = measure_machine(runs, folder)
     pool = statistics.median(results["pool"])
@@ -228,8 +310,7 @@ def machine_rows(runs, folder):
                    results["boot"], 20,
                    parts=f" (entry {probe.ms(statistics.median(results['entry'])):.1f}"
                          f" + flow {probe.ms(statistics.median(results['post'])):.1f})"),
-        Row("16 MB download over a bare TCP4 receive loop", "virtual machine",
-            "not measured: no update wizard yet to start a download", "-", "at most 1.25 x", None),
+        download_row(runs, folder),
         Row("peak pool memory after visiting every screen", "virtual machine",
             f"{pool / MIB:.1f} MB allocated after the driver's entry (n={len(results['pool'])})",
             "-", "at most 64 MB",

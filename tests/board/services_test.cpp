@@ -60,6 +60,25 @@ TEST_F(Board, LockedInputGivesNoKeyUntilThePasswordIsTyped) {
   EXPECT_EQ(delivered, u"!?");
 }
 
+TEST_F(Board, TheLockIsLiftedByItsOwnPasswordAlone) {
+  auto* control = LocateProtocol<ConsoleControlProtocol>();
+  auto* basic = firmware.system_table.con_in;
+  bool locked = false;
+  ScreenMode mode{};
+  ASSERT_EQ(control->LockStdIn(control, u"open"), Status::Success);
+  EXPECT_EQ(control->LockStdIn(control, u"other"), Status::AlreadyStarted);
+  ASSERT_EQ(control->GetMode(control, &mode, nullptr, &locked), Status::Success);
+  EXPECT_TRUE(locked);
+
+  ASSERT_EQ(control->LockStdIn(control, u"open"), Status::Success);
+  ASSERT_EQ(control->GetMode(control, &mode, nullptr, &locked), Status::Success);
+  EXPECT_FALSE(locked);
+  firmware.keyboard.Type(u"k");
+  efi::InputKey key{};
+  EXPECT_EQ(basic->ReadKeyStroke(basic, &key), Status::Success);
+  EXPECT_EQ(key.character, u'k');
+}
+
 TEST_F(Board, ServesTheArtById) {
   auto* images = LocateProtocol<ImageResourceProtocol>();
   const uint8_t* data = nullptr;

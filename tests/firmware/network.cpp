@@ -370,10 +370,12 @@ void InstallDhcp(DhcpChild& child) {
   p.Configure = [](efi::Dhcp4Protocol* self, const efi::Dhcp4ConfigData* config) {
     TRY(Called("Dhcp4.Configure"));
     Card* card = CardOfDhcp(self);
-    if (!config) {
-      if (card->dhcp_state != efi::Dhcp4State::Bound) card->dhcp_state = efi::Dhcp4State::Stopped;
-      return Status::Success;
-    }
+    // As the firmware's driver: an exchange under way is ended by Stop alone.
+    const efi::Dhcp4State state = card->dhcp_state;
+    if (state != efi::Dhcp4State::Stopped && state != efi::Dhcp4State::Init &&
+        state != efi::Dhcp4State::Bound)
+      return Status::AccessDenied;
+    if (!config) return Status::Success;
     Find(&Card::dhcp, self)->config = *config;
     card->dhcp_state = efi::Dhcp4State::Init;
     return Status::Success;
@@ -388,6 +390,11 @@ void InstallDhcp(DhcpChild& child) {
     card->lease = *the_network->dhcp;
     card->dhcp_state = efi::Dhcp4State::Bound;
     if (completion) BootServices().SignalEvent(completion);
+    return Status::Success;
+  };
+  p.Stop = [](efi::Dhcp4Protocol* self) {
+    TRY(Called("Dhcp4.Stop"));
+    CardOfDhcp(self)->dhcp_state = efi::Dhcp4State::Stopped;
     return Status::Success;
   };
 }

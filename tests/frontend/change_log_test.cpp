@@ -2,6 +2,8 @@
 
 #include "frontend/dialogs/change_log.h"
 
+#include <string>
+
 #include "engine/state.h"
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
@@ -85,6 +87,23 @@ TEST_F(ChangeLog, LastModifiedShowsTheStoredLog) {
   Screenshot("last_modified");
   Press(Key::Escape);
   EXPECT_FALSE(Shows(u"POST Delay [3]->[5]"));
+}
+
+// A long log is listed whole: the last of 300 lines can be reached.
+TEST_F(ChangeLog, LastModifiedListsEveryLineOfALongLog) {
+  String log;
+  for (int line = 1; line <= 300; ++line) {
+    for (const char c : "Fan Step [" + std::to_string(line) + "]->[0]") log.push_back(c);
+    log.push_back(u'\0');
+  }
+  ASSERT_EQ(SetVariable(u"BiosEventLog", kFrontEndVariableGuid, kVariableStored, ElementBytes(log)),
+            Status::Success);
+  BootToSetup();
+  ClickText(u"Last Modified");
+  EXPECT_TRUE(Shows(u"Fan Step [1]->[0]"));
+  Press(Key::End);
+  EXPECT_TRUE(Shows(u"Fan Step [300]->[0]"));
+  EXPECT_FALSE(Shows(u"Fan Step [1]->[0]"));
 }
 
 TEST_F(ChangeLog, NumbersKeepTheirQuestionsWidthAndSign) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <list>
+#include <optional>
 
 #include "driver/entry.h"
 #include "platform/protocol.h"
@@ -189,6 +190,70 @@ TEST_F(DriverForms, WhatADriverAsksOfTheBrowserIsDone) {
     }
     driver.buffer[1] = 10;
   }
+}
+
+// A driver that asks on the text console while it takes its settings, as the stock network
+// drivers do when they refuse an address: the question is on the screen and the user's key reaches
+// it; then the setup comes back as it was.
+TEST_F(DriverForms, ADriversConsolePromptDuringASaveIsShownAndAnswered) {
+  test::ConfigDriver& driver = AddWidget();
+  std::optional<char16_t> answer;
+  driver.on_route = [&answer](const char16_t*) {
+    efi::SimpleTextOutputProtocol* out = SystemTable().con_out;
+    (void)out->OutputString(out, u"Invalid IP address!");
+    efi::SimpleTextInputProtocol* in = SystemTable().con_in;
+    efi::InputKey key{};
+    while (Failed(in->ReadKeyStroke(in, &key))) {
+    }
+    answer = key.character;
+    return Status::InvalidParameter;
+  };
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  // Nothing that is written on the console while the setup runs reaches the screen.
+  EXPECT_FALSE(firmware.console.Shows(u"Invalid IP address!"));
+  FocusRow(u"Level");
+  Press(kBackspace);
+  Type(u"5");
+  Press(kEnter);
+  Press(Key::F10);
+  ClickText(u"Ok");
+  EXPECT_TRUE(firmware.console.Shows(u"Invalid IP address!")) << firmware.console.Dump();
+  EXPECT_EQ(answer, std::nullopt);
+
+  Press(kEnter);
+  EXPECT_EQ(answer, kEnter);
+  // The refusal is told in the setup's own box, over the setup's picture.
+  EXPECT_TRUE(Shows(u"Submit error"));
+  ClickText(u"Ok");
+  EXPECT_TRUE(Shows(u"Advanced\\Widget Settings"));
+  EXPECT_FALSE(WasReset());
+  Screenshot("driver_forms_after_console_prompt");
+}
+
+// A password that its question has no room for is not taken: the user is told, and the dialog
+// comes back, rather than closing as if it had been stored.
+TEST_F(DriverForms, APasswordThatCannotBeStoredIsToldAndTheDialogComesBack) {
+  constexpr Guid kVaultFormSet{"8E2B6C41-3D57-4A90-B1F8-27C9E05D4A6B"};
+  constexpr ifr::QuestionId kSecret = 1;
+  test::Ifr forms;
+  forms.FormSet(kVaultFormSet, kTitle, kHelp)
+      .VarStore(kStore, kVaultFormSet, "VaultConfig", 4)
+      .Form(1, kTitle)
+      .Password({kSecret, kStore, 0, ifr::QuestionFlags::None, kFanPrompt}, 0, 0)
+      .End();
+  drivers_.emplace_back(forms.End(2).Package(), kStrings, 8).buffer = {0, 0, 0, 0};
+  BootToSetup();
+  ClickText(u"Advanced");
+  ClickText(u"Widget Settings");
+  ASSERT_TRUE(Shows(u"Fan Override"));
+  ClickText(u"Fan Override");
+  ASSERT_TRUE(Shows(u"Create New Password"));
+  ClickText(u"Ok");
+  EXPECT_TRUE(Shows(u"The password could not be stored."));
+  Screenshot("password_not_stored");
+  ClickText(u"Ok");
+  EXPECT_TRUE(Shows(u"Create New Password"));
 }
 
 TEST_F(DriverForms, SendFormShowsTheDriversFormsAndNoneOfTheBoards) {

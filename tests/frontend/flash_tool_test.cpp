@@ -382,7 +382,11 @@ TEST_F(FlashFromStick, AFailedWriteIsShownAsAFailure) {
   EXPECT_TRUE(Shows(u"Writing the flash failed."));
   EXPECT_FALSE(Shows(u"Update successfully!"));
   Screenshot("flash_tool_failed");
+  // The keys work again: the box closes by Enter, and Escape asks to leave the tool.
   Press(kEnter);
+  EXPECT_FALSE(Shows(u"BIOS update failed!"));
+  Press(Key::Escape);
+  EXPECT_TRUE(Shows(u"Do you want to leave Lumo Flash 3?"));
   EXPECT_FALSE(RunUntil([this] { return WasReset(); }, Seconds(10)));
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "board/boot/load_options.h"
-#include "board/guids.h"
 #include "board/sensors/memory_profiles.h"
 #include "board/sensors/sensors.h"
 #include "engine/boot/boot_option_record.h"
@@ -258,10 +257,14 @@ TEST_F(LumoMode, TheDraggedOrderIsCopiedOnlyOnce) {
   EXPECT_EQ(Cached(), before);
 }
 
-// The choices are the board's two profiles and "Disabled"; a choice is applied at once, its name
-// is shown beside the list, and the board keeps it.
+// The choices are the board's two profiles and "Disabled"; a choice is applied at once and its
+// name shown beside the list. The board keeps it among the tuning settings, which a save stores.
 TEST_F(LumoMode, TheMemoryProfileChoiceListsAndAppliesTheBoardsProfiles) {
   OpenLumo();
+  const auto applied = [] {
+    return (
+        *engine::FindCachedVariable(kOcSettingsName, kOcSettingsGuid))[board::kMemoryProfileByte];
+  };
   const gfx::IntPoint label = Locate(u"V.T.R.P.");
   const gfx::IntPoint choice{label.x + 110, label.y};
   EXPECT_EQ(ValueOf(u"V.T.R.P."), u"Disabled");
@@ -271,8 +274,7 @@ TEST_F(LumoMode, TheMemoryProfileChoiceListsAndAppliesTheBoardsProfiles) {
   Screenshot("lumo_memory_profiles");
   ClickText(u"Profile#2");
   EXPECT_TRUE(Shows(u"DDR4-3200 CL14"));
-  EXPECT_EQ(GetVariable(board::kMemoryProfileVariable, board::kBoardGuid).value_or({}),
-            ByteVector{1});
+  EXPECT_EQ(applied(), 2);
 
   // Back in Lumo mode later, the list and the name still show it; "Disabled" takes it away.
   Press(Key::F7);
@@ -280,16 +282,21 @@ TEST_F(LumoMode, TheMemoryProfileChoiceListsAndAppliesTheBoardsProfiles) {
   EXPECT_TRUE(Shows(u"Profile#2"));
   EXPECT_TRUE(Shows(u"DDR4-3200 CL14"));
   Click(choice);
+  ClickText(u"Disabled");
+  EXPECT_FALSE(Shows(u" CL1"));
+  EXPECT_EQ(applied(), 0);
+  Click(choice);
   Press(Key::Up);
   Press(Key::Up);
   Press(kEnter);
   EXPECT_TRUE(Shows(u"Profile#1"));
   EXPECT_TRUE(Shows(u"DDR4-3600 CL16"));
-  Click(choice);
-  ClickText(u"Disabled");
-  EXPECT_FALSE(Shows(u" CL1"));
-  EXPECT_EQ(GetVariable(board::kMemoryProfileVariable, board::kBoardGuid).value_or({}),
-            ByteVector{MemoryProfileProtocol::kNoProfile});
+  EXPECT_EQ(GetVariable(kOcSettingsName, kOcSettingsGuid)->at(board::kMemoryProfileByte), 0);
+
+  Press(Key::F10);
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  EXPECT_EQ(GetVariable(kOcSettingsName, kOcSettingsGuid)->at(board::kMemoryProfileByte), 1);
 }
 
 // A board without the service offers only "Disabled" and names no profile.

@@ -21,6 +21,42 @@ TEST_F(MessageBox, ShowsAQuestionAndCancelLeavesEverythingAsItWas) {
   EXPECT_TRUE(Shows(u"System Language"));
 }
 
+// The band is as tall as its texts, in the middle of the screen: the buttons stand just below the
+// message, be it one line or the thirteen of the help. The help has only the button that means
+// something.
+TEST_F(MessageBox, TheBandFitsItsTextsAndTheHelpHasOnlyOk) {
+  struct Case {
+    Key key;
+    StringView title;
+    StringView message;
+    int lines;
+    bool asks;
+  };
+  const Case cases[] = {
+      {Key::F2, u"Load Previous Values", u"Load Previous Values?", 1, true},
+      {Key::F5, u"Load Optimized Defaults", u"Load Optimized Defaults?", 1, true},
+      {Key::F1, u"General Help", u"ESC: Exit", 13, false},
+  };
+  constexpr int kLine = 18;
+  constexpr int kMessageToButtonMiddle = 24 + 35 / 2;
+  BootToSetup();
+  for (const Case& box : cases) {
+    SCOPED_TRACE(fake::ToUtf8(box.title));
+    Press(box.key);
+    ASSERT_TRUE(Shows(box.message));
+    // A message of several lines is one text: its middle.
+    const int message = Locate(box.message).y;
+    const int ok = Locate(u"Ok").y;
+    EXPECT_NEAR(ok - message, box.lines * kLine / 2 + kMessageToButtonMiddle, 12);
+    const int middle = static_cast<int>(firmware.display.Height()) / 2;
+    EXPECT_NEAR((Locate(box.title).y + ok) / 2, middle, 20);
+    EXPECT_EQ(Shows(u"Cancel"), box.asks);
+    Screenshot(box.asks ? "message_box_fitted" : "message_box_help");
+    ClickText(u"Ok");
+    EXPECT_FALSE(Shows(box.message));
+  }
+}
+
 TEST_F(MessageBox, ABoxInsideABoxAnswersOnlyItselfAndTheOuterOneComesBack) {
   BootToSetup();
   std::optional<uint8_t> outer;

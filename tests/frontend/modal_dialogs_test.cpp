@@ -84,6 +84,8 @@ TEST_F(ModalDialogs, AListWithNothingToChooseSaysSo) {
   OpenPopupMenu(items, answer);
   EXPECT_EQ(answer.status, Status::Unsupported);
   EXPECT_TRUE(Shows(u"No Valid File Available in the Selected File System"));
+  // A notice: its one button goes back.
+  EXPECT_FALSE(Shows(u"Cancel"));
   ClickText(u"Ok");
   EXPECT_FALSE(Shows(u"No Valid File Available in the Selected File System"));
 }

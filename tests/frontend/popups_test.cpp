@@ -2,7 +2,10 @@
 
 #include "engine/strings/languages.h"
 #include "platform/variable.h"
+#include "post/text/console.h"
 #include "tests/frontend/dialog_test.h"
+#include "toolkit/core/desktop.h"
+#include "toolkit/core/text/tooltip.h"
 
 namespace {
 
@@ -35,6 +38,18 @@ TEST_F(Popups, TheBootMenuBootsTheChosenDeviceAndSkipsDisabledOnes) {
   ClickText(u"UEFI: Hard Drive");
   ASSERT_EQ(booted.size(), 1u);
   EXPECT_EQ(booted[0], disk->Path());
+}
+
+// What the setup shows stays its own after a boot that returns: the text console is kept off it.
+TEST_F(Popups, ABootThatFailsGivesTheScreenBackToTheSetup) {
+  BootToSetup();
+  ASSERT_TRUE(post::IsScreenInGraphicsMode());
+  firmware.faults.Fail("StartImage", Status::LoadError);
+  Press(Key::F8);
+  ClickText(u"UEFI: Hard Drive");
+  EXPECT_TRUE(booted.empty());
+  EXPECT_TRUE(Shows(u"System Language"));
+  EXPECT_TRUE(post::IsScreenInGraphicsMode());
 }
 
 TEST_F(Popups, EscLeavesTheBootMenuWithoutBooting) {
@@ -80,6 +95,31 @@ TEST_F(Languages, TheDialogsSpeakJapanese) {
   ClickText(u"09:30");
   EXPECT_TRUE(Shows(u"システムの日付と時刻の設定"));
   Screenshot("date_time_dialog_ja");
+}
+
+// The header's title is text of the language, in both modes.
+TEST_F(Languages, TheHeaderTitleIsInTheSetupsLanguage) {
+  BootToSetupIn("ja-JP");
+  EXPECT_TRUE(Shows(u"ファームウェア セットアップ"));
+  EXPECT_TRUE(Shows(u"詳細モード"));
+  Press(Key::F7);
+  EXPECT_TRUE(Shows(u"ファームウェア セットアップ"));
+  EXPECT_TRUE(Shows(u"Lumo モード"));
+}
+
+// The tip of the language button goes when its list opens, though the pointer stays on the button.
+TEST_F(Languages, TheButtonsTipGoesWhenTheListOpens) {
+  BootToSetup();
+  const toolkit::CView& tip = toolkit::GetDesktop().tooltip().view();
+  constexpr gfx::IntPoint kLanguageButton{250, 56};
+  MoveTo(kLanguageButton);
+  EXPECT_TRUE(tip.IsVisible());
+  Click(kLanguageButton);
+  EXPECT_TRUE(Shows(u"Français"));
+  EXPECT_FALSE(tip.IsVisible());
+  MoveTo({kLanguageButton.x + 5, kLanguageButton.y});
+  EXPECT_FALSE(tip.IsVisible());
+  Screenshot("language_popup_open");
 }
 
 TEST_F(Languages, TheDialogsSpeakGerman) {

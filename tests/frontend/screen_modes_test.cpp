@@ -1,5 +1,7 @@
 // The advanced frame on screens that are not 1024 x 768.
 
+#include <string>
+
 #include "frontend/elements/attribute_list.h"
 #include "tests/frontend/setup_fixture.h"
 #include "toolkit/core/view/frame_buffer.h"
@@ -28,6 +30,39 @@ TEST_F(ScreenModes, OnA1280By1024ScreenTheFrameIsScaledWhole) {
   FocusRow(u"Compatibility Support Module");
   EXPECT_LT(Locate(u"Compatibility Support Module").y, 583 * 1024 / 768);
   Screenshot("advanced_frame_1280x1024_boot");
+}
+
+// Every dialog of the advanced mode on the larger screen, each kept as a picture to be looked at.
+TEST_F(ScreenModes, OnA1280By1024ScreenTheDialogsFitTheirPlaces) {
+  firmware.display.SetModes({{1280, 1024}});
+  BootToSetup();
+  const auto look = [this](StringView shown, std::string_view name) {
+    EXPECT_TRUE(Shows(shown)) << name;
+    Screenshot(std::string{"dialog_1280x1024_"} + std::string{name});
+  };
+  Press(Key::F1);
+  look(u"ESC: Exit", "help");
+  // The band is centred on this screen too, and its button stands below the help's last line.
+  EXPECT_NEAR((Locate(u"General Help").y + Locate(u"Ok").y) / 2, 512, 30);
+  ClickText(u"Ok");
+  Press(Key::F2);
+  look(u"Load Previous Values?", "question");
+  ClickText(u"Cancel");
+  Press(Key::F10);
+  look(u"Save configuration and reset?", "save");
+  ClickText(u"Cancel");
+  ClickText(u"Last Modified");
+  look(u"Last modified", "last_modified");
+  Press(Key::Escape);
+  ClickText(u"09:30");
+  look(u"System Date & Time setting", "date_time");
+  ClickText(u"Cancel");
+  ClickText(u"Security");
+  ClickText(u"Administrator Password");
+  look(u"Create New Password", "password");
+  ClickText(u"Cancel");
+  Press(Key::F7);
+  look(u"Lumo", "lumo");
 }
 
 TEST_F(ScreenModes, LengthsOfTheDesignAreScaledAndEverythingElseIsKept) {

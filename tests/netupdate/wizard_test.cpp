@@ -282,7 +282,7 @@ TEST_F(Wizard, DhcpIsChosenByASecondPressAndFindsTheNewestBios) {
   EXPECT_EQ(fake.dns_servers.front().bytes, (std::array<uint8_t, 4>{192, 0, 2, 53}));
   EXPECT_EQ(fake.calls.front(), "resolve upload.update.test") << "no factory flag: upload server";
   EXPECT_EQ(fake.calls.back(),
-            "index upload.update.test/pub/VELK/mb/idx/AM4/private/TALON X100-MAXI.idx");
+            "index upload.update.test/pub/VELK/mb/idx/AM4/private/TALON-X100-MAXI.idx");
   EXPECT_TRUE(Shows(u"Latest BIOS file:"));
   EXPECT_TRUE(Shows(u"TALONX100.CAP"));
   Screenshot("wizard_latest_bios");
@@ -476,6 +476,19 @@ TEST_F(Wizard, TheProgressBoxFollowsTheCountersAndCloses) {
   EXPECT_NE(
       std::ranges::find(ProgressLog::calls, std::pair(ProgressOperation::Update, uint64_t{25})),
       ProgressLog::calls.end());
+}
+
+TEST_F(Wizard, TheGraphicalProgressBoxShowsHowFarTheDownloadIs) {
+  BootToSetup();
+  ASSERT_EQ(ShowDownloadProgress(true), Status::Success);
+  fake.total = 400;
+  fake.received = 100;
+  RunFor(Milliseconds(250));
+  EXPECT_TRUE(Shows(u"Downloading file from the internet..."));
+  EXPECT_TRUE(Shows(u"Progress: 25%"));
+  Screenshot("wizard_download_progress");
+  ASSERT_EQ(ShowDownloadProgress(false), Status::Success);
+  EXPECT_FALSE(Shows(u"Progress: 25%"));
 }
 
 }  // namespace

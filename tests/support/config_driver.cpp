@@ -63,6 +63,7 @@ Status ConfigDriver::Extract(const char16_t* request, char16_t** results) {
 
 Status ConfigDriver::Route(const char16_t* configuration) {
   routed.emplace_back(configuration);
+  if (on_route) TRY(on_route(configuration));
   const std::vector<StringView> pair = Split(FirstElement(configuration), u'=');
   if (pair.at(0) != u"OFFSET") {
     name_values[String{pair.at(0)}] = pair.at(1);

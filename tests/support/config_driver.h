@@ -42,6 +42,8 @@ class ConfigDriver : private efi::HiiConfigAccessProtocol {
   std::vector<String> routed;
 
   Handler on_callback;  // Without one, every callback is Unsupported.
+  // Runs before a configuration is taken; a failure refuses it.
+  std::function<Status(const char16_t* configuration)> on_route;
   std::vector<Call> calls;
 
  private:

@@ -1,14 +1,10 @@
 """The flash tool on the real board: a BIOS update from the USB stick."""
 
-import re
-import zlib
-
+from harness.flash import FLASH_WRITTEN, SLOW, confirm_and_flash
 from virtual_machine import SAMPLE_UPDATE
 
 LUMO_UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
 NON_VOLATILE_BOOT = 3
-SLOW = 240  # seconds
-FLASH_WRITTEN = re.compile(r"board: the flash holds (\d+) bytes with the CRC-32 ([0-9A-F]{8})")
 
 
 def test_a_bios_from_the_stick_is_checked_written_and_started(make_machine, tmp_path):
@@ -33,10 +29,5 @@ def test_a_bios_from_the_stick_is_checked_written_and_started(make_machine, tmp_
 
     machine.click_text("SAMPLE_UPDATE.CAP")
     machine.click_text("Yes")
-    machine.wait_for_text("Do you really want to update BIOS?", timeout=SLOW)
-    machine.click_text("Yes")
-    written = machine.wait_for_log(FLASH_WRITTEN, timeout=SLOW)
-    assert int(written[1]) == len(image)
-    assert int(written[2], 16) == zlib.crc32(image)
-    machine.wait_for_reset()
+    confirm_and_flash(machine, image)
     assert machine.variable("EnterLumoUpdate", LUMO_UPDATE_GUID) == b"\x00"

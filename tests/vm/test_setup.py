@@ -74,3 +74,109 @@ def test_an_administrator_password_set_in_setup_guards_it_after_a_reset(machine)
     machine.wait_for_text("Enter Password")
     machine.type("secret1").press("enter")
     machine.wait_for_setup().wait_for_text("Security")
+
+
+USER_PASSWORD_ROW = (126, 276)
+SECURITY_PAGE = (0, 112, 840, 580)
+
+
+def password_status(machine, prompt):
+    """The value beside a status row of the Security page: "Installed" or "Not Installed"."""
+    _, y = machine.wait_for_text(prompt, SECURITY_PAGE)
+    return machine.screen().text((520, y - 12, 840, y + 12)).strip()
+
+
+def enter_passwords(machine, row, *texts):
+    """Opens a password row's dialog and fills its shown fields in turn; Enter on the last is Ok."""
+    machine.click(*row).wait_for_text("Create New Password")
+    for text in texts:
+        machine.type(text).press("enter")
+    machine.press("enter")
+
+
+def test_passwords_are_changed_and_cleared_and_a_wrong_current_one_is_refused(machine):
+    machine.set_timeout(0).boot_to_setup()
+    machine.click_text("Security").wait_for_text("Administrator Password Status")
+    enter_passwords(machine, ADMINISTRATOR_PASSWORD_ROW, "Secret1", "Secret1")
+    machine.wait_until(lambda: password_status(machine, "Administrator Password Status")
+                       == "Installed", "the administrator password to be installed")
+    enter_passwords(machine, USER_PASSWORD_ROW, "Guest12", "Guest12")
+    machine.wait_until(lambda: password_status(machine, "User Password Status") == "Installed",
+                       "the user password to be installed")
+
+    # A wrong current password changes nothing, and Ok goes back to the dialog for another try.
+    machine.click(*ADMINISTRATOR_PASSWORD_ROW).wait_for_text("Enter Current Password")
+    for text in ["Wrong99", "Other22", "Other22"]:
+        machine.type(text).press("enter")
+    machine.press("enter").wait_for_text("Invalid Current Password. Retry?")
+    machine.click_text("Ok").wait_for_text("Enter Current Password")
+    # Case does not matter: the stored text is upper-cased.
+    for text in ["secret1", "Other22", "Other22"]:
+        machine.type(text).press("enter")
+    machine.press("enter").wait_for_no_text("Enter Current Password")
+    assert password_status(machine, "Administrator Password Status") == "Installed"
+
+    # The right current password and no new one clears it, once the user agrees.
+    machine.click(*USER_PASSWORD_ROW).wait_for_text("Enter Current Password")
+    machine.type("GUEST12").press("enter", "enter", "enter", "enter")
+    machine.wait_for_text("Clear Old Password. Continue?")
+    machine.click_text("Ok").wait_for_no_text("Clear Old Password. Continue?")
+    machine.wait_until(lambda: password_status(machine, "User Password Status")
+                       == "Not Installed", "the user password to be cleared")
+
+    machine.press("f10").click_text("Ok").wait_for_loader()
+    machine.power_off()
+
+    # No power-on password any more; setup asks for the changed administrator password.
+    machine.set_variable("OsIndications", struct.pack("<Q", BOOT_TO_FIRMWARE_UI)).power_on()
+    machine.wait_for_text("Enter Password")
+    machine.type("secret1").press("enter")
+    machine.wait_for_text("Invalid Password")
+    machine.press("enter").wait_for_text("Enter Password")
+    machine.type("other22").press("enter")
+    machine.wait_for_setup().click_text("Security").wait_for_text("Administrator Password Status")
+    assert password_status(machine, "Administrator Password Status") == "Installed"
+    assert password_status(machine, "User Password Status") == "Not Installed"
+
+
+PAGE = (0, 112, 840, 580)
+PROBE_VARIABLE_GUID = "C2E85F14-9B3A-4E07-B6D8-45A1F0E3C962"
+
+
+def open_advanced_link(machine, title):
+    """Walks the Advanced tab's links with Down until `title` shows, and opens it."""
+    machine.click_text("Advanced", TAB_BAR).settle()
+    machine.wait_until(lambda: machine.press("down").screen().find(title, PAGE), f"'{title}'")
+    machine.click_text(title, PAGE).wait_for_text(f"Advanced\\{title}", PAGE)
+
+
+def test_forms_that_a_drivers_callback_adds_and_withdraws_come_and_go(make_machine):
+    machine = make_machine(drivers=["forms_probe"]).set_timeout(0).boot_to_setup()
+    machine.wait_for_log("forms: published EFI_SUCCESS")
+    open_advanced_link(machine, "Probe Forms")
+    machine.click_text("Add Extra Forms", PAGE).wait_for_log("forms: extra added EFI_SUCCESS")
+    machine.press("escape").wait_for_no_text("Add Extra Forms", PAGE)
+    machine.press("down", "down").wait_for_text("Probe Extra Forms", PAGE)
+    machine.click_text("Probe Extra Forms", PAGE).wait_for_text("Added by the probe's callback.")
+
+    machine.press("escape").wait_for_no_text("Added by the probe's callback.")
+    machine.click_text("Probe Forms", PAGE).wait_for_text("Remove Extra Forms", PAGE)
+    machine.click_text("Remove Extra Forms", PAGE).wait_for_log("forms: extra removed EFI_SUCCESS")
+    machine.press("escape").wait_for_no_text("Remove Extra Forms", PAGE)
+    machine.press("down", "down").wait_for_text("Probe Forms", PAGE)
+    machine.wait_for_no_text("Probe Extra Forms", PAGE)
+    assert machine.log.count("board: power-on") == 1
+
+
+def test_another_driver_shows_its_forms_through_send_form(make_machine):
+    machine = make_machine(drivers=["forms_probe"]).set_timeout(0)
+    machine.set_variable("FormsProbeSendForm", b"\x01", PROBE_VARIABLE_GUID).power_on()
+    machine.wait_for_text("Add Extra Forms")
+    machine.wait_for_text("Remove Extra Forms")
+    # Only the driver's forms: none of the board's tabs and pages.
+    for tab in ["Tuning", "Monitor", "Boot"]:
+        assert not machine.screen().find(tab, TAB_BAR)
+    machine.press("escape").wait_for_text("Quit without saving?")
+    machine.click_text("Ok").wait_for_log("forms: sent EFI_SUCCESS")
+    machine.wait_for_loader()
+    assert machine.log.count("board: power-on") == 1

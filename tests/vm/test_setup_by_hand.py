@@ -16,7 +16,7 @@ BOOST_CHANGED = "Performance Boost [Enabled]->[Disabled]"
 NO_CHANGES = "You have not made any changes to the BIOS settings."
 VALUE_COLUMN = 670
 # Where the header's language button opens its list.
-LANGUAGE_LIST = (216, 120, 460, 275)
+LANGUAGE_LIST = (216, 74, 460, 275)
 
 
 def row_box(machine, prompt):
@@ -54,6 +54,14 @@ def fill_in(machine, prompt, text):
     machine.type(text).press("enter").wait_for_text(text, PAGE)
 
 
+def console_box_shown(machine):
+    """Whether the text console's blue box stands in the middle of the screen, as a stock driver
+    draws it to ask something; its grey on blue is beyond the reader of texts."""
+    area = machine.screen().image.crop((380, 320, 644, 410))
+    blue = sum(1 for r, g, b in area.getdata() if b > 120 and r < 60 and g < 60)
+    return blue > 0.25 * area.width * area.height
+
+
 STATIC_ADDRESS = {"Local IP Address": "192.168.7.20", "Local NetMask": "255.255.255.0",
                   "Local Gateway": "192.168.7.1"}
 
@@ -68,9 +76,10 @@ def test_a_stock_drivers_setting_reaches_it_and_survives_a_reset(machine):
     # A static address without an address: the driver refuses, and setup says so and stays.
     machine.press("f10").wait_for_text(NO_CHANGES)
     machine.click_text("Ok")
-    # The driver first asks for a key on the text console, which the graphical screen covers.
-    machine.wait_until(lambda: machine.press("enter").screen().find("Submit error"),
-                       "the refused save to be reported")
+    # The driver first asks for a key on the text console, which shows over the setup meanwhile.
+    machine.wait_until(lambda: console_box_shown(machine), "the driver's question on the console")
+    machine.press("enter").wait_for_text("Submit error")
+    assert not console_box_shown(machine)
     machine.wait_for_text("Some settings were not taken")
     machine.press("enter").wait_for_no_text("Submit error")
     machine.wait_for_text("Local IP Address", PAGE)
@@ -121,8 +130,10 @@ def test_a_change_of_language_shows_at_once_and_survives_a_reset(machine):
     machine.set_timeout(0).boot_to_setup()
     before = machine.screen()
     machine.click_text("English", (0, 40, 840, 72)).wait_for_change(before, LANGUAGE_LIST)
-    # The button's tip covers the top of the list; the keys reach past it.
-    machine.press("down", "down", "enter").wait_for_text("Erweitert", TAB_BAR)
+    # The button's tip has gone with the list's opening: the whole list can be read and clicked.
+    machine.wait_for_text("English", LANGUAGE_LIST)
+    machine.click_text("Deutsch", LANGUAGE_LIST).wait_for_text("Erweitert", TAB_BAR)
+    machine.wait_for_text("ERWEITERTER MODUS", (100, 0, 840, 40))
     machine.wait_for_text("Beenden", TAB_BAR)
     machine.power_off()
     assert machine.variable("PlatformLang") == b"de-DE\0"

@@ -99,6 +99,18 @@ TEST_F(LabelTest, TakesTheSizeOfItsText) {
   EXPECT_EQ(word.view().GetHeight(), kLineHeight);
 }
 
+TEST_F(LabelTest, CentresLinesAsABlockAsWideAsTheWidest) {
+  const auto left_of = [&](StringView text) {
+    auto& label = Add<CLabel>(content(), {0, 0, 400, 60}, {{Attr::HAlign, Alignment::Center}});
+    WithText(label, text);
+    return label.text_view().LayOut().rect.left;
+  };
+  const float alone = left_of(u"The longest of the lines");
+  EXPECT_GT(alone, 50);
+  EXPECT_EQ(left_of(u"Short\r\nThe longest of the lines"), alone);
+  EXPECT_EQ(left_of(u"The longest of the lines\nShort"), alone);
+}
+
 TEST_F(LabelTest, LightsUpAndReportsAClickUnlessDisabled) {
   auto& label = Add<CLabel>(content(), {100, 100, 100, 40}, {{Attr::HoveredBackground, kGreen}});
   Click(label.view());

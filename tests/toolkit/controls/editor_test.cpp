@@ -1,6 +1,7 @@
 // The pickers, the text area, the switch, the pictures and the drawer, driven by keys and pointer.
 #include <algorithm>
 
+#include "platform/firmware.h"
 #include "tests/toolkit/controls/controls_test.h"
 #include "toolkit/controls/basic/text_area.h"
 #include "toolkit/controls/basic/toggle_switch.h"
@@ -202,6 +203,20 @@ TEST_F(PictureTest, ClockAndPictureButtonsReportEnterAndAClick) {
   check(Add<CClock>(content(), {100, 100, 200, 60}), true);
   check(Add<CImageButton>(content(), {100, 100, 40, 40}), true);
   check(Add<CImageTransition>(content(), {100, 100, 40, 40}), false);
+}
+
+// The first frame already has the clock's reading, and a new look keeps it.
+TEST_F(PictureTest, ClockShowsTheRealDateFromTheStart) {
+  efi::Time now{};
+  ASSERT_TRUE(Succeeded(RuntimeServices().GetTime(&now, nullptr)));
+  const String date = ValueToText(now, ValueKind::Date).value_or(u"");
+  ASSERT_FALSE(date.empty());
+
+  auto& clock = Add<CClock>(content(), {100, 100, 200, 60});
+  EXPECT_EQ(clock.date_text().text(), date);
+  EXPECT_EQ(clock.time_text().text(), TimeToText(now, /*without_seconds=*/true));
+  clock.ApplyAttributes({});
+  EXPECT_EQ(clock.date_text().text(), date);
 }
 
 TEST_F(PictureTest, GridTellsWhenTheFocusEntersAndLeaves) {

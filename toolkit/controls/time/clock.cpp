@@ -17,8 +17,6 @@ namespace {
 constexpr StringId kWeekdays[] = {StringId::Sunday,    StringId::Monday,   StringId::Tuesday,
                                   StringId::Wednesday, StringId::Thursday, StringId::Friday,
                                   StringId::Saturday};
-// Stands on the date line until the first refresh.
-constexpr StringView kSizingDate = u"20130101";
 constexpr int kRefreshTicks = 1;
 
 // In design pixels.
@@ -91,9 +89,9 @@ void CClock::ApplyAttributes(AttributeList attributes) {
     text->style().font_key = style().font_key;
   }
   ArrangeTexts();
-  Refresh();
-  date_text_.SetText(kSizingDate);
+  // The new look needs the texts again, even when the time has not moved on.
   shown_.reset();
+  Refresh();
 }
 
 void CClock::SetState(ControlState state) {

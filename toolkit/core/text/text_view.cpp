@@ -12,6 +12,19 @@ constexpr float kFitPadding = 4;
 // The part of the glow margin that the shadow's shift and blur leave free.
 constexpr int kGlowClearance = 2;
 
+// The widest of the lines that the line feeds make: a block of lines is aligned as a whole.
+int WidestLine(StringView text, const gfx::Paint& paint) {
+  int widest = 0;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find(u'\n'), text.size());
+    StringView line = text.substr(0, end);
+    if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+    widest = std::max(widest, MeasureText(line, paint));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return widest;
+}
+
 }  // namespace
 
 CTextView::CTextView(CView& parent) : CViewDelegate(parent) {
@@ -150,7 +163,7 @@ void CTextView::AlignHorizontally() {
   const Alignment alignment = style_.horizontal_alignment;
   if (alignment != Alignment::Center && alignment != Alignment::End) return;
   const int view_width = view().GetWidth();
-  const auto text_width = static_cast<float>(MeasureText(block_.text, block_.paint));
+  const auto text_width = static_cast<float>(WidestLine(block_.text, block_.paint));
   block_.rect.left = alignment == Alignment::Center
                          ? static_cast<float>(view_width / 2) - text_width / 2
                          : static_cast<float>(view_width) - text_width;
