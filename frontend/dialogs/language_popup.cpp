@@ -7,6 +7,7 @@
 #include "frontend/elements/window.h"
 #include "frontend/state.h"
 #include "resources/styles/language_popup.h"
+#include "toolkit/core/loop/application.h"
 #include "toolkit/core/view/frame_buffer.h"
 
 namespace frontend {
@@ -60,6 +61,11 @@ void PlaceBelow(ElementNode& root, const ElementNode& button) {
 
 void OpenLanguagePopup(const ElementNode& button) {
   Window& window = LanguageWindow();
+  if (window.root()) {
+    // The old popup's controls go with it: no handler may keep one as focused or hovered.
+    toolkit::GetApplication().BroadcastClearFocus();
+    toolkit::GetApplication().BroadcastPointerReset();
+  }
   ElementNode& root =
       window.Build(Popup(language_popup::kRoot, {.on_escape = ShowReturnWindow},
                          {

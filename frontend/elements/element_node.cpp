@@ -85,7 +85,12 @@ void ElementNode::RefreshNodeTree() {
 }
 
 void ElementNode::CreateNodeControls() {
-  if (pending_ == UpdateState::Rebuild) ReleaseNodeControls();
+  if (pending_ == UpdateState::Rebuild && control_) {
+    // The pointer may rest on a control that is about to go: what comes in its place is entered
+    // afresh by the next move.
+    toolkit::GetApplication().BroadcastPointerReset();
+    ReleaseNodeControls();
+  }
   if (control_) return;
 
   toolkit::CView* parent_view =

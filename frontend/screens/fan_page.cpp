@@ -12,6 +12,7 @@
 #include "platform/protocols/platform_sensors.h"
 #include "resources/string_id.h"
 #include "resources/styles/fan_page.h"
+#include "toolkit/controls/pictures/image_button.h"
 
 namespace frontend {
 namespace {
@@ -59,11 +60,6 @@ struct FanPage {
   bool unchanged = true;      // Undo and Apply have nothing to do
 } page;
 
-Window& FanWindow() {
-  static Window window{Window::Kind::Screen};
-  return window;
-}
-
 CFanCurveContainer* Editor() {
   ElementNode* node = FanWindow().FindNodeByKey(fan::kCurveArea);
   return node ? node->control_as<CFanCurveContainer>() : nullptr;
@@ -97,7 +93,20 @@ void LoadEditorStates() {
   }
 }
 
-void RefreshControls() { FanWindow().Refresh(UpdateState::Value); }
+// The fan-off switch is a picture: the page selects it while the fan may stop.
+void ShowFanOffSwitch() {
+  ElementNode* node = FanWindow().FindNodeByKey(fan::kFanOffSwitch);
+  auto* button = node ? node->control_as<toolkit::CImageButton>() : nullptr;
+  if (!button) return;
+  button->SetSelected(Editor() && Editor()->fan_off());
+  button->view().SetOpacity(node->state() == ControlState::Disabled ? fan::kFanOffSwitchDimmed
+                                                                    : gfx::kOpaque);
+}
+
+void RefreshControls() {
+  FanWindow().Refresh(UpdateState::Value);
+  ShowFanOffSwitch();
+}
 
 // The editor takes the state of the fan that is chosen, and gives back that of the one before.
 void KeepEditorState() {
@@ -311,10 +320,15 @@ ScreenTemplate ProfileButtons() {
         Button(button.style, button.name, [mode = button.mode] { OnFanProfileButton(mode); }),
         ProfileState));
   }
-  buttons.push_back(WithState(
-      Switch(
-          fan::kFanOffSwitch, [] { return Editor() && Editor()->fan_off(); }, OnFanOffSwitch),
-      FanOffState));
+  const auto toggle_fan_off = [](const ActionEvent&) {
+    OnFanOffSwitch(!(Editor() && Editor()->fan_off()));
+    RefreshControls();
+  };
+  buttons.push_back(WithState({ElementType::ImageButton,
+                               fan::kFanOffSwitch,
+                               ValueKind::None,
+                               {.on_activate = toggle_fan_off}},
+                              FanOffState));
   buttons.push_back(WithState(Label(fan::kFanOffLabel, StringId::FanOff), FanOffState));
   return buttons;
 }
@@ -372,6 +386,11 @@ void BuildFanPage() {
 }
 
 }  // namespace
+
+Window& FanWindow() {
+  static Window window{Window::Kind::Screen};
+  return window;
+}
 
 void OpenFanPage() {
   BuildFanModel();

@@ -3,6 +3,10 @@
 
 namespace frontend {
 
+class Window;
+
+Window& FanWindow();
+
 void OpenFanPage();
 void OnF6Key();
 

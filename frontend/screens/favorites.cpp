@@ -15,6 +15,7 @@
 #include "platform/variable.h"
 #include "resources/string_id.h"
 #include "resources/styles/tree_map.h"
+#include "toolkit/controls/containers/vertical_list_container.h"
 #include "toolkit/core/loop/application.h"
 
 namespace frontend {
@@ -195,27 +196,38 @@ bool HasTreeRow(const ControlRecord& control) {
   return control.prompt != StringId{} && control.opcode;
 }
 
-void AppendTreeRows(ElementNode& list, std::vector<const PageRecord*>& path) {
+// The rows of the page at the end of the path; the page of a link unfolds under the link's row.
+ScreenTemplate TreeRows(std::vector<const PageRecord*>& path) {
   const PageRecord& page = *path.back();
-  const size_t depth = std::min<size_t>(path.size() - 1, tree::kTreeDepths - 1);
+  ScreenTemplate rows;
   for (const ControlRecord& control : page.controls) {
     if (!HasTreeRow(control)) continue;
     const bool link = control.type == ControlType::Link;
+    ScreenTemplate below;
+    if (link && !IsLeafLink(control, path)) {
+      path.push_back(engine::GetPageRecord(control.destination));
+      below = TreeRows(path);
+      path.pop_back();
+    }
+    const StyleKey style = !link           ? tree::kTreeRow
+                           : below.empty() ? tree::kLinkRow
+                                           : tree::kUnfoldingLinkRow;
     const FavoriteEntry entry = EntryOf(control, page);
-    ElementTemplate row = Button(link ? tree::kLinkRows[depth] : tree::kTreeRows[depth],
-                                 PromptOf(control), [entry] { AddFavorite(entry); });
-    row.handlers.on_focus = [entry, control](bool gained) {
-      if (!gained) return;
-      state.focused_question = entry;
-      ShowQuestionHelp(control);
-    };
-    ElementNode& node = AppendElement(list, row);
-    node.SetHidden(path.size() > 1 && !state.expanded);
-    if (!link || IsLeafLink(control, path)) continue;
-    path.push_back(engine::GetPageRecord(control.destination));
-    AppendTreeRows(list, path);
-    path.pop_back();
+    const Text prompt = PromptOf(control);
+    rows.push_back({ElementType::TreeNode,
+                    style,
+                    ValueKind::Text,
+                    {.value = [prompt] { return Value{prompt.Get()}; },
+                     .on_activate = [entry](const ActionEvent&) { AddFavorite(entry); },
+                     .on_focus =
+                         [entry, control](bool gained) {
+                           if (!gained) return;
+                           state.focused_question = entry;
+                           ShowQuestionHelp(control);
+                         }},
+                    std::move(below)});
   }
+  return rows;
 }
 
 // One tree page for each top page, made when it is first opened.
@@ -242,26 +254,29 @@ void OpenTreeMapPage(ifr::FormId form_id) {
     if (form == form_id) shown = node.get();
   }
   if (!shown) {
-    shown = &AppendElement(*area, Container(ElementType::VerticalList, tree::kTreePage));
     std::vector<const PageRecord*> path{page};
-    AppendTreeRows(*shown, path);
+    shown = &AppendElement(*area,
+                           Container(ElementType::VerticalList, tree::kTreePage, TreeRows(path)));
     TreePages().emplace_back(form_id, shown);
   }
   area->Refresh(UpdateState::Rebuild);
-  if (shown->view()) shown->view()->BringToFront();
+  if (!shown->view()) return;
+  shown->view()->BringToFront();
+  // Its rows were made anew, closed: they follow the toggle.
+  if (state.expanded) shown->view()->NotifySubtree(toolkit::NotifyCode::Expand);
   if (ElementNode* first = shown->FindFocusableNode()) first->Focus();
 }
 
+// Opens or closes every row of the page in sight, which then shows its top again.
 void ToggleExpandAll() {
+  ElementNode* page = FindVisibleTreePage();
+  if (!page) return;
   state.expanded = !state.expanded;
-  for (const auto& [form, page] : TreePages()) {
-    if (!page) continue;
-    for (const Ref<ElementNode>& row : page->children()) {
-      const bool top = row->style() == tree::kTreeRows[0] || row->style() == tree::kLinkRows[0];
-      row->SetHidden(!top && !state.expanded);
-    }
-  }
-  tree_map.Refresh();
+  page->view()->NotifySubtree(state.expanded ? toolkit::NotifyCode::Expand
+                                             : toolkit::NotifyCode::Collapse);
+  if (auto* list = page->control_as<toolkit::CVerticalListContainer>())
+    list->SetScrollPosition(0, 0);
+  if (ElementNode* bar = tree_map.FindNodeByKey(tree::kTreeBar)) bar->Refresh(UpdateState::Value);
 }
 
 void StepTreePage(KeyAction action) {
@@ -361,6 +376,8 @@ void OpenMyFavorite() {
   if (!AdvancedFrame().IsShown()) return;
   if (!tree_map.root()) BuildTreeMap();
   state.help.clear();
+  // Showing the window fills its rows again, which closes them.
+  state.expanded = false;
   ShowWindow(tree_map);
   OpenTreeMapPage(form::kFirstShown);
 }

@@ -29,6 +29,7 @@
 #include "platform/text.h"
 #include "resources/string_id.h"
 #include "resources/styles/lumo_page.h"
+#include "toolkit/controls/pictures/image_transition.h"
 #include "toolkit/controls/pictures/spinner.h"
 
 namespace frontend {
@@ -61,6 +62,7 @@ constexpr StringId kTuningModeNames[] = {StringId::TuningPowerSaving, StringId::
                                          StringId::TuningOptimal, StringId::TuningCustomized};
 constexpr uint8_t kTuningModeCount = std::size(kTuningModeNames);
 static_assert(std::size(style::lumo::kModeButtons) == kTuningModeCount);
+static_assert(std::size(style::lumo::kTuningImages) == kTuningModeCount);
 constexpr size_t kSetupTuningModeOffset = offsetof(SetupVariable, system_tuning_mode);
 
 constexpr size_t kStoragePorts = std::size(lumo::kPortLines);
@@ -80,6 +82,8 @@ struct LumoState {
 
   uint8_t tuning_mode = 0;
   bool tuning_chosen = false;
+  // The mode whose picture the page shows, once it has shown one.
+  std::optional<uint8_t> shown_tuning_mode;
   bool boot_list_tall = false;
 };
 
@@ -182,15 +186,35 @@ uint8_t StoredTuningMode() {
   return std::min<uint8_t>(CachedSetup().system_tuning_mode, kTuningModeCount - 1);
 }
 
-// Each mode has its own picture and name, of which only the current ones are shown.
+uint16_t TuningImage(uint8_t mode) { return std::to_underlying(lumo::kTuningImages[mode]); }
+
+// The mode from the settings appears as it is; a mode the user steps to slides in over the last.
+// A picture made anew (the page's controls were rebuilt) shows the mode at once as well.
+void ShowTuningPicture() {
+  ElementNode* node = LumoWindow().FindNodeByKey(lumo::kTuningPicture);
+  auto* picture = node ? node->control_as<toolkit::CImageTransition>() : nullptr;
+  if (!picture) return;
+  const uint8_t mode = state.tuning_mode;
+  const std::optional<uint8_t> shown = state.shown_tuning_mode;
+  state.shown_tuning_mode = mode;
+  if (!state.tuning_chosen || !shown || picture->style().image.normal.id != TuningImage(*shown)) {
+    picture->SetImageId(TuningImage(mode));
+    return;
+  }
+  if (*shown == mode) return;
+  picture->outgoing_view().SetImageById(kGuiImageSetGuid, TuningImage(*shown));
+  picture->SetImageId(TuningImage(mode));
+  picture->Start();
+}
+
+// Each mode has its own name, of which only the current one is shown.
 void ShowTuningMode() {
   for (uint8_t mode = 0; mode < kTuningModeCount; ++mode) {
-    ElementNode* picture = LumoWindow().FindNodeByKey(lumo::kTuningPictures[mode]);
     ElementNode* name = LumoWindow().FindNodeByKey(lumo::kModeButtons[mode]);
-    if (!picture || !name) return;
-    picture->SetHidden(mode != state.tuning_mode);
+    if (!name) return;
     name->SetHidden(mode != state.tuning_mode);
   }
+  ShowTuningPicture();
   if (ElementNode* panel = LumoWindow().FindNodeByKey(lumo::kTuningPanel)) panel->Refresh();
 }
 
@@ -534,8 +558,11 @@ ElementTemplate TuningPanel() {
       Button(lumo::kPreviousMode, String{}, [] { StepTuningMode(false); }),
       Button(lumo::kNextMode, String{}, next),
   };
+  panel.push_back({ElementType::ImageTransition,
+                   lumo::kTuningPicture,
+                   ValueKind::None,
+                   {.on_activate = [next](const ActionEvent&) { next(); }}});
   for (uint8_t mode = 0; mode < kTuningModeCount; ++mode) {
-    panel.push_back(Button(lumo::kTuningPictures[mode], String{}, next));
     panel.push_back(Button(lumo::kModeButtons[mode], kTuningModeNames[mode], next));
   }
   return Page(lumo::kTuningPanel, std::move(panel));

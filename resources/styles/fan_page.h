@@ -49,18 +49,15 @@ inline constexpr auto kSilent = Profile(83);
 inline constexpr auto kTurbo = Profile(166);
 inline constexpr auto kFullSpeed = Profile(249);
 inline constexpr auto kManual = Profile(332);
+// A picture that the page selects while the fan may stop. Its focus ring also lies over the ticked
+// box, so it leaves the box's middle clear.
 inline constexpr auto kFanOffSwitch =
-    Box(432, 26, 18, 18) + With({{Attr::OnImage, ImageId::CheckOn},
-                                 {Attr::OffImage, ImageId::CheckOff},
-                                 {Attr::FocusedOnImage, ImageId::CheckOnActive},
-                                 {Attr::FocusedOffImage, ImageId::CheckOffActive},
-                                 {Attr::HoveredOnImage, ImageId::CheckOnActive},
-                                 {Attr::HoveredOffImage, ImageId::CheckOffActive},
-                                 {Attr::HoveredFocusedOnImage, ImageId::CheckOnActive},
-                                 {Attr::HoveredFocusedOffImage, ImageId::CheckOffActive},
-                                 {Attr::DisabledOnImage, ImageId::CheckOnDisabled},
-                                 {Attr::DisabledOffImage, ImageId::CheckOffDisabled},
-                                 {Attr::SwitchLabels, toolkit::SwitchLabels::None}});
+    Box(432, 26, 18, 18) + With({{Attr::Image, ImageId::CheckOff},
+                                 {Attr::FocusedImage, ImageId::CheckFocusRing},
+                                 {Attr::HoveredImage, ImageId::CheckOn},
+                                 {Attr::HoveredFocusedImage, ImageId::CheckOnActive}});
+// Disabled, the switch keeps its pictures but shows them dimmed.
+inline constexpr uint8_t kFanOffSwitchDimmed = 0x60;
 inline constexpr auto kFanOffLabel = Box(458, 26, 140, 18) + kBody + Ink(color::kSoftText);
 inline constexpr auto kButtons = Box(14, 80, 600, 50) + Navigation(PageNavigation::Linear);
 inline constexpr auto kUndo = Box(0, 8, 130, 35) + kPushButton;

@@ -101,12 +101,11 @@ inline constexpr auto kTuningPanel = Panel(732, 86, 284, 228);
 inline constexpr auto kTuningTitle = PanelTitle(256);
 inline constexpr auto kTuningRule = PanelRule(256);
 inline constexpr auto kTuningHint = Caption(14, 40, 256);
-constexpr auto TuningPicture(ImageId image) {
-  return Box(94, 88, 96, 96) + With({{Attr::Image, image}, {Attr::Focusable, false}});
-}
-inline constexpr std::array kTuningPictures{
-    TuningPicture(ImageId::TuningPowerSaving), TuningPicture(ImageId::TuningNormal),
-    TuningPicture(ImageId::TuningOptimal), TuningPicture(ImageId::TuningCustomized)};
+// The picture of the current mode, which slides in over the last one's as the mode changes.
+inline constexpr auto kTuningPicture =
+    Box(94, 88, 96, 96) + With({{Attr::Image, ImageId::TuningNormal}, {Attr::Focusable, false}});
+inline constexpr std::array kTuningImages{ImageId::TuningPowerSaving, ImageId::TuningNormal,
+                                          ImageId::TuningOptimal, ImageId::TuningCustomized};
 constexpr auto Arrow(int x, ImageId image, ImageId active) {
   return Box(x, 124, 28, 28) + With({{Attr::Image, image},
                                      {Attr::FocusedImage, active},

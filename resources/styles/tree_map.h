@@ -23,18 +23,23 @@ inline constexpr auto kTreeArea = Box(143, 108, 469, 516) + Fill(color::kPanel) 
                                   With(Attr::ClipChildren, true) +
                                   Navigation(PageNavigation::PassThrough);
 inline constexpr auto kTreePage = Box(5, 2, 459, 512);
-constexpr auto TreeRow(int depth, bool link) {
+// A row of the tree. A link whose page unfolds below it has a mark at the left that opens and
+// closes it; the mark at the right, or Enter, adds the row's question to the favourites.
+constexpr auto TreeRow(bool link, bool unfolds) {
   return Size(445, 24) + kBody + kLiveText + (link ? kBold : kLight) +
-         With({{Attr::TextX, 8 + 18 * depth},
+         With({{Attr::FitHeight, true},
                {Attr::VAlign, Alignment::Center},
+               {Attr::Expandable, unfolds},
                {Attr::FocusedBackground, color::kDeepAccent},
-               {Attr::HoveredBackground, color::kHoverWash}});
+               {Attr::HoveredBackground, color::kHoverWash},
+               {Attr::CollapsedIcon, ImageId::SubmenuArrow},
+               {Attr::ExpandedIcon, ImageId::DropDownArrow},
+               {Attr::NodeActionIcon, ImageId::FavoriteIcon},
+               {Attr::HoveredNodeActionIcon, ImageId::FavoriteIconActive}});
 }
-inline constexpr int kTreeDepths = 4;
-inline constexpr std::array kTreeRows{TreeRow(0, false), TreeRow(1, false), TreeRow(2, false),
-                                      TreeRow(3, false)};
-inline constexpr std::array kLinkRows{TreeRow(0, true), TreeRow(1, true), TreeRow(2, true),
-                                      TreeRow(3, true)};
+inline constexpr auto kTreeRow = TreeRow(false, false);
+inline constexpr auto kLinkRow = TreeRow(true, false);
+inline constexpr auto kUnfoldingLinkRow = TreeRow(true, true);
 
 inline constexpr auto kTreeBar = Box(143, 626, 469, 31) + Navigation(PageNavigation::RowExitBoth);
 constexpr auto BarIcon(int x, ImageId icon, ImageId active) {

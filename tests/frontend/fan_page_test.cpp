@@ -1,15 +1,21 @@
 // The Ventra page on the whole system: presets, the curve editor, undo and apply, and what reaches
 // the fan controller.
 
+#include "frontend/screens/fan_page.h"
+
 #include <vector>
 
 #include "board/sensors/fan_controller.h"
 #include "engine/services/engine_service.h"
+#include "frontend/elements/window.h"
 #include "platform/contains.h"
 #include "platform/protocol.h"
 #include "platform/protocols/guids.h"
 #include "platform/protocols/platform_sensors.h"
+#include "resources/styles/fan_page.h"
 #include "tests/machine/machine.h"
+#include "toolkit/controls/pictures/image_button.h"
+#include "toolkit/core/assets/image_cache.h"
 
 namespace {
 
@@ -126,10 +132,37 @@ TEST_F(FanPage, AChassisFanSwitchesToPwmAndMayStop) {
   EXPECT_TRUE(Contains(writes, fake::Hardware::Write{0xFEC30000, 1 << 4}));
   EXPECT_EQ(Ventra()[36], 2);
 
+  const auto fan_off_switch = [] {
+    const frontend::ElementNode* node =
+        frontend::FanWindow().FindNodeByKey(frontend::style::fan::kFanOffSwitch);
+    return node ? node->control_as<toolkit::CImageButton>() : nullptr;
+  };
+  const auto shows = [&](ImageId id) {
+    return fan_off_switch()->base_view().GetImage() ==
+           toolkit::LoadImageById(kGuiImageSetGuid, std::to_underlying(id));
+  };
+  ASSERT_NE(fan_off_switch(), nullptr);
+  // Only a Manual curve may stop the fan: before it the switch is there but dimmed.
+  EXPECT_LT(fan_off_switch()->view().GetOpacity(), gfx::kOpaque);
+  Screenshot("fan_page_fan_off_dimmed");
   ClickText(u"Manual");
   ASSERT_TRUE(Shows(u"Fan off"));
-  Click({740, 587});  // the box before the label
+  EXPECT_EQ(fan_off_switch()->view().GetOpacity(), gfx::kOpaque);
+  EXPECT_FALSE(fan_off_switch()->IsSelected());
+  constexpr gfx::IntPoint kBox{740, 587};  // before the label
+  Click(kBox);
+  EXPECT_TRUE(fan_off_switch()->IsSelected());
+  EXPECT_TRUE(shows(ImageId::CheckOnActive));  // ticked, under the pointer
+  MoveTo({600, 400});
+  EXPECT_TRUE(shows(ImageId::CheckOn));  // focused: the ring lies over the ticked box
+  EXPECT_EQ(fan_off_switch()->overlay_view().GetImage(),
+            toolkit::LoadImageById(kGuiImageSetGuid, std::to_underlying(ImageId::CheckFocusRing)));
   Screenshot("fan_page_fan_off");
+  // A second click takes it back, and a third sets it again.
+  Click(kBox);
+  EXPECT_FALSE(fan_off_switch()->IsSelected());
+  Click(kBox);
+  EXPECT_TRUE(fan_off_switch()->IsSelected());
   board::ClearFanRegisterWrites();
   ClickText(u"Apply");
   EXPECT_EQ(Ventra()[36 + 15], 1);

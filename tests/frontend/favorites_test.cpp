@@ -55,6 +55,14 @@ class Favorites : public Machine {
     return std::nullopt;
   }
   static bool InFavoritesList(StringView text) { return FindFavoriteRow(text).has_value(); }
+  // A click on a tree row chooses it; the mark at the row's right end adds it.
+  static constexpr int kTreeRowsStart = 148;
+  void AddFromTree(StringView text) {
+    constexpr int kTreeRowsEnd = kTreeRowsStart + 445;
+    const gfx::IntPoint row = Locate(text);
+    Click(row);
+    Click({kTreeRowsEnd - 10, row.y});
+  }
   static gfx::IntPoint FavoriteRow(StringView text) {
     const std::optional<gfx::IntPoint> row = FindFavoriteRow(text);
     EXPECT_TRUE(row) << fake::ToUtf8(text);
@@ -92,9 +100,9 @@ TEST_F(Favorites, AddedAndRemovedInTheTreeMapAndSavedByF10) {
   EXPECT_FALSE(InFavoritesList(u"Fast Boot"));
   EXPECT_EQ(DeletedAll(), 1);
 
-  ClickText(u"Asset Tag");
-  ClickText(u"System Time");
-  ClickText(u"Asset Tag");  // Twice is once.
+  AddFromTree(u"Asset Tag");
+  AddFromTree(u"System Time");
+  AddFromTree(u"Asset Tag");  // Twice is once.
   EXPECT_TRUE(InFavoritesList(u"Asset Tag"));
   EXPECT_TRUE(InFavoritesList(u"System Time"));
   EXPECT_EQ(DeletedAll(), 0);
@@ -110,6 +118,37 @@ TEST_F(Favorites, AddedAndRemovedInTheTreeMapAndSavedByF10) {
   Press(Key::Escape);
   SaveWithF10();
   EXPECT_EQ(StoredFavorites(), (std::vector{asset_tag}));
+}
+
+// A link's page unfolds under its row: by the mark at its left, or all at once by the bar's
+// toggle. Enter adds the chosen row as the mark at the right does.
+TEST_F(Favorites, TheTreeOpensAndClosesAndEnterAddsARow) {
+  BootToSetup();
+  Press(Key::F3);
+  ClickText(u"Delete All");
+  ASSERT_TRUE(Shows(u"Security"));
+  EXPECT_FALSE(Shows(u"Administrator Password"));
+  const gfx::IntPoint link = Locate(u"Security");
+  const gfx::IntPoint mark{kTreeRowsStart + 6, link.y};
+  Click(mark);
+  EXPECT_TRUE(Shows(u"Administrator Password"));
+  Click(mark);
+  EXPECT_FALSE(Shows(u"Administrator Password"));
+
+  ClickText(u"expand all");
+  EXPECT_TRUE(Shows(u"Administrator Password"));
+  ClickText(u"collapse all");
+  EXPECT_FALSE(Shows(u"Administrator Password"));
+  EXPECT_TRUE(Shows(u"expand all"));
+
+  ClickText(u"Asset Tag");
+  EXPECT_FALSE(InFavoritesList(u"Asset Tag"));
+  Press(kEnter);
+  EXPECT_TRUE(InFavoritesList(u"Asset Tag"));
+  // F4 goes to the question of the tree row that has the focus.
+  Press(Key::F4);
+  EXPECT_FALSE(Shows(u"Setup Tree Map"));
+  EXPECT_TRUE(Contains(ReadFocusedRow(), StringView{u"Asset Tag"}, &ScreenText::text));
 }
 
 TEST_F(Favorites, F4GoesToTheQuestionOfAFavourite) {
@@ -128,7 +167,7 @@ TEST_F(Favorites, ThePageUnderTheTreeMapShowsAFavouriteAddedThere) {
   ASSERT_FALSE(Shows(u"Asset Tag"));
   Press(Key::F3);
   ClickText(u"Delete All");
-  ClickText(u"Asset Tag");
+  AddFromTree(u"Asset Tag");
   Press(Key::Escape);
   Settle();
   EXPECT_TRUE(Shows(u"Asset Tag"));

@@ -17,7 +17,11 @@
 #include "platform/protocols/platform_sensors.h"
 #include "platform/text.h"
 #include "platform/variable.h"
+#include "resources/styles/lumo_page.h"
 #include "tests/machine/machine.h"
+#include "toolkit/controls/pictures/image_transition.h"
+#include "toolkit/core/assets/image_cache.h"
+#include "toolkit/core/input/pointer_dispatcher.h"
 
 namespace {
 
@@ -133,6 +137,63 @@ TEST_F(LumoMode, TheTuningArrowsCycleThroughTheFirstThreeModes) {
   // The choice reaches the settings when the page is left.
   Press(Key::F7);
   EXPECT_EQ(frontend::CachedSetup().system_tuning_mode, 2);
+}
+
+// The boot rows are made anew on each visit: the pointer handlers then forget what they hovered,
+// and the next move enters the control under the pointer afresh.
+TEST_F(LumoMode, RebuildingTheBootRowsResetsTheHover) {
+  OpenLumo();
+  MoveTo(Locate(u"Switch all"));
+  ASSERT_NE(toolkit::GetPointerDispatcher().hovered(), nullptr);
+  frontend::RefreshLumoMode();
+  EXPECT_EQ(toolkit::GetPointerDispatcher().hovered(), nullptr);
+  const gfx::IntPoint button = Locate(u"Switch all");
+  MoveTo({button.x + 2, button.y});
+  EXPECT_NE(toolkit::GetPointerDispatcher().hovered(), nullptr);
+}
+
+// The mode from the settings appears at rest; a mode the user steps to slides in from the right
+// while the last one's picture fades, and rests where the picture stood.
+TEST_F(LumoMode, ANewTuningModeSlidesInOverTheLast) {
+  OpenLumo();
+  const auto picture = [] {
+    const frontend::ElementNode* node =
+        frontend::LumoWindow().FindNodeByKey(frontend::style::lumo::kTuningPicture);
+    return node ? node->control_as<toolkit::CImageTransition>() : nullptr;
+  };
+  const auto image = [](ImageId id) {
+    return toolkit::LoadImageById(kGuiImageSetGuid, std::to_underlying(id));
+  };
+  ASSERT_NE(picture(), nullptr);
+  EXPECT_FALSE(picture()->IsRunning());
+  EXPECT_EQ(picture()->incoming_view().GetImage(), image(ImageId::TuningNormal));
+  EXPECT_FALSE(picture()->outgoing_view().GetDrawImage());
+  const int home = picture()->incoming_view().GetX();
+
+  // A click on the picture steps on, as the next arrow does; the check comes before the end.
+  const gfx::IntPoint name = Locate(u"Normal");
+  MoveTo({name.x, name.y - 68});
+  HoldButton(true);
+  HoldButton(false);
+  EXPECT_TRUE(picture()->IsRunning());
+  EXPECT_GT(picture()->incoming_view().GetX(), home);
+  EXPECT_LT(picture()->outgoing_view().GetOpacity(), 255);
+  EXPECT_TRUE(picture()->outgoing_view().GetDrawImage());
+  EXPECT_EQ(picture()->outgoing_view().GetImage(), image(ImageId::TuningNormal));
+  EXPECT_EQ(picture()->incoming_view().GetImage(), image(ImageId::TuningOptimal));
+  Screenshot("lumo_tuning_sliding");
+  Settle();
+  EXPECT_FALSE(picture()->IsRunning());
+  EXPECT_EQ(picture()->incoming_view().GetX(), home);
+  EXPECT_FALSE(picture()->outgoing_view().GetDrawImage());
+  EXPECT_TRUE(Shows(u"VELK Optimal"));
+
+  // Back in Lumo mode the chosen mode's picture stands still.
+  Press(Key::F7);
+  Press(Key::F7);
+  ASSERT_NE(picture(), nullptr);
+  EXPECT_FALSE(picture()->IsRunning());
+  EXPECT_EQ(picture()->incoming_view().GetImage(), image(ImageId::TuningOptimal));
 }
 
 TEST_F(LumoMode, SwitchAllGivesTheBootListTheWholeColumn) {

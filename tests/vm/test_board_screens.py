@@ -55,7 +55,8 @@ def test_a_favourite_chosen_in_the_tree_map_survives_a_reset(machine):
     machine.set_timeout(0).boot_to_setup()
     open_favourites_page(machine).wait_for_no_text("Asset Tag", PAGE_ROWS)
     machine.press("f3").wait_for_text("Setup Tree Map")
-    machine.click_text("Asset Tag", TREE_ROWS).press("escape").wait_for_no_text("Setup Tree Map")
+    machine.click_text("Asset Tag", TREE_ROWS).press("enter")
+    machine.press("escape").wait_for_no_text("Setup Tree Map")
     scroll_to_end(machine).wait_for_text("Asset Tag", PAGE_ROWS)
     machine.press("f10").click_text("Ok").wait_for_loader()
 

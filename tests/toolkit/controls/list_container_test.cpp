@@ -200,8 +200,11 @@ class TreeTest : public ControlsTest {
 
 TEST_F(TreeTest, KeysWalkTheShownRowsInOrder) {
   EXPECT_EQ(RowsInAll(), 2);
+  TakeEvents();
   Press(KeyAction::Down);
   EXPECT_EQ(Focused(), b);
+  // The owner hears of it, to show what the row stands for.
+  EXPECT_EQ(TakeEvents(), Events(1, {b, ControlEvent::FocusIn, 1}));
 
   list->view().NotifySubtree(NotifyCode::Expand);
   Focus(*a);

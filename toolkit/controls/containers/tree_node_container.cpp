@@ -253,6 +253,7 @@ void CTreeNodeContainer::PointerLeave(const PointerEvent& event) {
 
 void CTreeNodeContainer::FocusGained() {
   CControlBase::FocusGained();
+  ReportUserAction({.code = ControlEvent::FocusIn, .number = 1});
   KeepRowInSight();
   view().MarkDirty();
 }
@@ -281,8 +282,12 @@ void CTreeNodeContainer::Notify(NotifyCode code) {
 void CTreeNodeContainer::Draw(gfx::Canvas& canvas) {
   CControlBase::Draw(canvas);
   if (IsFocused() || IsHovered()) {
+    // The style's focused and hovered backgrounds colour the title row alone.
+    const ByLook<gfx::Color>& background = style().background;
+    const gfx::Color focused = background.focused != 0 ? background.focused : kFocusedBand;
+    const gfx::Color hovered = background.hovered != 0 ? background.hovered : kHoveredBand;
     canvas.DrawRect(gfx::ToRect(gfx::IntRect::FromSize(inner_view().GetWidth(), kRowHeight)),
-                    {.color = IsFocused() ? kFocusedBand : kHoveredBand});
+                    {.color = IsFocused() ? focused : hovered});
   }
   if (IsHovered() && action_icon_.IsSet()) DrawIcon(canvas, action_icon_.id(), Alignment::End);
   if (expandable_) DrawIcon(canvas, expanded_ ? expanded_icon_ : collapsed_icon_, Alignment::Start);

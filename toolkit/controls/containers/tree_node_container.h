@@ -11,7 +11,7 @@ class CVerticalListContainer;
 
 // One node of a collapsible tree inside a vertical list: a title row, and below it the child nodes
 // while it is expanded. It reports Activate with kSecondaryAction for Enter or a click on its
-// action icon.
+// action icon, and FocusIn when it takes the focus.
 class CTreeNodeContainer final : public CControlBase {
  public:
   static constexpr ClassId kClassId{"CTreeNodeContainer"};
