@@ -80,6 +80,8 @@ ElementTemplate HardwareMonitorPanel() {
   AddGroup(readings, StringId::MonitorCpu, kCpuItems);
   AddGroup(readings, StringId::MonitorMemory, kMemoryItems);
   AddGroup(readings, StringId::MonitorVoltage, kVoltageItems);
+  // The first frame shows readings; from then on one line is read a tick.
+  for (MonitorLine& line : state.lines) line.text = GetSystemSummaryText(line.kind);
   // clang-format off
   return Container(ElementType::Page, monitor::kPanel, {
       Image(monitor::kEdge),

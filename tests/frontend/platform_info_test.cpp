@@ -42,6 +42,12 @@ TEST_F(PlatformInfo, ReadingsAreRedOutsideTheirBand) {
   EXPECT_EQ(GetSystemSummaryText(SummaryKind::Memory), u"16384 MB (DDR4 3200MHz)");
 }
 
+TEST_F(PlatformInfo, TheHardwareMonitorShowsReadingsFromItsFirstFrame) {
+  BootToSetup();
+  EXPECT_TRUE(Shows(u"36.25x"));
+  EXPECT_TRUE(Shows(u"16384 MB"));
+}
+
 TEST_F(PlatformInfo, AFanIsRedAtItsLimitAndGreyWhenItStands) {
   BootToSetup();
   MutableBytes ventra = *engine::FindCachedVariable(u"Ventra", kSetupVariableGuid);
