@@ -102,10 +102,20 @@ void ForgetPppoeLogin() {
   Wipe(AsMutableBytes(wizard.pppoe_config->Login_Password));
 }
 
+// Stops the service of a failed attempt before another begins.
+void StopPppoeService() {
+  WizardState& wizard = Wizard();
+  auto* pppoe = Interface<NET_PPPOE_PROTOCOL>();
+  if (pppoe && wizard.pppoe_service) (void)pppoe->PPPOE_Stop(pppoe, wizard.pppoe_service);
+  wizard.pppoe_service = nullptr;
+}
+
 Status PreparePppoeConfig() {
   WizardState& wizard = Wizard();
   if (wizard.account.size() > kPppLoginMaxLength || wizard.password.size() > kPppLoginMaxLength)
     return Status::InvalidParameter;
+  // A service still running keeps the configuration it was made with.
+  StopPppoeService();
   auto* config = static_cast<PPPOE_CONFIG*>(AllocateZeroPoolData(sizeof(PPPOE_CONFIG)));
   if (!config) return Status::OutOfResources;
   wizard.pppoe_config.reset(config);
@@ -115,14 +125,6 @@ Status PreparePppoeConfig() {
   narrow(wizard.account.View(), config->Login_Name);
   narrow(wizard.password.View(), config->Login_Password);
   return Status::Success;
-}
-
-// Stops the service of a failed attempt before another begins.
-void StopPppoeService() {
-  WizardState& wizard = Wizard();
-  auto* pppoe = Interface<NET_PPPOE_PROTOCOL>();
-  if (pppoe && wizard.pppoe_service) (void)pppoe->PPPOE_Stop(pppoe, wizard.pppoe_service);
-  wizard.pppoe_service = nullptr;
 }
 
 Status InitPppoe(NET_PPPOE_PROTOCOL& pppoe) {

@@ -14,6 +14,7 @@
 #include "platform/protocols/guids.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/variable.h"
+#include "resources/string_id.h"
 
 namespace engine {
 namespace {
@@ -24,24 +25,26 @@ constexpr size_t kControlLimit = 0xFFFE;
 
 constexpr uint64_t kErrorBoxSeconds = 20;
 
-void ShowUnrecoverableError(const char16_t* text) {
+void ShowUnrecoverableError(StringId message) {
+  const String title = GetHiiString(StringId::UnrecoverableError);
+  const String text = GetHiiString(message);
   auto* manager = LocateProtocol<PostManagerProtocol>();
   efi::EventHandle timer = nullptr;
   if (manager &&
-      Succeeded(manager->TimedInfoBox(u" Unrecoverable Error", text, kErrorBoxSeconds, &timer))) {
+      Succeeded(manager->TimedInfoBox(title.c_str(), text.c_str(), kErrorBoxSeconds, &timer))) {
     return;
   }
-  if (auto* console = SystemTable().con_out) console->OutputString(console, text);
+  if (auto* console = SystemTable().con_out) console->OutputString(console, text.c_str());
 }
 
 void ReportLimits(efi::HiiHandle handle, size_t variables_before) {
   const FormsModel& model = Forms();
   for (size_t count = variables_before + 1; count <= model.variables.size(); ++count) {
-    if (count >= kVariableLimit) ShowUnrecoverableError(u"Reached FBE Maximum supported variables");
+    if (count >= kVariableLimit) ShowUnrecoverableError(StringId::TooManyVariables);
   }
   for (const PageRecord& page : model.pages) {
     if (page.hii_handle == handle && page.controls.size() >= kControlLimit) {
-      ShowUnrecoverableError(u"Reached FBE Maximum supported Controls");
+      ShowUnrecoverableError(StringId::TooManyControls);
     }
   }
 }

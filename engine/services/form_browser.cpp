@@ -61,8 +61,8 @@ Status ShowForms(std::span<const efi::HiiHandle> handles, const Guid* form_set) 
 Status SendForm(efi::FormBrowser2Protocol*, const efi::HiiHandle* handles, size_t count,
                 const Guid* form_set, uint16_t, const void*, efi::BrowserActionRequest*) {
   if (State().setup_active || upcall::TextApplicationRunning()) {
-    (void)PostMessageBox(u"SendForm Unsupported",
-                         u"SendForm Not suppored Nestedly or from Valid Setup Context!");
+    (void)PostMessageBox(GetHiiString(StringId::SendFormUnsupported),
+                         GetHiiString(StringId::SendFormNested));
     return Status::Unsupported;
   }
   const Status status =

@@ -231,5 +231,6 @@ Status NCP_IP_Send_Config_Req(PPPOE_SERVICE& service) {
   SendPpp(service, PppProtocol::Ipcp,
           BuildPppPacket(std::to_underlying(PppCode::ConfigureRequest),
                          ++Client().request_identifier, options));
+  AwaitAnswer(service.ppp, PppRequest::Ipcp);
   return Status::Success;
 }

@@ -287,6 +287,7 @@ void PAP_Send_Authentication(PPPOE_SERVICE& service) {
   ByteVector packet = BuildPapRequest(NextIdentifier(), ppp.login_name, ppp.login_password);
   SendPpp(service, PppProtocol::Pap, packet);
   Wipe(packet);
+  AwaitAnswer(service.ppp, PppRequest::Pap);
 }
 
 void PPP_PAP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet) {
@@ -375,7 +376,35 @@ Status LCP_Send_Config_Req(PPPOE_SERVICE& service) {
   if (lcp.request_length != kPppPacketHeadSize + options.Size()) return Status::InvalidParameter;
   DebugPrint("LCP Send Config Req\n");
   SendCode(service, PppProtocol::Lcp, PppCode::ConfigureRequest, NextIdentifier(), options.View());
+  AwaitAnswer(service.ppp, PppRequest::Lcp);
   return Status::Success;
+}
+
+void AwaitAnswer(PppContext& ppp, PppRequest request) {
+  ppp.awaited = request;
+  ppp.periods_unanswered = 0;
+}
+
+void RestartUnansweredRequest(PPPOE_SERVICE& service) {
+  PppContext& ppp = service.ppp;
+  if (ppp.awaited == PppRequest::None || ++ppp.periods_unanswered < kPppRestartPeriods) return;
+  // Until our request is acknowledged, each side is in Req-Sent or Ack-Sent.
+  const auto unanswered = [](PppState state) { return state == ReqSent || state == AckSent; };
+  const PppRequest request = std::exchange(ppp.awaited, PppRequest::None);
+  switch (request) {
+    case PppRequest::Lcp:
+      if (unanswered(ppp.lcp.LCPCurrentState)) LCP_Send_Config_Req(service);
+      return;
+    // The Authenticate-Ack starts IPCP; the Nak refuses.
+    case PppRequest::Pap:
+      if (ppp.pap.state == 1 && ppp.ipcp.IPCPCurrentState == Initial)
+        PAP_Send_Authentication(service);
+      return;
+    case PppRequest::Ipcp:
+      if (unanswered(ppp.ipcp.IPCPCurrentState)) NCP_IP_Send_Config_Req(service);
+      return;
+    case PppRequest::None: return;
+  }
 }
 
 Status LCP_Send_Terminate_Req(PPPOE_SERVICE& service) {

@@ -15,6 +15,9 @@ namespace {
 constexpr size_t kTracedPayload = 30;
 constexpr size_t kEthernetHeaderSize = 14;
 constexpr std::string_view kServiceName = "BIOS";
+// What the configuration's service name points at.
+uint8_t service_name_bytes[] = {'B', 'I', 'O', 'S'};
+static_assert(sizeof(service_name_bytes) == kServiceName.size());
 constexpr uint16_t kLcpRequestLength = 14;
 
 struct TransmitRecord {
@@ -94,6 +97,7 @@ void PPPOE_TimerCallback(efi::EventHandle, void* context) {
         PPPOE_Send_PADR(service);
       return;
     case PppoeState::Session: {
+      RestartUnansweredRequest(service);
       const auto down = [](PppState state) {
         return state == PppState::Starting || state == PppState::Closed ||
                state == PppState::Stopped;
@@ -125,13 +129,18 @@ void PPPOE_Receive_PADO(PPPOE_SERVICE& service, const PppoeFrame& frame) {
     return DebugError("AC Name different with earlier record\n");
   if (service.ac_cookie_kept && tags.ac_cookie && !SameBytes(service.ac_cookie, *tags.ac_cookie))
     return DebugError("AC Cookie different with earlier record\n");
+  PPPOE_CONFIG& config = *service.config;
   if (!service.ac_name_kept) {
     service.ac_name = ToVector(*tags.ac_name);
     service.ac_name_kept = true;
+    config.ACName = service.ac_name.data();
+    config.ACNameLength = static_cast<uint32_t>(service.ac_name.size());
   }
   if (!service.ac_cookie_kept && tags.ac_cookie) {
     service.ac_cookie = ToVector(*tags.ac_cookie);
     service.ac_cookie_kept = true;
+    config.ACCookie = service.ac_cookie.data();
+    config.ACCookieLength = static_cast<uint32_t>(service.ac_cookie.size());
   }
   service.ac_mac = frame.header.source;
   service.last_discovery_frame.clear();
@@ -168,7 +177,9 @@ void PPPOE_Receive_PADS(PPPOE_SERVICE& service, const PppoeFrame& frame) {
   service.PPPOEState = PppoeState::Session;
   service.ppp.phase = PppPhase::Lcp;
   service.ppp.request_pending = true;
-  const Status status = PPPOE_ConfigMnp(service, EtherType::Session);
+  // The managed network filters by one EtherType alone, and the concentrator's PADT comes as a
+  // discovery frame while the session runs: both must come through from now on.
+  const Status status = PPPOE_ConfigMnp(service, kAnyEtherType);
   if (Failed(status)) DebugError("Mnp Configuration Data Fail = %r\n", status);
   service.ppp.lcp.LCPCurrentState = PppState::ReqSent;
 }
@@ -270,8 +281,9 @@ void Receive_PPPOE_Frame(PPPOE_SERVICE& service) {
   if (frame) {
     if (type == std::to_underlying(EtherType::Discovery))
       PPPOE_Receive_Discovery(service, *frame);
-    else
+    else if (type == std::to_underlying(EtherType::Session))
       PPPOE_Receive_Session(service, *frame);
+    // Other traffic on the link is none of ours.
   } else {
     DebugError("Receive Discovery Packet Size Error\n");
   }
@@ -341,7 +353,7 @@ Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
   }
   std::copy_n(service->snp_mode.current_address.bytes.begin(), service->own_mac.size(),
               service->own_mac.begin());
-  config.ServiceName = nullptr;
+  config.ServiceName = service_name_bytes;
   config.ServiceNameLength = kServiceName.size();
   config.LcpRequestLength = kLcpRequestLength;
   config.MruOptionFlag = 1;
@@ -460,8 +472,8 @@ Status PPPOE_Stop(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
   return status;
 }
 
-Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, EtherType type) {
-  service.mnp_config = {.protocol_type_filter = std::to_underlying(type),
+Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, std::optional<EtherType> type) {
+  service.mnp_config = {.protocol_type_filter = type ? std::to_underlying(*type) : uint16_t{0},
                         .enable_unicast_receive = true,
                         .enable_broadcast_receive = true,
                         .flush_queues_on_reset = true,
@@ -476,6 +488,9 @@ void PPPOETerminate(PPPOE_SERVICE& service) {
   service.ac_name.clear();
   service.ac_cookie.clear();
   service.ac_name_kept = service.ac_cookie_kept = false;
+  PPPOE_CONFIG& config = *service.config;
+  config.ACName = config.ACCookie = nullptr;
+  config.ACNameLength = config.ACCookieLength = 0;
 }
 
 void PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {

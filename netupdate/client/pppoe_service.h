@@ -17,6 +17,8 @@ inline constexpr uint32_t kPppoeResends = 5;
 inline constexpr uint64_t kDiscoveryWait = Seconds(10);
 inline constexpr uint64_t kPppPhaseWait = Seconds(30);
 inline constexpr uint16_t kPppMru = 1492;
+// RFC 1661's restart timer, in retry periods: a request not answered by then goes out again.
+inline constexpr uint16_t kPppRestartPeriods = 6;
 
 enum class PppoeState : uint16_t { Idle, PadiSent, PadrSent, Session, Terminated };
 
@@ -74,9 +76,14 @@ struct IpcpService {
   efi::Ipv4Address configured_address;
 };
 
+// Our last request that waits for its answer.
+enum class PppRequest : uint8_t { None, Lcp, Pap, Ipcp };
+
 struct PppContext {
   volatile PppPhase phase = PppPhase::None;
   bool request_pending = false;
+  PppRequest awaited = PppRequest::None;
+  uint16_t periods_unanswered = 0;
   uint16_t last_protocol = 0;
   LCP_SERVICE lcp;
   PapService pap;
@@ -129,7 +136,9 @@ Status PPPOE_Stop(NET_PPPOE_PROTOCOL* This, PPPOE_SERVICE* service);
 // Frames out: takes the frame, and traces it without the payload of an authentication packet.
 void PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame);
 void SendPpp(PPPOE_SERVICE& service, PppProtocol protocol, Bytes packet);
-Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, EtherType type);
+// Without a type the managed network passes frames of every EtherType.
+inline constexpr std::optional<EtherType> kAnyEtherType;
+Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, std::optional<EtherType> type);
 void PPPOETerminate(PPPOE_SERVICE& service);
 
 // The PPP side, which the session frames are handed to.
@@ -143,6 +152,10 @@ void LCP_Send_Terminate_Ack(PPPOE_SERVICE& service, const PppPacket& request);
 void LCP_Send_Code_Reject(PPPOE_SERVICE& service, const PppPacket& rejected);
 void PPP_NCP_IP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet);
 Status NCP_IP_Send_Config_Req(PPPOE_SERVICE& service);
+// Notes the request that was just sent as the one awaiting its answer.
+void AwaitAnswer(PppContext& ppp, PppRequest request);
+// From the PPPoE timer: sends the awaited request again once the restart time has passed.
+void RestartUnansweredRequest(PPPOE_SERVICE& service);
 
 // Publishes the session for the driver that carries IP in it.
 Status Init_MnpConfig(const MacBytes& client, const MacBytes& server, uint16_t session_id);

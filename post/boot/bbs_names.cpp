@@ -14,7 +14,6 @@ namespace {
 using Kind = efi::DevicePathKind;
 
 constexpr size_t kMaxNameLength = 50;
-constexpr StringView kUnknown = u"Unknown";
 
 template <class... Arguments>
 String Text(StringId format, const Arguments&... arguments) {
@@ -106,7 +105,7 @@ String TypeName(efi::BbsDeviceType type) {
     case efi::BbsDeviceType::Usb: return Text(StringId::BbsUsb);
     case efi::BbsDeviceType::Network: return Text(StringId::BbsNetwork);
     case efi::BbsDeviceType::Bev: return Text(StringId::BbsBev);
-    default: return String{kUnknown};
+    default: return Text(StringId::BbsUnknown);
   }
 }
 
@@ -148,7 +147,8 @@ String NameBbsDevice(const BbsTable& table, uint16_t bbs_index) {
   std::optional<String> name = ReadDescription(entry);
   if (!name) {
     const auto connection = BuildBbsDeviceName(path.value_or({}), bbs_index, table.ide_channels);
-    name = Format(u"%s %s", connection.value_or(String{kUnknown}), TypeName(entry.device_type));
+    name = Format(u"%s %s", connection.value_or(Text(StringId::BbsUnknown)),
+                  TypeName(entry.device_type));
   }
   if (!path) path = FindOptionRomDisk(entry);
   const std::optional<String> size = GetDeviceSizeSuffix(path.value_or({}));

@@ -161,9 +161,11 @@ Status WriteCount(engine::VariableIndex variable, size_t count) {
   return engine::WriteVariableValue(variable, 0, AsBytes(static_cast<uint16_t>(count)));
 }
 
-Status ReportSuccess(PostManagerProtocol& post_manager, const char16_t* message) {
+Status ReportSuccess(PostManagerProtocol& post_manager, StringId message) {
   uint8_t button = 0;
-  return post_manager.PostMessageBox(u"SUCCESS", message, MessageBoxType::Ok, &button);
+  return post_manager.PostMessageBox(engine::GetHiiString(StringId::SuccessTitle).c_str(),
+                                     engine::GetHiiString(message).c_str(), MessageBoxType::Ok,
+                                     &button);
 }
 
 }  // namespace
@@ -248,7 +250,7 @@ Status DeleteBootOption(uint16_t number) {
     return Status::NotFound;
   WriteCount(engine::variable::kBootOptionCount, BootOptionList().size());
   TRY(WriteCount(engine::variable::kBootNowCount, CountBootNowEntries()));
-  return ReportSuccess(*post_manager, u"Boot Option Deleted Successfully");
+  return ReportSuccess(*post_manager, StringId::BootOptionDeleted);
 }
 
 Status DeleteDriverOption(uint16_t number) {
@@ -257,7 +259,7 @@ Status DeleteDriverOption(uint16_t number) {
     return Status::NotFound;
   }
   TRY(WriteCount(engine::variable::kDriverOptionCount, DriverOptionList().size()));
-  return ReportSuccess(*post_manager, u"Driver Deleted Successfully");
+  return ReportSuccess(*post_manager, StringId::DriverOptionDeleted);
 }
 
 }  // namespace post

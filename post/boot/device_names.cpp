@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/strings/hii_strings.h"
 #include "engine/support/platform_services.h"
 #include "platform/efi/legacy_bios.h"
 #include "platform/efi/storage.h"
@@ -10,6 +11,7 @@
 #include "post/boot/boot_options.h"
 #include "post/boot/image_loader.h"
 #include "post/boot/sata_ports.h"
+#include "resources/string_id.h"
 
 namespace post {
 namespace {
@@ -138,7 +140,7 @@ std::optional<String> FormatBootOptionName(const DevicePath& path, StringView na
   const std::optional<DevicePath> full = ExpandHardDiskShortPath(path);
   if (!full) return std::nullopt;
   if (!LocateDevicePath(efi::SimpleFileSystemProtocol::kGuid, *full)) {
-    return Format(u"%s (Drive not present)", name);
+    return Format(engine::GetHiiString(StringId::DriveNotPresent), name);
   }
   const auto partition = LocateDevicePath(efi::BlockIoProtocol::kGuid, *full);
   if (!partition) return std::nullopt;

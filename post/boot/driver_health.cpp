@@ -26,9 +26,13 @@ using efi::HealthStatus;
 
 constexpr Guid kHealthCountGuid{"58279C2D-FB19-466E-B42E-CD437016DC25"};
 constexpr size_t kMaxMessages = 16;
-constexpr StringView kDriverHealthStatusText[] = {
-    u"Healthy", u"Repair Required",    u"Configuration Required",
-    u"Failed",  u"Reconnect Required", u"Reboot Required",
+constexpr StringId kDriverHealthStatusText[] = {
+    StringId::HealthHealthy,
+    StringId::HealthRepairRequired,
+    StringId::HealthConfigurationRequired,
+    StringId::HealthFailed,
+    StringId::HealthReconnectRequired,
+    StringId::HealthRebootRequired,
 };
 
 struct HealthNode {
@@ -105,7 +109,8 @@ std::optional<String> ComponentName(efi::Handle driver, efi::Handle controller, 
 
 String Row(String name, Result<HealthStatus> status) {
   if (!status || std::to_underlying(*status) >= std::size(kDriverHealthStatusText)) return name;
-  return Format(u"%s     %s", name, kDriverHealthStatusText[std::to_underlying(*status)]);
+  return Format(u"%s     %s", name,
+                engine::GetHiiString(kDriverHealthStatusText[std::to_underlying(*status)]));
 }
 
 uintptr_t Number(efi::Handle handle) { return reinterpret_cast<uintptr_t>(handle); }
@@ -176,7 +181,7 @@ std::optional<String> BuildDriverHealthText(size_t n) {
   const Result<HealthStatus> status = ReadStatus(driver, nullptr, nullptr);
   if (const auto name = ComponentName(driver, nullptr, nullptr)) return Row(*name, status);
   if (const auto path = DevicePath::OfHandle(driver)) return Row(DescribeDevicePath(*path), status);
-  return Format(u"Driver At Handle %x", Number(driver));
+  return Format(engine::GetHiiString(StringId::DriverAtHandle), Number(driver));
 }
 
 void RefreshDriverHealthList(size_t n) {
@@ -202,10 +207,10 @@ std::optional<String> BuildControllerHealthText(size_t n) {
       ReadStatus(current_driver.handle, node.controller, node.child);
   if (!status) return std::nullopt;
   node.status = *status;
-  return Row(
-      ComponentName(current_driver.handle, node.controller, node.child)
-          .value_or(Format(u"Controller %x Child %x", Number(node.controller), Number(node.child))),
-      status);
+  return Row(ComponentName(current_driver.handle, node.controller, node.child)
+                 .value_or(Format(engine::GetHiiString(StringId::ControllerAndChild),
+                                  Number(node.controller), Number(node.child))),
+             status);
 }
 
 bool ActOnDriverHealth(engine::ControlRecord& control, size_t n) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/boot/legacy_dev_order.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/support/platform_services.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/contains.h"
@@ -11,6 +12,7 @@
 #include "post/boot/bbs_names.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/legacy_priorities.h"
+#include "resources/string_id.h"
 
 namespace post {
 namespace {
@@ -206,7 +208,7 @@ std::optional<String> GetLegacyGroupName(const BootOptionRecord& option) {
   const Result<LegacyGroup> group = CachedGroup(option);
   if (!group || group->devices.empty()) return std::nullopt;
   const uint16_t first = group->devices.front();
-  if (IsDisabled(first)) return u"Disabled in BBS Order";
+  if (IsDisabled(first)) return engine::GetHiiString(StringId::DisabledInBbsOrder);
   for (const engine::BbsDeviceEntry& device : option.bbs_devices) {
     if (device.bbs_index == first) return device.name;
   }

@@ -83,6 +83,16 @@ class PopupMenu {
     item.callback(item.user_data, this, &index_, nullptr);
     if (index_ == chosen) index_ = selected;
     BuildPopupMenuList();  // The callback may have changed the items and their texts.
+    if (items_[index_].state == State::PassedOver) MoveOnFrom(index_);
+  }
+
+  // From an item that may no longer be chosen, to the next one that may, as Down would go.
+  void MoveOnFrom(uint16_t item) {
+    const auto listed = std::find(sources_.begin(), sources_.end(), item);
+    if (listed == sources_.end()) return;
+    list_.Select(static_cast<int>(listed - sources_.begin()));
+    ActionRecord down{.kind = ActionRecord::Kind::Key, .key = {.scan_code = ScanCode::Down}};
+    list_.OnAction(down);
   }
 
   // An exit key takes the place of Esc.

@@ -1,6 +1,7 @@
 #include "post/screen/quiet_boot.h"
 
 #include "engine/strings/hii_protocols.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/strings/text_metrics.h"
 #include "platform/firmware_file.h"
 #include "platform/protocol.h"
@@ -9,12 +10,12 @@
 #include "post/screen/boot_logo_table.h"
 #include "post/screen/post_screen.h"
 #include "post/setup_options.h"
+#include "resources/string_id.h"
 
 namespace post {
 namespace {
 
 constexpr Resolution kLargeScreen{3840, 2160};
-constexpr StringView kSetupPrompt = u"Please press DEL or F2 to enter UEFI BIOS setting";
 constexpr ImagePosition kPromptPosition{Placement::CentreBottom, 0, 60};
 constexpr efi::BltPixel kPromptColour{0x98, 0x98, 0x98, 0};
 constexpr uint8_t kLogoWithPrompt = 1;  // Of `boot_logo_display`.
@@ -77,7 +78,8 @@ void DrawQuietBootScreen() {
   if (!screen.failed) {
     if (screen.native_mode) PublishBgrt(screen.bounding_box);
     if (!IsLargeScreen() && BootLogoDisplay() == kLogoWithPrompt) {
-      DrawGraphicText(kSetupPrompt, kPromptPosition, kPromptColour, {});
+      DrawGraphicText(engine::GetHiiString(StringId::QuietBootSetupPrompt), kPromptPosition,
+                      kPromptColour, {});
     }
   }
   RecordScreenResolution();

@@ -40,6 +40,18 @@ TEST_F(Password, ItGuardsTheFastFlowAndBootNextToo) {
   EXPECT_EQ(booted.front(), stick->Path());
 }
 
+TEST_F(Password, TheLineHoldsTwentyCharactersAndAnEmptyEntryNeverMatches) {
+  const String longest = u"abcdefghijklmnopqrst";
+  StoreEngineVariable(longest);
+  PowerOn();
+  Type(u"\r");  // An empty entry uses an attempt.
+  EXPECT_TRUE(firmware.console.Shows(u"Invalid Password")) << firmware.console.Dump();
+  Press(kEnter);
+  Type(longest + u"uvw\r");
+  ASSERT_TRUE(RunUntil([this] { return !booted.empty(); })) << firmware.console.Dump();
+  EXPECT_EQ(booted.front(), disk->Path());
+}
+
 TEST_F(Password, ThreeWrongEntriesHaltForGood) {
   StoreEngineVariable(u"secret");
   PowerOn();

@@ -475,7 +475,8 @@ void DeliverMnp(Card& card, MnpChild& child) {
     card.inbox.pop_front();
     if (frame.size() < kEthernetHeader) continue;
     const uint16_t type = static_cast<uint16_t>(frame[12] << 8 | frame[13]);
-    if (type != child.config->protocol_type_filter) continue;
+    // A filter of 0 passes every EtherType.
+    if (child.config->protocol_type_filter && type != child.config->protocol_type_filter) continue;
     auto* received = new MnpReceived{.frame = std::move(frame)};
     ++NetworkAccess::Unrecycled();
     BootServices().CreateEvent(

@@ -94,6 +94,17 @@ TEST_F(Languages, TheDialogsSpeakGerman) {
   Screenshot("password_dialog_de");
 }
 
+TEST_F(Languages, ThePickerOfADateNamesItsButtonsInTheLanguage) {
+  BootToSetupIn("de-DE");
+  Click(Locate(u"03/15/2026"));
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Setzen"));
+  EXPECT_TRUE(Shows(u"Abbrechen"));
+  Screenshot("date_picker_de");
+  ClickText(u"Abbrechen");
+  EXPECT_FALSE(Shows(u"Setzen"));
+}
+
 }  // namespace
 
 namespace {

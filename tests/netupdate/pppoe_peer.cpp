@@ -84,6 +84,12 @@ std::vector<ByteVector> PppoePeer::Ppp(const PppPacket& packet) {
   const auto answer = [&](PppProtocol protocol, uint8_t code, Bytes data) {
     out.push_back(Session(protocol, BuildPppPacket(code, packet.identifier, data)));
   };
+  // Configure-Request and Authenticate-Request share the code.
+  const auto lost = std::ranges::find(lose_request, PppProtocol{packet.protocol});
+  if (lost != lose_request.end() && packet.code == std::to_underlying(PppCode::ConfigureRequest)) {
+    lose_request.erase(lost);
+    return out;
+  }
   switch (PppProtocol{packet.protocol}) {
     case PppProtocol::Lcp:
       if (packet.code == std::to_underlying(PppCode::ConfigureRequest)) {

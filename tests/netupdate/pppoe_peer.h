@@ -35,6 +35,8 @@ class PppoePeer {
   std::string name = "user";
   std::string password = "s3cret-Pw";
   bool reject_address = false;
+  // Protocols whose next request from the client is lost on the way, once each.
+  std::vector<PppProtocol> lose_request;
 
   // What the client sent.
   std::vector<ByteVector> padrs;

@@ -91,8 +91,18 @@ TEST_F(PppoeTest, PapThroughToTheSessionRecord) {
   EXPECT_EQ(record->SessionId, kWireSessionId);
   EXPECT_EQ(record->PppProtocol, 0x0021);
 
+  // The configuration names what discovery settled on, until the session ends.
+  const auto text = [](const uint8_t* bytes, uint32_t length) {
+    return std::string_view{reinterpret_cast<const char*>(bytes), bytes ? length : 0};
+  };
+  EXPECT_EQ(text(config.ServiceName, config.ServiceNameLength), "BIOS");
+  EXPECT_EQ(text(config.ACName, config.ACNameLength), "ac");
+  EXPECT_TRUE(std::ranges::equal(Bytes{config.ACCookie, config.ACCookieLength}, peer.cookie));
+
   EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
   EXPECT_EQ(record->Enabled, 0);
+  EXPECT_EQ(config.ACName, nullptr);
+  EXPECT_EQ(config.ACCookie, nullptr);
   EXPECT_EQ(peer.padts, 1u);
   EXPECT_EQ(network.LiveChildren(), 0u);
   EXPECT_EQ(network.UnrecycledReceives(), 0u);
@@ -194,6 +204,41 @@ TEST_F(PppoeTest, ARejectedAddressEndsTheSession) {
   EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Unsupported);
   EXPECT_LE(firmware.clock.Now() - start, Seconds(1));
   EXPECT_THAT(firmware.debug_log, HasSubstr("IPCP_FAIL"));
+}
+
+TEST_F(PppoeTest, TheConcentratorsPadtEndsTheSessionAtOnce) {
+  ASSERT_EQ(Init(), Status::Success);
+  ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
+  network.ethernet = nullptr;
+  // A discovery frame, while the session runs: only the chosen concentrator's is heeded.
+  const auto padt = [](const MacBytes& from) {
+    return PppoeFrameBuilder{fake::Network::kCardMac, from, EtherType::Discovery, PppoeCode::Padt,
+                             kWireSessionId}
+        .Take();
+  };
+  network.Deliver(padt(MacBytes{2, 0, 0, 0, 0, 9}));
+  network.Deliver(padt(kConcentratorMac));
+  const uint64_t start = firmware.clock.Now();
+  EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Unsupported);
+  EXPECT_LE(firmware.clock.Now() - start, Seconds(1));
+  EXPECT_THAT(firmware.debug_log, HasSubstr("PADT not from the chosen concentrator"));
+}
+
+TEST_F(PppoeTest, ARequestLostOnTheLinkIsSentAgain) {
+  const struct {
+    const char* name;
+    PppProtocol lost;
+  } cases[] = {{"Lcp", PppProtocol::Lcp}, {"Pap", PppProtocol::Pap}, {"Ipcp", PppProtocol::Ipcp}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    peer = {};
+    peer.lose_request = {c.lost};
+    const uint64_t start = firmware.clock.Now();
+    EXPECT_EQ(Connect(), Status::Success);
+    EXPECT_LE(firmware.clock.Now() - start, Seconds(8));
+    EXPECT_TRUE(peer.lose_request.empty());
+    EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
+  }
 }
 
 TEST_F(PppoeTest, ASilentPeerEndsTheSessionInBoundedTime) {

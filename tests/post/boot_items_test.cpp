@@ -1,12 +1,17 @@
 #include "post/boot/boot_items.h"
 
+#include "engine/state.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/protocol.h"
+#include "platform/protocols/guids.h"
 #include "platform/protocols/post_manager.h"
 #include "post/boot/boot_menus.h"
 #include "post/boot/boot_now.h"
 #include "post/boot/boot_options.h"
+#include "post/flow/boot_flows.h"
+#include "resources/string_id.h"
 #include "tests/post/post_fixture.h"
 
 namespace post {
@@ -97,6 +102,66 @@ TEST_F(BootItemsTest, TheBbsMenuCutsACopyOfALongName) {
   EXPECT_TRUE(firmware.console.Shows(u"ABCDEFGHIJKLMNOPQRSTUVWXY...")) << firmware.console.Dump();
   EXPECT_EQ(BootNow().names.front(), long_name);
   EXPECT_EQ(BootNow().selection, 1);
+}
+
+// The menu that a driver may raise through the boot-now hook, over a stand-in popup menu.
+class BootNowMenuTest : public test::PostTest {
+ protected:
+  struct Answer {
+    Status status;
+    uint16_t index;
+  };
+
+  BootNowMenuTest() {
+    static PostManagerProtocol post_manager{.ShowPopupMenu = [](efi::HiiHandle, StringId title,
+                                                                StringId, PopupMenuItem* items,
+                                                                uint16_t count, uint16_t* index) {
+      EXPECT_EQ(title, StringId::SelectBootDevice);
+      shown.assign(items, items + count);
+      *index = answer.index;
+      return answer.status;
+    }};
+    InstallProtocol(&post_manager);
+  }
+
+  static inline std::vector<PopupMenuItem> shown;
+  static inline Answer answer{};
+};
+
+TEST_F(BootNowMenuTest, OffersTheEnabledEntriesAndEnterSetup) {
+  StoreBootOption(1);
+  StoreBootOption(2, 0);
+  StoreBootOption(3);
+  BuildBootOptionLists();
+  BootNow().names = {String{u"Disk"}, String{u"Off"}, String{u"Stick"}};
+
+  const struct {
+    const char* name;
+    Answer answer;
+    uint16_t selection;
+    bool enter_setup;
+  } cases[] = {
+      {"a device", {Status::Success, 2}, 2, false},
+      {"Enter Setup", {Status::Success, 3}, 0, true},
+      {"Esc", {Status::Aborted, 1}, 0, false},
+  };
+  for (const auto& c : cases) {
+    engine::State().enter_setup = false;
+    engine::State().boot_flow = BootFlow::BootMenu;
+    BootNow().selection = 9;
+    answer = c.answer;
+    EXPECT_EQ(ShowBootNowMenu(), c.answer.status) << c.name;
+    ASSERT_EQ(shown.size(), 4u) << c.name;
+    EXPECT_EQ(engine::GetHiiString(shown[0].text), u"Disk") << c.name;
+    EXPECT_EQ(shown[1].text, PopupMenuItem::kDisabledMark) << "an inactive option";
+    EXPECT_EQ(engine::GetHiiString(shown[2].text), u"Stick") << c.name;
+    EXPECT_EQ(shown[3].text, StringId::EnterSetup) << c.name;
+    EXPECT_EQ(BootNow().selection, c.selection) << c.name;
+    EXPECT_EQ(engine::State().enter_setup, c.enter_setup) << c.name;
+    EXPECT_EQ(engine::State().boot_flow, BootFlow::Normal) << c.name;
+    EXPECT_EQ(GetVariableAs<uint32_t>(u"BootFlow", kBootFlowVariableGuid).value_or(9), 0u)
+        << c.name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/boot/legacy_dev_order.h"
 #include "platform/firmware.h"
 #include "platform/format.h"
+#include "platform/protocols/guids.h"
 #include "post/boot/hot_keys.h"
 #include "tests/post/post_fixture.h"
 
@@ -134,6 +135,33 @@ TEST_F(BootOptionsTest, KeyOptionsThatDoNotHoldTheirKeysAreDropped) {
   EXPECT_EQ(chosen_by(ScanCode::F9), std::nullopt);
   EXPECT_EQ(chosen_by(ScanCode::None, u'b', efi::kShiftStateValid | efi::kLeftControlPressed), 2);
   EXPECT_EQ(chosen_by(ScanCode::None, u'b'), std::nullopt);
+}
+
+TEST_F(BootOptionsTest, TheFastFlowReadsOnlyTheFirstOptionAndWritesNothing) {
+  StoreBootOption(1);
+  StoreBootOption(3);
+  StoreBootOption(2, 0);
+  StoreOption(u"BootOrder", Words({3, 1}));
+  ASSERT_EQ(
+      SetVariable(u"BootFlow", kBootFlowVariableGuid, kVariableBootOnly, AsBytes(uint32_t{7})),
+      Status::Success);
+  BuildBootOptionLists();
+  EXPECT_EQ(Numbers(), std::vector<uint16_t>{3});
+  EXPECT_EQ(StoredWords(u"BootOrder"), (std::vector<uint16_t>{3, 1})) << "the inactive 2 stays out";
+  EXPECT_FALSE(GetVariable(u"BootManager", kBootManagerGuid));
+  EXPECT_FALSE(GetVariable(u"BootNowCount", kBootNowCountGuid));
+}
+
+TEST_F(BootOptionsTest, OptionNamesMatchWithoutRegardToCaseAndByTheirLength) {
+  StoreBootOption(1);
+  StoreOption(u"boot00a2", LoadOption(kActive, u"Lower", PathOf(2)));
+  StoreOption(u"Boot00011", LoadOption(kActive, u"Long", PathOf(3)));
+  StoreOption(u"Boot001", LoadOption(kActive, u"Short", PathOf(4)));
+  StoreOption(u"BootXYZW", LoadOption(kActive, u"Letters", PathOf(5)));
+  BuildBootOptionLists();
+  std::vector<uint16_t> numbers = Numbers();
+  std::ranges::sort(numbers);
+  EXPECT_EQ(numbers, (std::vector<uint16_t>{1, 0xA2}));
 }
 
 }  // namespace

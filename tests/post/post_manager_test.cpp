@@ -97,6 +97,23 @@ TEST_F(PostManagerTest, PopupMenuWithNothingToChooseIsRefused) {
   EXPECT_EQ(slots.ShowPopupMenu(nullptr, {}, {}, items, 2, &index), Status::Unsupported);
 }
 
+TEST_F(PostManagerTest, AnItemThatItsCallbackPassesOverHandsTheSelectionOn) {
+  const auto pass_over = [](uint64_t user_data, void*, uint16_t* index, void*) {
+    reinterpret_cast<PopupMenuItem*>(user_data)[*index].state = State::PassedOver;
+  };
+  PopupMenuItem items[] = {Item(), Item(), Item()};
+  items[1].callback = pass_over;
+  items[1].user_data = reinterpret_cast<uint64_t>(items);
+  uint16_t index = 1;
+  EXPECT_EQ(Run([&] { return slots.ShowPopupMenu(nullptr, StringId{0x20}, {}, items, 3, &index); },
+                [&] {
+                  firmware.keyboard.Press(u'\r');  // Runs the callback of the second item.
+                  firmware.keyboard.Press(u'\r');
+                }),
+            Status::Success);
+  EXPECT_EQ(index, 2);
+}
+
 TEST_F(PostManagerTest, TextEntryFiltersEveryPrintableCharacter) {
   char16_t digits[8] = u"";
   char16_t letters[8] = u"";
@@ -287,6 +304,43 @@ TEST_F(PostManagerTest, MessagesPrintedBeforeThePostScreenMoveBelowItsLogo) {
 
   Flow().post_messages_enabled = false;  // As while setup runs.
   EXPECT_EQ(slots.PrintPostMessage(u"fourth"), Status::Unsupported);
+}
+
+TEST_F(PostManagerTest, MessagesKeepTheirRowsWhenTheScreenNarrowsBeforeThePostScreen) {
+  ASSERT_EQ(firmware.console.Columns(), 80u);  // The console starts in its small mode.
+  for (const char16_t* text : {u"first", u"second", u"third"}) {
+    ASSERT_EQ(slots.PrintPostMessage(text), Status::Success);
+  }
+  ReflowScreenBuffer(80);
+  AdoptConsoleSize();
+  ASSERT_EQ(ScreenColumns(), 80);
+  SetPostAreaTop(3);
+  EXPECT_EQ(firmware.console.Row(3), u"first") << firmware.console.Dump();
+  EXPECT_EQ(firmware.console.Row(4), u"second");
+  EXPECT_EQ(firmware.console.Row(5), u"third");
+  EXPECT_EQ(slots.PrintPostMessage(u"fourth"), Status::Success);
+  EXPECT_EQ(firmware.console.Row(6), u"fourth");
+}
+
+TEST_F(PostManagerTest, LongLinesGoOnInTheNextRowAndALoneCarriageReturnStaysInItsOwn) {
+  SelectTextMode();
+  MessageArea().right = 80;
+  SetPostAreaTop(0);
+  ASSERT_EQ(slots.PrintPostMessage(String(120, u'a').c_str()), Status::Success);
+  EXPECT_EQ(firmware.console.Row(0), String(80, u'a'));
+  EXPECT_EQ(firmware.console.Row(1), String(40, u'a'));
+  ASSERT_EQ(slots.PrintPostMessage(u"one\r\ntwo\nthree"), Status::Success);
+  EXPECT_EQ(firmware.console.Row(2), u"one");
+  EXPECT_EQ(firmware.console.Row(3), u"two");
+  EXPECT_EQ(firmware.console.Row(4), u"three");
+
+  ASSERT_EQ(slots.SetPostCursor(0, 8), Status::Success);
+  ASSERT_EQ(slots.PrintAtPostCursor(u"A\rB", kPrintAtCursorMode), Status::Success);
+  EXPECT_EQ(firmware.console.Row(8), u"B");
+  uint64_t column = 0;
+  uint64_t row = 0;
+  ASSERT_EQ(slots.GetPostCursor(&column, &row), Status::Success);
+  EXPECT_EQ(std::pair(column, row), std::pair(uint64_t{1}, uint64_t{8}));
 }
 
 TEST_F(PostManagerTest, GraphicTextAndLeavingTheLogoNeedTheQuietBootScreen) {

@@ -9,7 +9,9 @@
 #include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_store.h"
+#include "platform/protocol.h"
 #include "platform/protocols/guids.h"
+#include "platform/protocols/post_manager.h"
 #include "platform/variable.h"
 #include "tests/doubles/engine_upcalls.h"
 #include "tests/firmware/firmware.h"
@@ -121,6 +123,7 @@ TEST_F(PageTables, AFailureLeavesThePrebuiltModelAndNoNotification) {
 }
 
 TEST_F(PageTables, ReportsTheVariableLimitAndGoesOn) {
+  test::RegisterEngineStrings();
   Ifr source = Ifr{}.FormSet(kDriverA);
   for (size_t i = Forms().variables.size() + 1; i < 299; ++i) {
     source.EfiVarStore(i, kDriverA, Format("V%d", i), 1);
@@ -133,6 +136,27 @@ TEST_F(PageTables, ReportsTheVariableLimitAndGoesOn) {
   ApplyPackageChanges();
   EXPECT_EQ(Forms().variables.size(), 300);
   EXPECT_TRUE(firmware_.console.Shows(u"Reached FBE Maximum supported variables"));
+}
+
+TEST_F(PageTables, ShowsALimitInABoxThatGoesAwayByItself) {
+  test::RegisterEngineStrings();
+  static std::vector<std::tuple<String, String, uint64_t>> boxes;
+  static PostManagerProtocol post_manager{.TimedInfoBox = [](const char16_t* title,
+                                                             const char16_t* text, uint64_t seconds,
+                                                             efi::EventHandle*) {
+    boxes.emplace_back(title, text, seconds);
+    return Status::Success;
+  }};
+  InstallProtocol(&post_manager);
+  Ifr source = Ifr{}.FormSet(kDriverA);
+  for (size_t i = Forms().variables.size() + 1; i < 300; ++i) {
+    source.EfiVarStore(i, kDriverA, Format("V%d", i), 1);
+  }
+  Publish(source.Form(1).End(2).Package());
+  StartSetup();
+  EXPECT_EQ(boxes, (std::vector<std::tuple<String, String, uint64_t>>{
+                       {u" Unrecoverable Error", u"Reached FBE Maximum supported variables", 20}}));
+  EXPECT_FALSE(firmware_.console.Shows(u"Reached FBE Maximum supported variables"));
 }
 
 // A complete prebuilt model: one page of driver A, then the board's two.

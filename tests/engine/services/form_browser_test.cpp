@@ -2,6 +2,7 @@
 
 #include "engine/questions/driver_call.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/strings/languages.h"
 #include "platform/protocol.h"
 #include "resources/string_id.h"
 #include "tests/engine/values_fixture.h"
@@ -46,10 +47,22 @@ TEST_F(FormBrowserTest, SendFormRunsSetupOverTheHandlesWithForms) {
     return Status::Timeout;
   };
   EXPECT_EQ(SendForm({EngineHiiHandle(), driver.hii_handle}), Status::Timeout);
-  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes,
+            (std::vector<Box>{{u"SendForm Unsupported",
+                               u"SendForm Not suppored Nestedly or from Valid Setup Context!"}}));
   EXPECT_TRUE(State().enter_setup);
   EXPECT_TRUE(State().send_form_handles.empty());
   EXPECT_EQ(upcalls.key_check_stops, 1);
+}
+
+TEST_F(FormBrowserTest, RefusesANestedSendFormInTheSetupLanguage) {
+  RecordMessageBoxes();
+  LanguageState() = "fr-FR";
+  const ScopedValue running{State().setup_active, true};
+  EXPECT_EQ(SendForm({driver.hii_handle}), Status::Unsupported);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0].title, u"SendForm non pris en charge");
+  EXPECT_TRUE(boxes[0].message.starts_with(u"SendForm n'est pas pris en charge"));
 }
 
 TEST_F(FormBrowserTest, DriverReadsItsEditData) {

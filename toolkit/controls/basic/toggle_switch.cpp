@@ -72,7 +72,7 @@ void CToggleSwitch::ApplyAttributes(AttributeList attributes) {
 void CToggleSwitch::SetData(Value value) {
   if (value.has_value()) {
     on_ = value.number_or(0) != 0;
-    NameLabels(u"ON", u"OFF");
+    NameLabels(engine::GetHiiString(StringId::SwitchOn), engine::GetHiiString(StringId::SwitchOff));
   }
   CControlBase::SetData(std::move(value));
 }
@@ -137,8 +137,10 @@ void CToggleSwitch::HeightChanged() {
 // The labels keep the first names that they are given.
 void CToggleSwitch::NameLabels(StringView on, StringView off) {
   if (labels_ == SwitchLabels::None || !left_label_.text().empty()) return;
-  left_label_.SetText(labels_ == SwitchLabels::OnOff ? on : u"PWM");
-  right_label_.SetText(labels_ == SwitchLabels::OnOff ? off : u"DC");
+  left_label_.SetText(labels_ == SwitchLabels::OnOff ? on
+                                                     : engine::GetHiiString(StringId::FanTypePwm));
+  right_label_.SetText(labels_ == SwitchLabels::OnOff ? off
+                                                      : engine::GetHiiString(StringId::FanTypeDc));
   ArrangeLabels();
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/strings/hii_strings.h"
 #include "platform/contains.h"
 #include "platform/format.h"
 #include "platform/graphics/bitmap.h"
+#include "resources/string_id.h"
 #include "toolkit/controls/navigation.h"
 #include "toolkit/core/text/text_view.h"
 
@@ -235,8 +237,8 @@ void CPicker::OpenPickerPopup() {
   KeepColumnsInRange();
   ShowColumns();
   ShowPanel(true);
-  LabelButton(*set_button_, u"Set", kSetLabelX);
-  LabelButton(*cancel_button_, u"Cancel", kCancelLabelX);
+  LabelButton(*set_button_, engine::GetHiiString(StringId::PickerSet), kSetLabelX);
+  LabelButton(*cancel_button_, engine::GetHiiString(StringId::Cancel), kCancelLabelX);
   panel_.Relayout();
   view().SetHeight(layout_->content_height() + 2 * content_inset().y);
 

@@ -1,0 +1,126 @@
+// The view tree's own rules: alignment, fitting, hit testing, listeners and what gives a view a
+// bitmap.
+#include <algorithm>
+
+#include "tests/toolkit/core/probe.h"
+#include "toolkit/core/loop/listener.h"
+
+namespace toolkit {
+namespace {
+
+using ViewTest = ProbeTest;
+
+TEST_F(ViewTest, AlignmentPlacesAViewInItsParentAndFollowsItsSize) {
+  CView& parent = AddView(content(), gfx::IntRect::FromXywh(0, 0, 101, 61));
+  CView& child = AddView(parent, gfx::IntRect::FromXywh(7, 9, 50, 20));
+  child.SetMarginX(4);
+  child.SetMarginY(3);
+
+  const struct {
+    Alignment horizontal, vertical;
+    int x, y;
+  } cases[] = {
+      {Alignment::Center, Alignment::Center, 25, 20},
+      {Alignment::Start, Alignment::End, 4, 38},
+      {Alignment::End, Alignment::Start, 47, 3},
+      {Alignment::None, Alignment::None, 47, 3},
+  };
+  for (const auto& c : cases) {
+    child.SetHAlign(c.horizontal);
+    child.SetVAlign(c.vertical);
+    EXPECT_EQ(std::pair(child.GetX(), child.GetY()), std::pair(c.x, c.y));
+  }
+  child.SetHAlign(Alignment::End);
+  child.SetWidth(21);
+  EXPECT_EQ(child.GetX(), 76);
+}
+
+TEST_F(ViewTest, AFittingViewTakesTheReachOfItsVisibleChildren) {
+  CView& parent = AddView(content(), gfx::IntRect::FromXywh(0, 0, 500, 500));
+  parent.SetFitBoth(true);
+  parent.SetFitExtra1(3);
+  parent.SetFitExtra2(4);
+  CView& near = AddView(parent, gfx::IntRect::FromXywh(10, 10, 40, 30));
+  CView& far = AddView(parent, gfx::IntRect::FromXywh(100, 200, 60, 50));
+  EXPECT_EQ(std::pair(parent.GetWidth(), parent.GetHeight()), std::pair(167, 250));
+
+  far.SetVisible(false);
+  parent.FitToChildren();
+  EXPECT_EQ(std::pair(parent.GetWidth(), parent.GetHeight()), std::pair(57, 40));
+  near.SetVisible(false);
+  parent.FitToChildren();
+  EXPECT_EQ(std::pair(parent.GetWidth(), parent.GetHeight()), std::pair(7, 0));
+}
+
+TEST_F(ViewTest, TheDeepestHitTestableViewIsHitAndOnlyClippingKeepsChildrenInside) {
+  Probe& button = AddProbe(content(), "button", {100, 100, 300, 200});
+  CView& label = AddView(button.view(), gfx::IntRect::FromXywh(10, 10, 50, 20));
+  CView& outside = AddView(button.view(), gfx::IntRect::FromXywh(250, 0, 50, 50));
+  outside.SetHitTestable(true);
+  CView& root = content();
+
+  EXPECT_EQ(root.HitTest(115, 115, HitMode::HitTestable), &button.view());
+  EXPECT_EQ(root.HitTest(115, 115, HitMode::Any), &label);
+  EXPECT_EQ(root.HitTest(370, 120, HitMode::HitTestable), &outside);
+  button.view().SetClipChildren(true);
+  EXPECT_EQ(root.HitTest(370, 120, HitMode::HitTestable), &root);
+  button.view().SetVisible(false);
+  EXPECT_EQ(root.HitTest(115, 115, HitMode::HitTestable), &root);
+}
+
+TEST_F(ViewTest, ListenersArePostedForTheChangesTheyAskedFor) {
+  CView& view = AddView(content(), gfx::IntRect::FromXywh(0, 0, 10, 10));
+  std::vector<std::string> heard;
+  const auto listen = [&](ViewChange changes, std::string name) -> CListener& {
+    return view.AddListener(changes, [&heard, name] { heard.push_back(name); });
+  };
+  CListener& width = listen(ViewChange::Width, "width");
+  listen(ViewChange::X, "x");
+  listen(ViewChange::Changed, "changed");
+  const auto run = [&] {
+    GetListenerList().RunPending();
+    std::ranges::sort(heard);
+    return std::exchange(heard, {});
+  };
+
+  view.SetX(0);  // The same value still counts.
+  EXPECT_EQ(run(), std::vector<std::string>{"x"});
+  view.SetWidth(20);
+  EXPECT_EQ(run(), (std::vector<std::string>{"changed", "width"}));
+  view.BringToFront();
+  EXPECT_EQ(run(), (std::vector<std::string>{"changed", "x"}));
+
+  view.RemoveListener(width);
+  view.SetWidth(30);
+  view.SetX(5);
+  EXPECT_EQ(run(), (std::vector<std::string>{"changed", "x"}));
+}
+
+TEST_F(ViewTest, ColoursAndFrameFlagsGiveAViewContentButNeverTakeItAway) {
+  using Setter = void (*)(CView&);
+  const struct {
+    const char* name;
+    Setter set;
+    bool content;
+  } cases[] = {
+      {"a background of 0", [](CView& view) { view.SetBackgroundColor(0); }, true},
+      {"a foreground", [](CView& view) { view.SetForegroundColor(gfx::kWhite); }, true},
+      {"glow on", [](CView& view) { view.SetGlow(true); }, true},
+      {"glow off", [](CView& view) { view.SetGlow(false); }, false},
+      {"no frame border", [](CView& view) { view.SetFrameBorder(false); }, false},
+      {"no frame fill", [](CView& view) { view.SetFrameFill(false); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CView& view = CView::Create(content());
+    ASSERT_FALSE(view.HasContent());
+    c.set(view);
+    EXPECT_EQ(view.HasContent(), c.content);
+    view.SetHasContent(true);
+    c.set(view);
+    EXPECT_TRUE(view.HasContent());
+  }
+}
+
+}  // namespace
+}  // namespace toolkit

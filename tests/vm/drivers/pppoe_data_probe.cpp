@@ -1,0 +1,27 @@
+// Reads the PPPoE session record as the driver that carries IP in the session would, from a timer,
+// and logs its 22 bytes whenever they change: "pppoe-data: 01 52 54 ...".
+
+#include "platform/debug.h"
+#include "platform/event.h"
+#include "platform/firmware.h"
+#include "platform/protocol.h"
+#include "platform/protocols/net_update.h"
+
+namespace {
+
+void Poll(efi::EventHandle, void*) {
+  static std::string last;
+  const auto* record = LocateProtocol<VelkPppoeData>();
+  if (!record) return;
+  std::string line = "pppoe-data:";
+  for (const uint8_t byte : AsBytes(*record)) line += Format(std::string_view{" %02x"}, byte);
+  if (std::exchange(last, line) != line) DebugPrint("%a\n", line);
+}
+
+}  // namespace
+
+Status EfiMain(efi::Handle, efi::SystemTable*) {
+  static const auto timer =
+      Event::Timer(efi::TimerDelay::Periodic, Milliseconds(50), Poll, nullptr);
+  return timer.error();
+}
