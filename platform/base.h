@@ -51,6 +51,8 @@ constexpr T AlignUp(T value, std::type_identity_t<T> alignment) {
 }
 
 // Gives a scoped enumeration of bit flags its operators. Use it in the enumeration's namespace.
+// E names a type, which parentheses would turn into a cast.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define DEFINE_FLAG_OPERATORS(E)                                                               \
   constexpr E operator|(E a, E b) { return E(std::to_underlying(a) | std::to_underlying(b)); } \
   constexpr E operator&(E a, E b) { return E(std::to_underlying(a) & std::to_underlying(b)); } \
@@ -58,6 +60,7 @@ constexpr T AlignUp(T value, std::type_identity_t<T> alignment) {
   constexpr E& operator|=(E& a, E b) { return a = a | b; }                                     \
   constexpr E& operator&=(E& a, E b) { return a = a & b; }                                     \
   static_assert(std::is_enum_v<E>)
+// NOLINTEND(bugprone-macro-parentheses)
 
 // Whether any bit of `flag` is set in `flags`.
 template <class E>

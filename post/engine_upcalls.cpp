@@ -41,6 +41,7 @@ void ShowNotice(StringView title, StringView message) {
 
 void PreserveGraphicsScreen(const std::function<void()>& draw) {
   post::PreservePostScreen([&draw] {
+    post::SavePostScreenForPrompt();
     draw();
     return true;
   });

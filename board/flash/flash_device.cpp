@@ -65,6 +65,8 @@ Status WriteBlock(FlashDeviceProtocol*, uint64_t offset, const void* data) {
 Status InstallFlashDevice() {
   Flash& flash = TheFlash();
   flash.cells.assign(settings::kFlashSize, kErased);
+  // The model is a string literal, so its text ends in a zero.
+  // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
   flash.protocol = {settings::kFlashSize, settings::kModel.data(), Read, WriteBlock};
   return InstallProtocol(&flash.protocol);
 }

@@ -77,7 +77,8 @@ Result<LegacyGroup> ParseLegacyGroup(Bytes value, size_t offset) {
 
 std::vector<LegacyGroup> ParseLegacyGroups(Bytes value) {
   std::vector<LegacyGroup> groups;
-  for (size_t offset = 0; auto group = ParseLegacyGroup(value, offset);) {
+  size_t offset = 0;
+  while (auto group = ParseLegacyGroup(value, offset)) {
     offset += group->size();
     groups.push_back(*std::move(group));
   }

@@ -11,7 +11,7 @@ constexpr size_t kLinksInFirstGroup = 7;
 }  // namespace
 
 void AddRootLink(FormsModel& model, efi::HiiHandle handle, PageIndex destination,
-                 IfrBuffer opcode) {
+                 const IfrBuffer& opcode) {
   auto& controls = model.pages[kRootPage].controls;
   const size_t spacers = model.root_link_count++ == kLinksInFirstGroup ? 2 : 1;
   controls.insert(controls.end(), spacers, model.root_spacer);

@@ -7,7 +7,7 @@ namespace engine {
 
 // Adds a link to `destination` behind its spacer. `opcode` is the link's REF, if it has one.
 void AddRootLink(FormsModel& model, efi::HiiHandle handle, PageIndex destination,
-                 IfrBuffer opcode = {});
+                 const IfrBuffer& opcode = {});
 
 // The link to the first form of a parsed form set. A form set that is parsed again keeps its link.
 void LinkFormSetOnRoot(FormsModel& model, efi::HiiHandle handle, PageIndex first_page);

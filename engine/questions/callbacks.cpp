@@ -106,6 +106,7 @@ Result<BrowserAction> ActionOf(CallbackRequest request) {
 }
 
 // Takes its own copy of the control: an action request may free the page that the caller's is on.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 Status ExchangeValue(const ControlRecord control, const Callee& callee, BrowserAction action,
                      ifr::ValueType type, const PendingChange& change) {
   CallbackValue value{control, change.typed_password};

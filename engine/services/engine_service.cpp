@@ -4,6 +4,7 @@
 #include "engine/forms/model.h"
 #include "engine/forms/setup_data_format.h"
 #include "engine/services/message_box.h"
+#include "engine/state.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/support/platform_services.h"
 #include "engine/upcalls.h"
@@ -89,11 +90,19 @@ Status FindBuffer(const char16_t* name, const Guid* guid, void** buffer, size_t*
   return Status::Success;
 }
 
+// The edit box and the profile page are screens of the graphical setup. The service outlives
+// setup, and outside it there is nothing to show them on.
 Status ShowTextInputDialog(efi::HiiHandle handle, StringId title, StringId prompt, char16_t* buffer,
                            size_t max_length) {
   if (!buffer) return Status::InvalidParameter;
+  if (!State().setup_active) return Status::NotReady;
   upcall::ShowEditBox(handle, title, prompt, buffer, max_length);
   return Status::Success;
+}
+
+Status OpenOcProfilePage(OcProfileCallback callback) {
+  if (!State().setup_active) return Status::NotReady;
+  return upcall::OpenOcProfilePage(callback);
 }
 
 void LoadStandardDefaults() { LoadDefaultValues(StandardDefaults()); }
@@ -107,7 +116,7 @@ EngineServiceProtocol engine_service{
     .GetGuiInputState = upcall::GuiInputState,
     .Reserved = [] { return uint64_t{0}; },
     .ShowTextInputDialog = ShowTextInputDialog,
-    .OpenOcProfilePage = upcall::OpenOcProfilePage,
+    .OpenOcProfilePage = OpenOcProfilePage,
     .LoadStandardDefaults = LoadStandardDefaults,
 };
 

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// Hook function.
+// Hook function, at every start of setup: installs the service the first time, and tells its
+// users each time that setup is ready.
 void InstallEngineServiceProtocol();
 
 // The cache's own bytes of a variable: what is written there is saved with the other values.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/strings/hii_strings.h"
 #include "platform/base.h"
 #include "platform/efi/hii.h"
 
@@ -15,8 +16,8 @@ inline constexpr std::string_view kDefaultLanguage = "en-US";
 
 struct Language {
   std::string code;
-  String name;         // in the language itself
-  StringId name_id{};  // that name in the engine's package list
+  String name;                   // in the language itself
+  StringId name_id = kNoString;  // that name in the engine's package list, once it is needed
 };
 
 // The languages that setup offers. The post flow fills it.

@@ -10,6 +10,10 @@ namespace engine {
 namespace {
 
 constexpr size_t kCodePoints = 0x10000;
+// A wide glyph is two columns.
+constexpr size_t kWidestGlyph = 2 * efi::kGlyphWidth;
+// Room for a line taller than a glyph, of which only a glyph's height is kept.
+constexpr size_t kRenderedRows = 2 * efi::kGlyphHeight;
 
 // In pixels, by code point; 0 where the font has not been asked yet.
 ByteVector& GlyphWidthCache() {
@@ -97,18 +101,26 @@ Result<TextImage> RenderStringImage(StringView text, efi::BltPixel foreground,
   const String terminated{text};
   const efi::FontDisplayInfo style{.foreground = foreground, .background = background};
 
-  efi::HiiRowInfo line{};
-  TRY(Render(font, terminated, style, FontImage{}.Receive(), &line));
-  if (line.line_width == 0) return TextImage{};
-
-  const size_t height = std::max<size_t>(line.line_height, efi::kGlyphHeight);
-  TextImage result{line.line_width, std::vector(line.line_width * height, background)};
-  efi::ImageOutput target{.width = static_cast<uint16_t>(result.width),
-                          .height = static_cast<uint16_t>(height),
-                          .bitmap = result.pixels.data()};
+  // One pass into a buffer that any line of the text fits: a font service that is asked to make
+  // the image itself may make one as large as a screen, which costs more than the drawing.
+  const size_t room = std::min<size_t>(text.size() * kWidestGlyph, UINT16_MAX);
+  if (room == 0) return TextImage{};
+  std::vector<efi::BltPixel> canvas(room * kRenderedRows, background);
+  efi::ImageOutput target{.width = static_cast<uint16_t>(room),
+                          .height = static_cast<uint16_t>(kRenderedRows),
+                          .bitmap = canvas.data()};
   efi::ImageOutput* image = &target;
-  TRY(Render(font, terminated, style, &image));
-  result.pixels.resize(result.width * efi::kGlyphHeight);
+  efi::HiiRowInfo line{};
+  TRY(Render(font, terminated, style, &image, &line));
+  const size_t width = std::min(line.line_width, room);
+  if (width == 0) return TextImage{};
+
+  TextImage result{width, {}};
+  result.pixels.reserve(width * efi::kGlyphHeight);
+  for (size_t row = 0; row < efi::kGlyphHeight; ++row) {
+    const auto start = canvas.begin() + static_cast<ptrdiff_t>(row * room);
+    result.pixels.insert(result.pixels.end(), start, start + static_cast<ptrdiff_t>(width));
+  }
   return result;
 }
 

@@ -45,6 +45,7 @@ void MarkDisabledEntries(VariableIndex index, ByteVector& value) {
     case variable::kBootOrder: return MarkDisabledOptions(OptionKind::Boot, value);
     case variable::kDriverOrder: return MarkDisabledOptions(OptionKind::Driver, value);
     case variable::kLegacyDevOrder: return MarkDisabledLegacyDevices(value);
+    default: return;
   }
 }
 

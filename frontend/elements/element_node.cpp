@@ -119,8 +119,11 @@ void ElementNode::PerformUpdates() {
   if (state_ == ControlState::Hidden) return;
 
   // A container places its children as they come, so a new control has to follow its siblings.
+  // The loops go by index, since any child's step may add to the list or drop the control.
+  // NOLINTBEGIN(modernize-loop-convert)
   for (size_t i = 0; i < children_.size() && control_; ++i) children_[i]->CreateNodeControls();
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->PerformUpdates();
+  // NOLINTEND(modernize-loop-convert)
 }
 
 void ElementNode::UpdateNodeOptions() {

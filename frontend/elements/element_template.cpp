@@ -99,11 +99,11 @@ ElementTemplate Clock(StyleKey style, Action action) {
           {.on_activate = IgnoringEvent(std::move(action))}};
 }
 
-ElementTemplate OptionList(StyleKey style, ListSource source) {
+ElementTemplate OptionList(StyleKey style, const ListSource& source) {
   return {ElementType::OptionList, style, ValueKind::Option, ListHandlers(source)};
 }
 
-ElementTemplate ComboBox(StyleKey style, ListSource source) {
+ElementTemplate ComboBox(StyleKey style, const ListSource& source) {
   return {ElementType::ComboBox, style, ValueKind::Option, ListHandlers(source)};
 }
 

@@ -66,8 +66,8 @@ struct ListSource {
   std::function<void(size_t index)> on_choose;
 };
 
-ElementTemplate OptionList(StyleKey style, ListSource source);
-ElementTemplate ComboBox(StyleKey style, ListSource source);
+ElementTemplate OptionList(StyleKey style, const ListSource& source);
+ElementTemplate ComboBox(StyleKey style, const ListSource& source);
 
 // Only where the platform's settings have not switched it off.
 ElementTemplate BrandMark();

@@ -28,7 +28,6 @@ namespace {
 
 namespace oc = style::oc_profile;
 using engine::ControlRecord;
-using engine::ControlType;
 
 constexpr StringView kProfileSuffix = u".CMO";
 constexpr StringView kSettingsSuffix = u"_setting.txt";

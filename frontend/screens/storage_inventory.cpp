@@ -156,8 +156,8 @@ std::optional<uint8_t> ChipsetControllerMode() {
   if (!chipset || !chipset->record) return std::nullopt;
   const uint8_t port = chipset->record->root_port;
   constexpr uint8_t kPortsPerDevice = 5;
-  if (port == ChipsetInfoProtocol::kNoRootPort || port >= 2 * kPortsPerDevice ||
-      !IsOneOf(chipset->record->pci_id, kChipsetIds))
+  static_assert(ChipsetInfoProtocol::kNoRootPort >= 2 * kPortsPerDevice, "it is out of range too");
+  if (port >= 2 * kPortsPerDevice || !IsOneOf(chipset->record->pci_id, kChipsetIds))
     return std::nullopt;
   const PciFunction bridge{0, static_cast<uint8_t>(port < kPortsPerDevice ? 2 : 1),
                            static_cast<uint8_t>(port % kPortsPerDevice + 1)};

@@ -4,6 +4,7 @@
 
 #include "engine/services/engine_service.h"
 #include "frontend/tools/fan_registers.h"
+#include "platform/graphics/geometry.h"
 #include "platform/hardware.h"
 #include "platform/protocol.h"
 #include "platform/protocols/guids.h"
@@ -76,7 +77,7 @@ Bytes VentraConfig() {
   return found && found->size() >= kVentraConfigSize ? Bytes{*found} : Bytes{};
 }
 
-uint32_t Round(float value) { return static_cast<uint32_t>(value + 0.5f); }
+uint32_t Round(float value) { return static_cast<uint32_t>(gfx::Round(value)); }
 
 size_t FanIndexOf(uint32_t fan_id) { return fan_id - kFirstFanId; }
 bool IsFanId(uint32_t fan_id) { return fan_id >= kFirstFanId && fan_id < kFirstFanId + kFans; }

@@ -5,6 +5,7 @@
 #include "engine/strings/hii_strings.h"
 #include "frontend/elements/tooltip.h"
 #include "platform/format.h"
+#include "platform/graphics/geometry.h"
 #include "resources/string_id.h"
 #include "toolkit/controls/control_base.h"
 
@@ -28,16 +29,16 @@ bool IsDragged(const CView& point) {
 }  // namespace
 
 uint32_t CFanPointPolicy::TemperatureAt(int x) {
-  return static_cast<uint32_t>(static_cast<float>(std::max(x, 0)) * 100 / kGraphWidth + 0.5f);
+  return static_cast<uint32_t>(gfx::Round(static_cast<float>(std::max(x, 0)) * 100 / kGraphWidth));
 }
 
 int CFanPointPolicy::PositionOf(uint32_t temperature) {
-  return static_cast<int>(static_cast<float>(temperature) * kGraphWidth / 100 + 0.5f);
+  return gfx::Round(static_cast<float>(temperature) * kGraphWidth / 100);
 }
 
 uint32_t CFanPointPolicy::PercentAt(int y) {
   const float rise = std::max(kGraphHeight - static_cast<float>(y), 0.0f);
-  return static_cast<uint32_t>(rise * 100 / kGraphHeight + 0.5f);
+  return static_cast<uint32_t>(gfx::Round(rise * 100 / kGraphHeight));
 }
 
 void CFanPointPolicy::ChildAdded(CView& view, CView& child) {

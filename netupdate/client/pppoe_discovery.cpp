@@ -516,7 +516,7 @@ void PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {
   record->token.packet.tx_data = &record->data;
   const Status status = service.mnp->Transmit(service.mnp, &record->token);
   if (Failed(status)) return DebugError("Mnp Transmit Fail\n");
-  record.release();  // The completion frees it.
+  (void)record.release();  // The completion frees it.
 }
 
 void SendPpp(PPPOE_SERVICE& service, PppProtocol protocol, Bytes packet) {

@@ -1,4 +1,5 @@
-// Published by the engine while setup runs: its cached variables and its dialogs.
+// Published by the engine when setup first starts, and left in place after it: its cached variables
+// and its dialogs. The edit box and the O.C. profile page answer Status::NotReady outside setup.
 #pragma once
 
 #include <cstddef>

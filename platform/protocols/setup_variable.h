@@ -11,8 +11,8 @@ struct SetupVariable {
   static constexpr const char16_t* kName = u"Setup";
   static constexpr Guid kGuid = kSetupVariableGuid;
 
-  // Of `boot_after_power_loss`.
-  static constexpr uint8_t kKeepFastBoot = 2;
+  // Of `boot_after_power_loss`: the machine comes back as it was when the power went.
+  static constexpr uint8_t kPowerLossLastState = 2;
   // Of `overclock_failure_code`.
   static constexpr uint8_t kOverclockFailed = 11;
   // Of `csm_mode` and `csm_support`.
@@ -55,6 +55,8 @@ struct SetupVariable {
   uint8_t discrete_tpm;
   uint8_t board_41[312];
 
+  // Written by the platform's overclocking recovery, which the reference board has not: a fast
+  // boot reads them to tell the CMOS check that the last overclock failed.
   uint8_t overclock_failure_code;
   uint8_t overclock_failure_check;
   uint8_t board_355[70];
@@ -81,6 +83,7 @@ struct SetupVariable {
   uint8_t board_457;
 };
 static_assert(sizeof(SetupVariable) == 458);
+static_assert(offsetof(SetupVariable, boot_after_power_loss) == 5);
 static_assert(offsetof(SetupVariable, tpm_enable) == 9);
 static_assert(offsetof(SetupVariable, tpm_active_state) == 13);
 static_assert(offsetof(SetupVariable, tpm_absent) == 18);

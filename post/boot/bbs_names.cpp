@@ -125,7 +125,7 @@ std::optional<String> ReadDescription(const efi::BbsTableEntry& entry) {
 Result<DevicePath> FindOptionRomDisk(const efi::BbsTableEntry& entry) {
   if (entry.device_type == efi::BbsDeviceType::CdRom) return Status::NotFound;
   for (const efi::Handle handle : LocateHandles<efi::BlockIoProtocol>()) {
-    const DevicePath path = DevicePath::OfHandle(handle).value_or({});
+    DevicePath path = DevicePath::OfHandle(handle).value_or({});
     for (const DevicePathNode& node : path.Nodes()) {
       const auto disk = node.As<efi::OptionRomDiskNode>();
       if (disk && disk->bus == entry.bus && disk->device == entry.device &&

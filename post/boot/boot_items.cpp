@@ -185,20 +185,21 @@ void BuildLanguageList() {
     languages.push_back(
         {std::string{code}, engine::GetHiiString(strings, StringId::LanguageName, code)});
   }
-  for (engine::Language& language : languages) {
-    language.name_id = engine::AddStringInAllLanguages(strings, language.name);
-  }
 }
 
 void FillLanguageOptions(ControlRecord& control) {
+  // The names get their ids in the engine's package only here: a boot that never shows the
+  // question spares itself a string for every name in every language.
+  const efi::HiiHandle strings = engine::EngineHiiHandle();
   std::vector<Choice> choices;
-  for (const engine::Language& language : engine::LanguageList()) {
+  for (engine::Language& language : engine::LanguageList()) {
+    if (language.name_id == engine::kNoString)
+      language.name_id = engine::AddStringInAllLanguages(strings, language.name);
     choices.push_back({language.name_id, static_cast<uint16_t>(choices.size())});
   }
   ReplaceOptions(control, choices);
 
   // The names are in the engine's package, so the question moves there with its own texts.
-  const efi::HiiHandle strings = engine::EngineHiiHandle();
   const auto move_text = [&](StringId id) {
     const String text = engine::GetHiiString(control.hii_handle, id);
     MovedText& moved = MovedTextOf(control.hii_handle, id);

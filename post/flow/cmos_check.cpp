@@ -43,7 +43,7 @@ void RunCmosCheck() {
   bool overclock_failed = false;
   if (StoredBootFlow() == BootFlow::Fast) {
     const SetupVariable setup = ReadSetupOptions().value_or({});
-    if (setup.fast_boot && setup.boot_after_power_loss != SetupVariable::kKeepFastBoot) {
+    if (setup.fast_boot && setup.boot_after_power_loss != SetupVariable::kPowerLossLastState) {
       cmos->Report();
     }
     cmos->cmos_failed = 0;

@@ -4,7 +4,6 @@
 
 #include "engine/hooks.h"
 #include "engine/passwords/setup_password.h"
-#include "engine/services/form_browser.h"
 #include "engine/support/platform_services.h"
 #include "engine/teardown.h"
 #include "engine/upcalls.h"
@@ -95,7 +94,7 @@ void WaitForTimeoutOrKey(uint16_t seconds) {
 bool RunPost() {
   BuildBootOptionLists();
   BuildLanguageList();
-  engine::FormatVersionStrings();
+  // The version lines are filled in when setup starts: nothing before it shows them.
   State().post_state = PostState::BootOptionsBuilt;
   uint16_t timeout = ReadTimeout();
   CallPostKeyCheckHook();

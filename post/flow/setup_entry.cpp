@@ -12,6 +12,7 @@
 #include "post/gui_provider.h"
 #include "post/input/key_reader.h"
 #include "post/screen/post_messages.h"
+#include "post/screen/post_screen.h"
 #include "post/upcalls.h"
 
 namespace post {
@@ -43,6 +44,7 @@ void RequirePassword(Password which) {
 bool CheckPasswordAtBoot() {
   if (State().password_access_level != AccessLevel::None) return false;
   if (!engine::GetSetupPasswordState().user) return false;
+  SavePostScreenForPrompt();
   RequirePassword(Password::User);
   return true;
 }

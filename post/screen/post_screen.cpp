@@ -35,6 +35,14 @@ void FitScreenToConsole() {
 
 bool ShowsLogo() { return Flow().quiet_boot && EngineGraphicsOutput(); }
 
+// What a prompt inside PreservePostScreen saved before it drew; prompts may nest.
+struct SavedPostScreen {
+  SavedPostScreen* outer = nullptr;
+  bool taken = false;
+  std::optional<ScreenPicture> logo;
+};
+SavedPostScreen* saved_post_screen = nullptr;
+
 // Draws at the top left of the text area, which is centred on the display. Returns the rows taken.
 int DrawPostLogo() {
   const Result<PoolBuffer> file = ReadFirmwareSection(kPostLogoFileGuid, efi::SectionType::Raw);
@@ -91,19 +99,25 @@ void DrawPostScreen() {
 }
 
 void PreservePostScreen(const std::function<bool()>& prompt) {
-  const std::optional<ScreenPicture> logo =
-      Flow().quiet_boot ? ScreenPicture::Take() : std::nullopt;
+  SavedPostScreen saved{.outer = std::exchange(saved_post_screen, &saved)};
+  ScopeExit leave{[&] { saved_post_screen = saved.outer; }};
   const SavedScreen messages = SaveScreenBuffer();
   if (!prompt()) return;
 
   Screen().current = *messages;
-  if (logo && ShowsLogo()) {
+  if (saved.logo && ShowsLogo()) {
     SetScreenMode(ScreenMode::Graphics);
-    logo->Show();
+    saved.logo->Show();
   } else if (!ShowsLogo()) {
     HideLogo();
     DrawPostScreen();
   }
+}
+
+void SavePostScreenForPrompt() {
+  SavedPostScreen* saved = saved_post_screen;
+  if (!saved || std::exchange(saved->taken, true)) return;
+  if (Flow().quiet_boot) saved->logo = ScreenPicture::Take();
 }
 
 }  // namespace post

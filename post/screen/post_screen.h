@@ -22,7 +22,13 @@ void InitPostScreen();
 // The text screen, with the messages printed so far.
 void DrawPostScreen();
 
-// Runs a prompt. When that answers that it has changed the screen, the screen is drawn again.
+// Runs a prompt. When that answers that it has changed the screen, the screen is drawn again: the
+// quiet-boot screen from the copy that SavePostScreenForPrompt took, else the text screen.
 void PreservePostScreen(const std::function<bool()>& prompt);
+
+// Called by a prompt before it draws over the power-on screen. Inside PreservePostScreen the first
+// call copies the quiet-boot screen, so that a boot that prompts for nothing reads back no pixels;
+// elsewhere it does nothing.
+void SavePostScreenForPrompt();
 
 }  // namespace post

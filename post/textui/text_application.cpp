@@ -97,6 +97,7 @@ Status TextApplication::AddPage(const engine::PageRecord& page) {
 
 void TextApplication::BindHotClicks() {
   for (const auto& table : {std::span{kLargeRegions}, std::span{kSmallRegions}}) {
+    // NOLINTNEXTLINE(modernize-loop-convert): the index is the region's number.
     for (size_t i = 0; i < table.size(); ++i) {
       auto object = std::make_unique<HotClickObject>(table[i]);
       object->SetNotify([this, region = Region{i}](UiObject& sender, const NotifyRecord&) {

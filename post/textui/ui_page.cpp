@@ -94,7 +94,9 @@ Status UiPage::OnAction(ActionRecord& action) {
   Status result = Status::Unsupported;
   for (const FrameKind kind : kActionOrder) {
     UiFrame* frame = Frame(kind);
-    if (frame && Succeeded(result = frame->OnAction(action))) break;
+    if (!frame) continue;
+    result = frame->OnAction(action);
+    if (Succeeded(result)) break;
   }
   if (Failed(result)) {
     if (engine::IsModalPage(index_)) {

@@ -85,7 +85,8 @@ std::vector<String> MemoControl::Lines() const {
 }
 
 Status MemoControl::OnTick() {
-  if (refresh_countdown_ == 0 || --refresh_countdown_ != 0) return Status::Unsupported;
+  if (refresh_countdown_ == 0) return Status::Unsupported;
+  if (--refresh_countdown_ != 0) return Status::Unsupported;
   refresh_countdown_ = record_.refresh_interval;
   return Status::Success;
 }

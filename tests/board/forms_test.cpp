@@ -4,7 +4,9 @@
 
 #include "board/boot/load_options.h"
 #include "engine/forms/model.h"
+#include "engine/ifr/accessors.h"
 #include "engine/questions/special_item.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/contains.h"
 #include "platform/protocols/guids.h"
@@ -74,6 +76,30 @@ TEST_F(BoardForms, TheDefaultStoresAgreeWithTheFactoryValues) {
   EXPECT_EQ(engine::StandardDefaults()[engine::variable::kSetup], factory);
   EXPECT_EQ(engine::StandardDefaults()[engine::variable::kBootTimeout], (ByteVector{3, 0}));
   EXPECT_EQ(engine::ManufacturingDefaults()[engine::variable::kBootTimeout], (ByteVector{0, 0}));
+}
+
+TEST_F(BoardForms, TheQuestionsOfSetupThatTheDriverReadsStoreWhereItReads) {
+  BootToSetup();
+  const std::pair<StringView, size_t> shared[] = {
+      {u"Num Lock at Boot", offsetof(SetupVariable, num_lock_at_boot)},
+      {u"Fast Boot", offsetof(SetupVariable, fast_boot)},
+      {u"After Power Loss", offsetof(SetupVariable, boot_after_power_loss)},
+      {u"Launch CSM", offsetof(SetupVariable, csm_mode)},
+      {u"Setup Mode", offsetof(SetupVariable, start_in_lumo_mode)},
+      {u"Boot Menu (F8)", offsetof(SetupVariable, boot_menu_disabled)},
+  };
+  for (const auto& [prompt, offset] : shared) {
+    std::vector<size_t> stored_at;
+    for (const engine::PageRecord& page : engine::Forms().pages) {
+      if (!page.hii_handle) continue;
+      for (const ControlRecord& control : page.controls) {
+        if (control.variable == engine::variable::kSetup &&
+            engine::GetHiiString(page.hii_handle, control.prompt, "en-US") == prompt)
+          stored_at.push_back(engine::GetQuestionVarOffset(control));
+      }
+    }
+    EXPECT_EQ(stored_at, std::vector{offset}) << fake::ToUtf8(prompt);
+  }
 }
 
 TEST_F(BoardForms, ADeletedBootOptionLeavesNvramAndTheList) {

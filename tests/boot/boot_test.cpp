@@ -116,6 +116,13 @@ TEST_F(Boot, NoTimeOutBootsAtOnce) {
   EXPECT_EQ(booted, std::vector{disk->Path()});
 }
 
+TEST_F(Boot, WithoutATimeOutAKeyHeldFromPowerOnStillOpensSetup) {
+  Store(u"Timeout", AsBytes(uint16_t{0}));
+  StoreOrder({OptionFor(disk->Path())});
+  BootToSetup();
+  EXPECT_TRUE(booted.empty());
+}
+
 TEST_F(Boot, ALoaderThatFailsIsReportedAndTheNextOptionBoots) {
   using efi::StatusCodeType;
   const DevicePath failing = DevicePath{disk->Path()}.AppendFile(u"\\failing.efi");

@@ -112,6 +112,7 @@ Status Display::Blt(efi::BltPixel* buffer, efi::BltOperation operation, const Ar
   if (width == 0 || height == 0 || (reads && !on_screen(x, y)) || (draws && !on_screen(to_x, to_y)))
     return Status::InvalidParameter;
   if (draws && drawn.size() < kDrawnAreasKept) drawn.push_back({to_x, to_y, width, height});
+  if (operation == VideoToBuffer) ++read_backs;
 
   const size_t stride = row_bytes ? row_bytes / sizeof(*buffer) : width;
   const size_t size = width * sizeof(*buffer);

@@ -41,6 +41,8 @@ class Display {
 
   // The areas that Blt has drawn to; only the first thousands are kept until the test clears it.
   std::vector<Area> drawn;
+  // How often Blt has copied pixels from the screen into a buffer.
+  size_t read_backs = 0;
 
  private:
   Status SetMode(uint32_t mode);

@@ -588,9 +588,12 @@ void Poll() {
   The().clock.Poll();
   if (!the_network) return;
   for (auto& card : NetworkAccess::Cards()) {
+    // By index: a delivery may open or close endpoints of the card.
+    // NOLINTBEGIN(modernize-loop-convert)
     for (size_t i = 0; i < card->udp.size(); ++i) DeliverUdp(*card->udp[i]);
     for (size_t i = 0; i < card->tcp.size(); ++i) DeliverTcp(*card->tcp[i]);
     for (size_t i = 0; i < card->mnp.size(); ++i) DeliverMnp(*card, *card->mnp[i]);
+    // NOLINTEND(modernize-loop-convert)
   }
 }
 

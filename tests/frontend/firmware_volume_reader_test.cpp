@@ -6,77 +6,23 @@
 #include "tests/firmware/firmware.h"
 #include "tests/support/gtest.h"
 #include "tests/support/paths.h"
+#include "tests/support/volume_builder.h"
 
 namespace frontend {
 namespace {
 
 using efi::FileType;
 using efi::SectionType;
+using test::volume::File;
+using test::volume::Section;
+using test::volume::StoredSection;
+using test::volume::Volume;
 
 constexpr Guid kWanted{"5B1F3C0E-8E21-4D6A-9C5B-0F7E2A9D4C31"};
-constexpr Guid kOther{"C3A0E4D2-17B9-4F58-A6E1-8D2B5C7F0A94"};
+constexpr Guid kOther = test::volume::kExtensionName;
 constexpr std::string_view kDriverStandIn = "the flash driver's stand-in";
 
 ByteVector Text(std::string_view text) { return {text.begin(), text.end()}; }
-
-ByteVector Section(SectionType type, Bytes data) {
-  const auto size = static_cast<uint32_t>(4 + data.size());
-  return ByteWriter{}
-      .Write(size | uint32_t{std::to_underlying(type)} << 24)
-      .WriteBytes(data)
-      .Take();
-}
-
-ByteVector Join(std::initializer_list<ByteVector> pieces, size_t alignment, uint8_t filler) {
-  ByteWriter out;
-  for (const ByteVector& piece : pieces)
-    out.Fill(-out.Size() % alignment, filler).WriteBytes(piece);
-  return out.Take();
-}
-
-ByteVector StoredSection(Bytes inner) {
-  return Section(
-      SectionType::Compression,
-      ByteWriter{}.Write(uint32_t(inner.size())).Write(uint8_t{0}).WriteBytes(inner).Take());
-}
-
-ByteVector File(const Guid& name, FileType type, std::initializer_list<ByteVector> sections,
-                bool large = false) {
-  const ByteVector body = Join(sections, 4, 0);
-  const size_t header = large ? 32 : 24;
-  const uint32_t size = large ? 0xFFFFFF : uint32_t(header + body.size());
-  ByteWriter out;
-  out.Write(name).Write(uint16_t{0}).Write(type).Write(uint8_t(large ? 1 : 0));
-  out.Write(uint8_t(size))
-      .Write(uint8_t(size >> 8))
-      .Write(uint8_t(size >> 16))
-      .Write(uint8_t{0xF8});
-  if (large) out.Write(uint64_t{header + body.size()});
-  return out.WriteBytes(body).Take();
-}
-
-ByteVector Volume(std::initializer_list<ByteVector> files, uint16_t extended_offset = 0) {
-  const ByteVector extension = ByteWriter{}.Write(kOther).Write(uint32_t{20}).Take();
-  ByteVector body = Join(files, 8, 0xFF);
-  const size_t header = 72;
-  if (extended_offset) body.insert(body.begin(), extension.begin(), extension.end());
-  const size_t length = AlignUp(header + AlignUp(body.size(), 8) + 8, 8);
-  ByteWriter out;
-  out.Fill(16).Write(Guid{"8C8CE578-8A3D-4F1C-9935-896185C32DD3"}).Write(uint64_t{length});
-  out.WriteBytes(Text("_FVH")).Write(uint32_t{0x4FEFF}).Write(uint16_t{header}).Write(uint16_t{0});
-  out.Write(extended_offset).Write(uint8_t{0}).Write(uint8_t{2}).Fill(header - 56);
-  out.WriteBytes(body);
-  if (extended_offset) {
-    // The extension sits right after the header, so files start 24 bytes later.
-    ByteVector image = out.Take();
-    image.insert(image.begin() + header + 20, 4, 0xFF);
-    image.resize(length, 0xFF);
-    return image;
-  }
-  ByteVector image = out.Take();
-  image.resize(length, 0xFF);
-  return image;
-}
 
 ByteVector DriverFile(const Guid& name = kWanted) {
   return File(name, FileType::Driver, {Section(SectionType::Pe32, Text("code"))});

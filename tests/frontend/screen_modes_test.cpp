@@ -20,7 +20,7 @@ TEST_F(ScreenModes, OnA1280By1024ScreenTheFrameIsScaledWhole) {
   // Each part keeps its place in the design, scaled.
   const gfx::IntPoint tab = Locate(u"Advanced");
   EXPECT_NEAR(tab.x, 368 * 1.25, 12);
-  EXPECT_NEAR(tab.y, 94 * 1024 / 768, 12);
+  EXPECT_NEAR(tab.y, 94 * 1024 / 768.0, 12);
   const gfx::IntPoint panel = Locate(u"Hardware Monitor");
   EXPECT_NEAR(panel.x, 951 * 1.25, 12);
   EXPECT_TRUE(Shows(u"Version 1.04.0100"));

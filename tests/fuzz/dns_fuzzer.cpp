@@ -4,6 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const DnsQuery query = *BuildDnsQuery(0x4242, "a.update.test");
-  DNS_CheckAnswer(query.bytes, query.qname_length, fuzz::AsInput(data, size));
+  (void)DNS_CheckAnswer(query.bytes, query.qname_length, fuzz::AsInput(data, size));
   return 0;
 }

@@ -13,17 +13,17 @@ constexpr size_t kAnswerLimit = 1480;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto packet = ParsePppPacket(fuzz::AsInput(data, size));
   if (!packet) return 0;
-  ParsePppOptions(packet->data);
+  (void)ParsePppOptions(packet->data);
   if (const auto lcp = LCP_Configure_Req_Check(packet->data, kOwnMagic, kFreshMagic, kAnswerLimit);
       lcp && lcp->answer.options.size() > kAnswerLimit)
     __builtin_trap();
-  LCP_Configure_Nak_Check(packet->data, kOwnMagic, kFreshMagic);
+  (void)LCP_Configure_Nak_Check(packet->data, kOwnMagic, kFreshMagic);
   if (const auto ipcp = NCP_Configure_Req_Check(packet->data, kAnswerLimit);
       ipcp && ipcp->answer.options.size() > kAnswerLimit)
     __builtin_trap();
   IpcpAddresses addresses{};
-  NCP_Configure_Nak_Check(packet->data, addresses, kAnswerLimit);
-  NCP_IP_Configure_Reject_Check(packet->data);
+  (void)NCP_Configure_Nak_Check(packet->data, addresses, kAnswerLimit);
+  (void)NCP_IP_Configure_Reject_Check(packet->data);
   if (const auto challenge = ParseChapChallenge(*packet))
     BuildChapResponse(*challenge, "password", "name");
   return 0;

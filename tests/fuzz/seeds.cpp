@@ -10,16 +10,19 @@
 
 #include "engine/boot/boot_option_record.h"
 #include "engine/boot/legacy_dev_order.h"
+#include "frontend/tools/firmware_volume_reader.h"
 #include "netupdate/client/dns_message.h"
 #include "netupdate/client/pppoe_frame.h"
 #include "platform/device_path.h"
 #include "platform/efi/console.h"
 #include "platform/efi/hii.h"
+#include "platform/protocols/flash.h"
 #include "tests/netupdate/message_builders.h"
 #include "tests/support/ifr_builder.h"
 #include "tests/support/nvar_builder.h"
 #include "tests/support/paths.h"
 #include "tests/support/setup_data_builder.h"
+#include "tests/support/volume_builder.h"
 
 namespace {
 
@@ -251,6 +254,47 @@ std::vector<ByteVector> PppPackets() {
   };
 }
 
+// Small images with the flash driver in every packing the reader opens. The one compressed by LZMA
+// is the driver's file of a generated update image, in a volume of its own.
+std::vector<ByteVector> FirmwareVolumes() {
+  using efi::FileType;
+  using efi::SectionType;
+  using namespace test::volume;
+  const ByteVector pe32 = Section(SectionType::Pe32, Text("driver"));
+  const ByteVector driver = File(kFlashDriverFileGuid, FileType::Driver, {pe32});
+  const ByteVector guided_data =
+      Join({ByteWriter{}.Write(kOtherGuid).Write(uint16_t{24}).Write(uint16_t{1}).Take(), pe32});
+  const ByteVector packed =
+      Join({ByteWriter{}.Write(uint32_t(pe32.size())).Write(uint8_t{1}).Take(), pe32});
+  const ByteVector volume = Volume({driver});
+  std::vector<ByteVector> images = {
+      volume,
+      Volume({File(kOtherGuid, FileType::Raw, {Text("raw")}), driver}, 72),
+      Volume({File(kOtherGuid, FileType::VolumeImage,
+                   {StoredSection(Section(SectionType::VolumeImage, volume))})}),
+      Volume({File(kFlashDriverFileGuid, FileType::Driver,
+                   {Section(SectionType::GuidDefined, guided_data),
+                    Section(SectionType::Compression, packed)},
+                   /*large=*/true)}),
+  };
+  constexpr uint16_t kCapsuleHeaderSize = sizeof(FirmwareCapsuleHeader);
+  images.push_back(ByteWriter{}
+                       .Write(kFirmwareCapsuleHeaderGuid)
+                       .Write(uint32_t{kCapsuleHeaderSize})
+                       .Write(uint32_t{0})
+                       .Write(uint32_t(kCapsuleHeaderSize + volume.size()))
+                       .Write(kCapsuleHeaderSize)
+                       .Write(uint16_t{0})
+                       .WriteBytes(volume)
+                       .Take());
+
+  const ByteVector generated = test::ReadFile(test::GeneratedPath("update_images/lzma_plain.cap"));
+  frontend::FirmwareVolumeReader reader;
+  if (const auto file = reader.FindFfsFile(generated, kFlashDriverFileGuid))
+    images.push_back(Volume({ToVector(file->whole)}));
+  return images;
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   const auto add = [&seeds](const char* target, const std::vector<ByteVector>& inputs) {
@@ -265,6 +309,7 @@ std::vector<Seed> AllSeeds() {
   add("config_string", ConfigStrings());
   add("load_option", LoadOptions());
   add("legacy_dev_order", LegacyDevOrders());
+  add("firmware_volume", FirmwareVolumes());
   add("zip", {test_net::ZipFile("A.CAP", ByteVector(300, 0x5A)), test_net::ZipFile("", {})});
   add("http", {Text("HTTP/1.1 200 OK\r\nContent-Length: 12\r\nX: y\r\n\r\n"),
                Text("HTTP/1.0 404 Not Found\r\nTransfer-Encoding: chunked\r\n"

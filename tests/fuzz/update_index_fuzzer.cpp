@@ -5,7 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::AsText(fuzz::AsInput(data, size));
   const UpdateIndex index = AnalyzeIdx(text);
-  NewestEntry(index);
-  GetPath(text, IndexEntry{});
+  (void)NewestEntry(index);
+  (void)GetPath(text, IndexEntry{});
   return 0;
 }

@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DownloadFileName(member->name);
   if (member->uncompressed_size > kInflateLimit) return 0;
   ByteVector output(member->uncompressed_size);
-  InflateZipMember(*member, output);
+  (void)InflateZipMember(*member, output);
   return 0;
 }

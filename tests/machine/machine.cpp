@@ -70,9 +70,10 @@ void Machine::PowerOn() {
   RunFor(kRestTime);
 }
 
+// Delete is held from power-on, as it must be when a saved time-out of 0 leaves no wait for it.
 void Machine::BootToSetup() {
-  PowerOn();
   firmware.keyboard.Press(Key::Delete);
+  PowerOn();
   ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)))
       << "Setup did not open.\n"
       << firmware.debug_log << firmware.console.Dump();

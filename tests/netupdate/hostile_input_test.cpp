@@ -73,7 +73,7 @@ TEST(HostileInput, ZipHeaders) {
     EXPECT_TRUE(Inside(ElementBytes(member->name), zip));
     if (member->uncompressed_size > 4096) return;
     ByteVector output(member->uncompressed_size);
-    InflateZipMember(*member, output);
+    (void)InflateZipMember(*member, output);
   });
 }
 
@@ -103,9 +103,9 @@ TEST(HostileInput, PppoeAndPppPackets) {
     if (const auto ipcp = NCP_Configure_Req_Check(packet->data, 64))
       EXPECT_LE(ipcp->answer.options.size(), 64u);
     IpcpAddresses addresses{};
-    NCP_Configure_Nak_Check(packet->data, addresses, 64);
-    NCP_IP_Configure_Reject_Check(packet->data);
-    ParseChapChallenge(*packet);
+    (void)NCP_Configure_Nak_Check(packet->data, addresses, 64);
+    (void)NCP_IP_Configure_Reject_Check(packet->data);
+    (void)ParseChapChallenge(*packet);
   });
 }
 

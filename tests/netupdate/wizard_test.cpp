@@ -391,7 +391,7 @@ TEST_F(Wizard, FixedAddressesAreCappedAsTypedAndTriedOnEachDevice) {
 }
 
 TEST_F(Wizard, TheLongestPromptsFitInRussian) {
-  const std::string_view russian{"ru-RU", 6};
+  const std::string_view russian{"ru-RU\0", 6};
   ASSERT_EQ(SetVariable(u"PlatformLang", efi::kGlobalVariableGuid, kVariableStored,
                         ElementBytes(russian)),
             Status::Success);

@@ -5,7 +5,6 @@
 
 namespace {
 
-using test_net::ZipFields;
 using test_net::ZipFile;
 
 const ByteVector kImage = [] {

@@ -27,8 +27,8 @@ class BootOptionsTest : public test::PostTest {
   }
 
   // Key#### for that option, with `keys` in its array and `claimed` in its key data.
-  static ByteVector KeyOption(uint16_t option, std::vector<efi::InputKey> keys, uint32_t claimed,
-                              uint32_t modifiers = 0) {
+  static ByteVector KeyOption(uint16_t option, const std::vector<efi::InputKey>& keys,
+                              uint32_t claimed, uint32_t modifiers = 0) {
     const ByteVector boot =
         GetVariable(Format(u"Boot%04X", option), efi::kGlobalVariableGuid).value_or({});
     ByteWriter out;

@@ -1,6 +1,7 @@
 #include "engine/passwords/setup_password.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/protocol.h"
+#include "post/post_state.h"
 #include "post/screen/graphics_modes.h"
 #include "post/screen/images.h"
 #include "post/screen/post_screen.h"
@@ -123,6 +124,48 @@ TEST_F(ScreenTest, ALogoWithoutPixelsDrawsNothing) {
     EXPECT_TRUE(!drawn || drawn->area.empty());
     EXPECT_TRUE(firmware.display.drawn.empty());
   }
+}
+
+TEST_F(ScreenTest, ThePostScreenIsReadBackOnlyForAPromptThatDraws) {
+  firmware.display.SetModes({{1024, 768}});
+  ASSERT_NE(LocateGraphicsOutput(), nullptr);
+  Flow().quiet_boot = true;
+  ASSERT_TRUE(DrawLogoImage(Bmp(300, 200), {Placement::Centre}, LogoFit::KeepMode));
+  const std::vector<uint32_t> logo = firmware.display.Pixels();
+  efi::GraphicsOutputProtocol& output = *EngineGraphicsOutput();
+  const auto cover_screen = [&] {
+    efi::BltPixel white{0xFF, 0xFF, 0xFF, 0};
+    output.Blt(&output, &white, efi::BltOperation::VideoFill, 0, 0, 0, 0, 1024, 768, 0);
+  };
+
+  firmware.display.read_backs = 0;
+  PreservePostScreen([] { return false; });
+  EXPECT_EQ(firmware.display.read_backs, 0u) << "no prompt, no copy";
+
+  // A prompt inside another saves and restores for itself; the outer one then has nothing to do.
+  PreservePostScreen([&] {
+    PreservePostScreen([&] {
+      SavePostScreenForPrompt();
+      SavePostScreenForPrompt();
+      cover_screen();
+      return true;
+    });
+    EXPECT_EQ(firmware.display.Pixels(), logo);
+    return false;
+  });
+  EXPECT_EQ(firmware.display.read_backs, 1u);
+  EXPECT_EQ(firmware.display.Pixels(), logo);
+
+  PreservePostScreen([&] {
+    SavePostScreenForPrompt();
+    cover_screen();
+    return true;
+  });
+  EXPECT_EQ(firmware.display.Pixels(), logo) << "the logo is back after the prompt";
+
+  firmware.display.read_backs = 0;
+  SavePostScreenForPrompt();
+  EXPECT_EQ(firmware.display.read_backs, 0u) << "outside a prompt there is nothing to save for";
 }
 
 }  // namespace

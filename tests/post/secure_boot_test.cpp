@@ -23,7 +23,7 @@ struct ListShape {
 };
 
 // A signature list whose signatures are `data`, each led by the owner's GUID.
-ByteVector SignatureList(std::vector<ByteVector> data, ListShape shape = {}) {
+ByteVector SignatureList(const std::vector<ByteVector>& data, ListShape shape = {}) {
   ByteWriter signatures;
   for (const ByteVector& one : data) signatures.Write(kOwner).WriteBytes(one);
   const auto size = static_cast<uint32_t>(kListHead + signatures.View().size());

@@ -3,6 +3,9 @@
 //   MONKEY_SEED=<seed> MONKEY_EVENTS=<count> TEST_TIME_LIMIT=<seconds> \
 //     build/host/tests/robustness_tests --gtest_filter='Monkey.*'
 //
+// Without MONKEY_SEED the seed is fixed, so that the suite gives the same run every time;
+// MONKEY_SEED=random draws a new one, which the run prints.
+//
 // No key or item is left out. Whatever ends setup (F10, a save and reset, Continue, a boot, a reset
 // without saving) ends a phase: the next phase powers on again with what NVRAM kept, and the events
 // go on. No event may crash, hang or upset a sanitizer, and a phase may change only the variables
@@ -26,6 +29,7 @@ namespace {
 
 // About a minute of the test's time under the sanitizers.
 constexpr uint64_t kDefaultEvents = 1500;
+constexpr uint64_t kDefaultSeed = 20261229;
 // Far longer than any event takes: only a hang gets here.
 constexpr unsigned kEventTimeLimitSeconds = 60;
 constexpr size_t kEventsShownOnFailure = 30;
@@ -35,6 +39,13 @@ constexpr Guid kSaveCountGuid{"81C76078-BFDE-4368-9790-570914C01A65"};
 uint64_t FromEnvironment(const char* name, uint64_t otherwise) {
   const char* text = std::getenv(name);
   return text && *text ? std::strtoull(text, nullptr, 0) : otherwise;
+}
+
+uint64_t SeedFromEnvironment() {
+  const char* text = std::getenv("MONKEY_SEED");
+  if (text && std::string_view{text} == "random")
+    return std::random_device{}() | uint64_t{std::random_device{}()} << 32;
+  return FromEnvironment("MONKEY_SEED", kDefaultSeed);
 }
 
 template <typename... Arguments>
@@ -226,7 +237,7 @@ class Monkey : public Machine {
 };
 
 TEST_F(Monkey, RandomInputBreaksNothingAndChangesOnlyWhatSetupWrites) {
-  const uint64_t seed = FromEnvironment("MONKEY_SEED", std::random_device{}());
+  const uint64_t seed = SeedFromEnvironment();
   const uint64_t events = FromEnvironment("MONKEY_EVENTS", kDefaultEvents);
   SCOPED_TRACE("MONKEY_SEED=" + std::to_string(seed) + " MONKEY_EVENTS=" + std::to_string(events));
   test::ChildResult carry;

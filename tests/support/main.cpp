@@ -70,7 +70,7 @@ bool Finish(std::map<pid_t, Child>& running) {
   int status = 0;
   const Child child = running.extract(wait(&status)).mapped();
   if (status != 0) {
-    std::rewind(child.output);
+    std::fseek(child.output, 0, SEEK_SET);
     for (int c; (c = std::fgetc(child.output)) != EOF;) std::putchar(c);
     const bool hung = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
     std::printf("%s: %s\n\n", hung ? "TIMED OUT" : "FAILED", child.name.c_str());

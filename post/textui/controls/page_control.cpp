@@ -83,7 +83,8 @@ bool PageControl::IsSelect(const ActionRecord& action) const {
 }
 
 bool PageControl::CountDown() {
-  if (refresh_countdown_ == 0 || --refresh_countdown_ != 0) return false;
+  if (refresh_countdown_ == 0) return false;
+  if (--refresh_countdown_ != 0) return false;
   refresh_countdown_ = record_.refresh_interval;
   return true;
 }

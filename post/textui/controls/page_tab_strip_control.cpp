@@ -40,7 +40,7 @@ Status PageTabStripControl::Focus(bool focus) {
 }
 
 String PageTabStripControl::TabTitle(const Tab& tab) const {
-  const String title = engine::GetHiiString(tab.handle, tab.title);
+  String title = engine::GetHiiString(tab.handle, tab.title);
   if (TextColumns(title) <= TitleWidth() - 4) return title;
   return String{CutToColumns(title, TitleWidth() - 5)} + u"...";
 }

@@ -1,6 +1,7 @@
 #include "engine/services/board_hooks.h"
 #include "engine/services/engine_service.h"
 #include "engine/services/setup_status.h"
+#include "engine/state.h"
 #include "platform/byte_reader.h"
 #include "platform/pool.h"
 #include "platform/protocol.h"
@@ -9,6 +10,7 @@
 #include "platform/protocols/guids.h"
 #include "platform/protocols/reset_request.h"
 #include "platform/protocols/setup_status.h"
+#include "tests/doubles/engine_upcalls.h"
 #include "tests/engine/values_fixture.h"
 
 namespace engine {
@@ -66,6 +68,23 @@ TEST_F(ServicesTest, MessageByIdAnswersWithTheButton) {
   RecordMessageBoxes();
   EXPECT_EQ(show(&request, 3), 1);
   EXPECT_EQ(boxes, (std::vector<Box>{{u"Title", u"Text"}}));
+}
+
+TEST_F(ServicesTest, TheSetupScreensOfTheServiceWaitForSetup) {
+  InstallEngineServiceProtocol();
+  const auto* service = LocateProtocol<EngineServiceProtocol>();
+  char16_t buffer[8] = u"old";
+  ::test::EngineUpcalls().edit_box_text = u"new";
+  const OcProfileCallback callback = [](OcProfileMode, uint64_t*, uint8_t**) { return 0; };
+
+  EXPECT_EQ(service->ShowTextInputDialog(nullptr, {}, {}, buffer, 7), Status::NotReady);
+  EXPECT_EQ(String{buffer}, u"old");
+  EXPECT_EQ(service->OpenOcProfilePage(callback), Status::NotReady);
+
+  const ScopedValue running{State().setup_active, true};
+  EXPECT_EQ(service->ShowTextInputDialog(nullptr, {}, {}, buffer, 7), Status::Success);
+  EXPECT_EQ(String{buffer}, u"new");
+  EXPECT_EQ(service->OpenOcProfilePage(callback), Status::LoadError) << "the page's own answer";
 }
 
 TEST_F(ServicesTest, PendingResetIsPerformed) {

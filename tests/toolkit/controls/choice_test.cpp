@@ -48,7 +48,8 @@ bool ShowsRow(const COptionList& list, size_t index) {
 class OptionListTest : public ControlsTest {
  protected:
   COptionList& AddList(OptionTable table, size_t chosen = 0, Style style = {}) {
-    auto& list = Fill(Add<COptionList>(content(), {100, 100, 300, 100}, style), table, chosen);
+    auto& list =
+        Fill(Add<COptionList>(content(), {100, 100, 300, 100}, style), std::move(table), chosen);
     Focus(Focusable(list));
     return list;
   }

@@ -154,7 +154,8 @@ TEST_F(CompositorTest, TreeOfTextImagesOpacityAndRotationFollowsThePointer) {
   const gfx::Color veiled = PixelAt(400, 280);
   for (const auto [channel, window_level] :
        {std::pair{&gfx::RedOf, 0x20}, {&gfx::GreenOf, 0x30}, {&gfx::BlueOf, 0x40}}) {
-    EXPECT_NEAR(channel(veiled), (window_level + 0xFF) / 2, 1);
+    const int halfway = (window_level + 0xFF) / 2;
+    EXPECT_NEAR(channel(veiled), halfway, 1);
   }
   EXPECT_NE(PixelAt(238, 198), PixelAt(238, 198 + 8));  // Checkers, turned.
   ASSERT_TRUE(EqualsFullRepaint());

@@ -71,7 +71,7 @@ TEST_F(ViewTest, TheDeepestHitTestableViewIsHitAndOnlyClippingKeepsChildrenInsid
 TEST_F(ViewTest, ListenersArePostedForTheChangesTheyAskedFor) {
   CView& view = AddView(content(), gfx::IntRect::FromXywh(0, 0, 10, 10));
   std::vector<std::string> heard;
-  const auto listen = [&](ViewChange changes, std::string name) -> CListener& {
+  const auto listen = [&](ViewChange changes, const std::string& name) -> CListener& {
     return view.AddListener(changes, [&heard, name] { heard.push_back(name); });
   };
   CListener& width = listen(ViewChange::Width, "width");

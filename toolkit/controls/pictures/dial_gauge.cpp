@@ -119,7 +119,8 @@ void CDialGauge::HeightChanged() {
 
 void CDialGauge::DrawTick(gfx::Canvas& canvas, bool major) const {
   const Tick& tick = major ? kMajorTick : kMinorTick;
-  const auto x = static_cast<float>(view().GetWidth() / 2);
+  const int middle = view().GetWidth() / 2;  // The tick stands on a whole pixel.
+  const auto x = static_cast<float>(middle);
   canvas.DrawLine({x, GetTickTop()}, {x, GetTickTop() + tick.length},
                   {.color = tick.color, .antialias = true, .stroke_width = tick.width});
 }

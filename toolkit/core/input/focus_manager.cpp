@@ -12,6 +12,7 @@ namespace toolkit {
 namespace {
 
 template <typename Iterator>
+// NOLINTNEXTLINE(performance-unnecessary-value-param): iterators go by value.
 CView* FirstEnabled(Iterator begin, Iterator end) {
   const auto found = std::find_if(begin, end, [](const auto& node) { return node.enabled; });
   return found == end ? nullptr : found->view;

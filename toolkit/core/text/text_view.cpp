@@ -164,9 +164,9 @@ void CTextView::AlignHorizontally() {
   if (alignment != Alignment::Center && alignment != Alignment::End) return;
   const int view_width = view().GetWidth();
   const auto text_width = static_cast<float>(WidestLine(block_.text, block_.paint));
-  block_.rect.left = alignment == Alignment::Center
-                         ? static_cast<float>(view_width / 2) - text_width / 2
-                         : static_cast<float>(view_width) - text_width;
+  const int centre = view_width / 2;  // A whole pixel.
+  block_.rect.left = alignment == Alignment::Center ? static_cast<float>(centre) - text_width / 2
+                                                    : static_cast<float>(view_width) - text_width;
 }
 
 }  // namespace toolkit
