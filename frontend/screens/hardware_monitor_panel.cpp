@@ -45,6 +45,7 @@ struct MonitorLine {
 struct MonitorState {
   std::vector<MonitorLine> lines;
   size_t next_line = 0;
+  bool filled = false;
 };
 
 MonitorState state;
@@ -80,8 +81,6 @@ ElementTemplate HardwareMonitorPanel() {
   AddGroup(readings, StringId::MonitorCpu, kCpuItems);
   AddGroup(readings, StringId::MonitorMemory, kMemoryItems);
   AddGroup(readings, StringId::MonitorVoltage, kVoltageItems);
-  // The first frame shows readings; from then on one line is read a tick.
-  for (MonitorLine& line : state.lines) line.text = GetSystemSummaryText(line.kind);
   // clang-format off
   return Container(ElementType::Page, monitor::kPanel, {
       Image(monitor::kEdge),
@@ -95,6 +94,14 @@ ElementTemplate HardwareMonitorPanel() {
 
 void CycleMonitorLine() {
   if (IsPointerBusy()) return;
+  // Reading every line costs several frames, too many for setup's first one: the first tick after
+  // it reads them all, and from then on one line is read a tick.
+  if (!state.filled) {
+    for (MonitorLine& line : state.lines) line.text = GetSystemSummaryText(line.kind);
+    state.filled = true;
+    AdvancedFrame().FindNodeByKey(monitor::kReadings)->Refresh(UpdateState::Value);
+    return;
+  }
   MonitorLine& line = state.lines[state.next_line];
   if (std::optional<String> text = GetSystemSummaryText(line.kind)) line.text = std::move(text);
 

@@ -42,7 +42,7 @@ TEST_F(PlatformInfo, ReadingsAreRedOutsideTheirBand) {
   EXPECT_EQ(GetSystemSummaryText(SummaryKind::Memory), u"16384 MB (DDR4 3200MHz)");
 }
 
-TEST_F(PlatformInfo, TheHardwareMonitorShowsReadingsFromItsFirstFrame) {
+TEST_F(PlatformInfo, TheHardwareMonitorReadsEveryLineAtItsFirstTick) {
   BootToSetup();
   EXPECT_TRUE(Shows(u"36.25x"));
   EXPECT_TRUE(Shows(u"16384 MB"));
