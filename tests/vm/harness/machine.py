@@ -21,6 +21,7 @@ TIMEOUT = 60  # seconds; generous, since every wait ends as soon as its conditio
 POLL_INTERVAL = 0.05
 # The firmware takes one key of a burst and drops the rest, so keys come at a typist's pace.
 KEY_INTERVAL = 0.15
+ECHO_TIMEOUT = 3  # seconds for a key's effect to show before the next key goes out anyway
 POINTER_INTERVAL = 0.08
 DOUBLE_CLICK_TIME = 0.5
 TABLET_RANGE = 0x7FFF
@@ -55,6 +56,7 @@ class Machine:
         self._process = self._qmp = self._socket_folder = self._slot = None
         self._log_start = 0
         self._last_click = (None, 0)
+        self._unanswered_key = None
         if isinstance(disk, dict):
             disk = self._write_files(self.folder / "disk", disk)
         drivers = [test_driver(d) if isinstance(d, str) else d for d in drivers]
@@ -70,6 +72,7 @@ class Machine:
         self.hardware.qmp = Path(self._socket_folder.name) / "qmp"
         self.hardware.debug_log.write_bytes(b"")
         self._log_start = 0
+        self._unanswered_key = None
         self._slot = MachineSlot()
         with open(self.folder / "qemu.log", "wb") as output:
             self._process = subprocess.Popen(
@@ -97,6 +100,7 @@ class Machine:
     def reset(self):
         """Presses the reset button and waits for the next power-on flow."""
         self._log_start = len(self.log)
+        self._unanswered_key = None
         self._qmp("system_reset")
         self.wait_for_reset()
 
@@ -173,8 +177,10 @@ class Machine:
     def press(self, *keys):
         """Presses keys in turn: "down", "enter", "f10", "shift+tab", "ctrl+f2", "+", "A"."""
         for key in keys:
+            self._await_echo()
             codes = key_codes(key)
             strokes = [(code, True) for code in codes] + [(code, False) for code in codes[::-1]]
+            self._unanswered_key = self.screen()
             self._send(*[("key", {"down": down, "key": {"type": "qcode", "data": code}})
                          for code, down in strokes])
             time.sleep(KEY_INTERVAL)
@@ -293,6 +299,20 @@ class Machine:
             return Qmp(self.hardware.qmp)
         except (FileNotFoundError, ConnectionRefusedError):
             return None
+
+    def _await_echo(self):
+        """Waits, for a few seconds at most, until the screen has answered the last key.
+
+        The firmware keeps the first key of a burst and drops the rest, and a busy host can hold
+        a key back until the next one arrives; so no key goes out before the one before it has
+        changed the screen, unless it changes nothing visible.
+        """
+        if self._unanswered_key is None:
+            return
+        deadline = time.monotonic() + ECHO_TIMEOUT
+        while not self.screen().difference(self._unanswered_key) and time.monotonic() < deadline:
+            time.sleep(POLL_INTERVAL)
+        self._unanswered_key = None
 
     def _send(self, *events):
         self._qmp("input-send-event", events=[{"type": t, "data": data} for t, data in events])

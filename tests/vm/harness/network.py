@@ -7,13 +7,14 @@ from a folder of the test's. Nothing is routed out of the namespace, and every s
 log and its pid into the folder given.
 """
 
-import signal
 import subprocess
 import sys
 import textwrap
 import time
 import zipfile
 from pathlib import Path
+
+from .namespace import Namespace, end
 
 TAP = "board0"
 BRIDGE = "uplink0"
@@ -35,38 +36,24 @@ class Network:
     def __init__(self, folder):
         self.folder = Path(folder).resolve()  # The servers change their working folder.
         self.www = self.folder / "www"
-        self._holder = None
+        self._namespace = Namespace(BRIDGE, TAP)
         self._servers = {}
 
     @property
     def launcher(self):
         """The command prefix that runs a program (QEMU) inside the namespace."""
-        return ["nsenter", f"--net=/proc/{self._holder.pid}/ns/net", "--"]
+        return self._namespace.launcher
 
     def run(self, *command, check=True):
-        return subprocess.run([*self.launcher, *command], check=check, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        return self._namespace.run(*command, check=check)
 
     def start(self):
         self.folder.mkdir(parents=True, exist_ok=True)
         self.www.mkdir(exist_ok=True)
-        # The namespace lives as long as this process, which sleeps in it.
-        self._holder = subprocess.Popen(["unshare", "--net", "--", "sleep", "infinity"],
-                                        stdin=subprocess.DEVNULL)
-        self._wait(lambda: Path(f"/proc/{self._holder.pid}/ns/net").resolve() !=
-                   Path("/proc/self/ns/net").resolve() and self._holder.poll() is None,
-                   "the namespace")
-        for command in (
-                ("ip", "link", "set", "lo", "up"),
-                ("ip", "link", "add", BRIDGE, "type", "bridge"),
-                ("ip", "tuntap", "add", "dev", TAP, "mode", "tap"),
-                ("ip", "link", "set", TAP, "master", BRIDGE),
-                ("ip", "addr", "add", f"{ROUTER}/{PREFIX}", "dev", BRIDGE),
-                ("ip", "addr", "add", f"{RESOLVER}/32", "dev", "lo"),
-                ("ip", "addr", "add", f"{UPDATE_SERVER}/32", "dev", "lo"),
-                ("ip", "link", "set", TAP, "up"),
-                ("ip", "link", "set", BRIDGE, "up")):
-            self.run(*command)
+        self._namespace.open()
+        for address, device in ((f"{ROUTER}/{PREFIX}", BRIDGE), (f"{RESOLVER}/32", "lo"),
+                                (f"{UPDATE_SERVER}/32", "lo")):
+            self.run("ip", "addr", "add", address, "dev", device)
         self.start_dnsmasq()
         self.start_nginx()
         return self
@@ -74,10 +61,7 @@ class Network:
     def stop(self):
         for name in list(self._servers):
             self.stop_server(name)
-        if self._holder:
-            self._holder.terminate()
-            self._holder.wait()
-            self._holder = None
+        self._namespace.close()
 
     # Servers
 
@@ -156,15 +140,8 @@ class Network:
 
     def stop_server(self, name):
         process = self._servers.pop(name, None)
-        if process is None:
-            return
-        if process.poll() is None:
-            process.send_signal(signal.SIGTERM)
-            try:
-                process.wait(timeout=STARTUP)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        if process is not None:
+            end(process)
 
     def log(self, name):
         """The server's log; the output of those that keep none."""

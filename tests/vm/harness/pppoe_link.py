@@ -10,6 +10,8 @@ import threading
 import time
 from pathlib import Path
 
+from .namespace import Namespace, end
+
 BRIDGE = "br0"
 TAP = "board0"
 BRIDGE_MAC = "02:00:5e:00:53:01"
@@ -27,44 +29,25 @@ class PppoeLink:
     def __init__(self, folder):
         self.folder = Path(folder)
         self.capture_file = self.folder / "bridge.pcap"
-        self._holder = None
+        self._link = Namespace(BRIDGE, TAP, BRIDGE_MAC)
         self._processes = []
 
     def __enter__(self):
         self.folder.mkdir(parents=True, exist_ok=True)
-        # The namespace lives as long as this process, which does nothing else.
-        self._holder = subprocess.Popen(["unshare", "--net", "--", "sleep", "infinity"])
-        own = os.stat("/proc/self/ns/net").st_ino
-        deadline = time.monotonic() + STOP_WAIT
-        while os.stat(self._namespace).st_ino == own:
-            assert time.monotonic() < deadline, "the network namespace was not made"
-            time.sleep(0.01)
-        for command in (["ip", "link", "set", "lo", "up"],
-                        ["ip", "link", "add", BRIDGE, "address", BRIDGE_MAC, "type", "bridge",
-                         "forward_delay", "0"],
-                        ["ip", "tuntap", "add", "dev", TAP, "mode", "tap"],
-                        ["ip", "link", "set", TAP, "master", BRIDGE],
-                        ["ip", "link", "set", TAP, "up"],
-                        ["ip", "link", "set", BRIDGE, "up"]):
-            self.run(command)
+        self._link.open()
         return self
 
     def __exit__(self, *exception):
         for process in reversed(self._processes):
-            self._end(process)
-        self._end(self._holder)
-
-    @property
-    def _namespace(self):
-        return f"/proc/{self._holder.pid}/ns/net"
+            end(process)
+        self._link.close()
 
     @property
     def launcher(self):
-        return ["nsenter", f"--net={self._namespace}"]
+        return self._link.launcher
 
     def run(self, command):
-        return subprocess.run([*self.launcher, *command], check=True, capture_output=True,
-                              text=True).stdout
+        return self._link.run(*command).stdout
 
     def start(self, command, **options):
         """A process in the namespace, ended with the link."""
@@ -79,7 +62,7 @@ class PppoeLink:
         def open_inside():
             # Only this short-lived thread enters the namespace; the socket stays in it.
             libc = ctypes.CDLL(None, use_errno=True)
-            descriptor = os.open(self._namespace, os.O_RDONLY)
+            descriptor = os.open(self._link.path, os.O_RDONLY)
             try:
                 if libc.setns(descriptor, CLONE_NEWNET) != 0:
                     made["error"] = OSError(ctypes.get_errno(), "setns")
@@ -129,13 +112,3 @@ class PppoeLink:
         """Frames from `mac` that tshark finds malformed or warns about."""
         return self.frames(f"eth.src == {mac} && (_ws.malformed || _ws.expert.severity >= warning)",
                            "frame.number", "_ws.col.Protocol", "_ws.col.Info", "_ws.expert.message")
-
-    @staticmethod
-    def _end(process):
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(STOP_WAIT)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
