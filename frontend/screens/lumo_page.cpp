@@ -63,6 +63,7 @@ constexpr StringId kTuningModeNames[] = {StringId::TuningPowerSaving, StringId::
 constexpr uint8_t kTuningModeCount = std::size(kTuningModeNames);
 static_assert(std::size(style::lumo::kModeButtons) == kTuningModeCount);
 static_assert(std::size(style::lumo::kTuningImages) == kTuningModeCount);
+static_assert(std::size(style::lumo::kTuningRings) == kTuningModeCount);
 constexpr size_t kSetupTuningModeOffset = offsetof(SetupVariable, system_tuning_mode);
 
 constexpr size_t kStoragePorts = std::size(lumo::kPortLines);
@@ -88,6 +89,12 @@ struct LumoState {
 };
 
 LumoState state;
+
+template <class Control>
+Control* LumoControl(StyleKey key) {
+  ElementNode* node = LumoWindow().FindNodeByKey(key);
+  return node ? node->control_as<Control>() : nullptr;
+}
 
 String NoReading() { return engine::GetHiiString(StringId::MonitorNoReading); }
 
@@ -186,25 +193,30 @@ uint8_t StoredTuningMode() {
   return std::min<uint8_t>(CachedSetup().system_tuning_mode, kTuningModeCount - 1);
 }
 
-uint16_t TuningImage(uint8_t mode) { return std::to_underlying(lumo::kTuningImages[mode]); }
+using TuningImages = std::array<ImageId, kTuningModeCount>;
 
 // The mode from the settings appears as it is; a mode the user steps to slides in over the last.
 // A picture made anew (the page's controls were rebuilt) shows the mode at once as well.
-void ShowTuningPicture() {
-  ElementNode* node = LumoWindow().FindNodeByKey(lumo::kTuningPicture);
-  auto* picture = node ? node->control_as<toolkit::CImageTransition>() : nullptr;
+void ShowTuningPicture(StyleKey key, const TuningImages& images, std::optional<uint8_t> shown) {
+  auto* picture = LumoControl<toolkit::CImageTransition>(key);
   if (!picture) return;
+  const auto image = [&images](uint8_t mode) { return std::to_underlying(images[mode]); };
   const uint8_t mode = state.tuning_mode;
-  const std::optional<uint8_t> shown = state.shown_tuning_mode;
-  state.shown_tuning_mode = mode;
-  if (!state.tuning_chosen || !shown || picture->style().image.normal.id != TuningImage(*shown)) {
-    picture->SetImageId(TuningImage(mode));
+  if (!state.tuning_chosen || !shown || picture->style().image.normal.id != image(*shown)) {
+    picture->SetImageId(image(mode));
     return;
   }
   if (*shown == mode) return;
-  picture->outgoing_view().SetImageById(kGuiImageSetGuid, TuningImage(*shown));
-  picture->SetImageId(TuningImage(mode));
+  picture->outgoing_view().SetImageById(kGuiImageSetGuid, image(*shown));
+  picture->SetImageId(image(mode));
   picture->Start();
+}
+
+// The mode's picture and the ring over it change together.
+void ShowTuningPictures() {
+  const std::optional<uint8_t> shown = std::exchange(state.shown_tuning_mode, state.tuning_mode);
+  ShowTuningPicture(lumo::kTuningPicture, lumo::kTuningImages, shown);
+  ShowTuningPicture(lumo::kTuningRing, lumo::kTuningRings, shown);
 }
 
 // Each mode has its own name, of which only the current one is shown.
@@ -214,7 +226,7 @@ void ShowTuningMode() {
     if (!name) return;
     name->SetHidden(mode != state.tuning_mode);
   }
-  ShowTuningPicture();
+  ShowTuningPictures();
   if (ElementNode* panel = LumoWindow().FindNodeByKey(lumo::kTuningPanel)) panel->Refresh();
 }
 
@@ -310,12 +322,6 @@ void RunGauges(bool run) {
     });
     gauge->Run(true);
   }
-}
-
-template <class Control>
-Control* LumoControl(StyleKey key) {
-  ElementNode* node = LumoWindow().FindNodeByKey(key);
-  return node ? node->control_as<Control>() : nullptr;
 }
 
 void DrawHistory() {
@@ -551,17 +557,24 @@ ElementTemplate FanPanel() {
 
 ElementTemplate TuningPanel() {
   const Action next = [] { StepTuningMode(true); };
+  const auto picture = [next](StyleKey style) {
+    return ElementTemplate{ElementType::ImageTransition,
+                           style,
+                           ValueKind::None,
+                           {.on_activate = [next](const ActionEvent&) { next(); }}};
+  };
   ScreenTemplate panel = {
       Label(lumo::kTuningTitle, StringId::LumoSystemTuning),
       Image(lumo::kTuningRule),
       Label(lumo::kTuningHint, StringId::LumoTuningHint),
       Button(lumo::kPreviousMode, String{}, [] { StepTuningMode(false); }),
       Button(lumo::kNextMode, String{}, next),
+      picture(lumo::kTuningPicture),
+      picture(lumo::kTuningRing),
+      Label(lumo::kScaleLow, StringId::LumoEnergySaving),
+      Label(lumo::kScaleMiddle, StringId::LumoQuiet),
+      Label(lumo::kScaleHigh, StringId::LumoPerformance),
   };
-  panel.push_back({ElementType::ImageTransition,
-                   lumo::kTuningPicture,
-                   ValueKind::None,
-                   {.on_activate = [next](const ActionEvent&) { next(); }}});
   for (uint8_t mode = 0; mode < kTuningModeCount; ++mode) {
     panel.push_back(Button(lumo::kModeButtons[mode], kTuningModeNames[mode], next));
   }

@@ -97,7 +97,7 @@ inline constexpr auto kVentraButton = Box(550, 176, 152, 36) + kPushButton;
 
 // ---- The right column
 
-inline constexpr auto kTuningPanel = Panel(732, 86, 284, 228);
+inline constexpr auto kTuningPanel = Panel(732, 86, 284, 248);
 inline constexpr auto kTuningTitle = PanelTitle(256);
 inline constexpr auto kTuningRule = PanelRule(256);
 inline constexpr auto kTuningHint = Caption(14, 40, 256);
@@ -106,6 +106,18 @@ inline constexpr auto kTuningPicture =
     Box(94, 88, 96, 96) + With({{Attr::Image, ImageId::TuningNormal}, {Attr::Focusable, false}});
 inline constexpr std::array kTuningImages{ImageId::TuningPowerSaving, ImageId::TuningNormal,
                                           ImageId::TuningOptimal, ImageId::TuningCustomized};
+// Over it, and sliding with it, a ring in the mode's colour. Its three segments stand for the scale
+// below, from energy saving to performance, and light up as far as the mode goes; the board's own
+// mode lights them all in dashes. A click on the picture lands on the ring.
+inline constexpr auto kTuningRing = kTuningPicture + With(Attr::Image, ImageId::TuningRingNormal);
+inline constexpr std::array kTuningRings{ImageId::TuningRingPowerSaving, ImageId::TuningRingNormal,
+                                         ImageId::TuningRingOptimal, ImageId::TuningRingCustomized};
+constexpr auto ScaleEnd(int x, int width, Alignment align) {
+  return Box(x, 188, width, 16) + kCaption + With({{Attr::HAlign, align}, {Attr::NoWrap, true}});
+}
+inline constexpr auto kScaleLow = ScaleEnd(14, 96, Alignment::Start);
+inline constexpr auto kScaleMiddle = ScaleEnd(110, 64, Alignment::Center);
+inline constexpr auto kScaleHigh = ScaleEnd(174, 96, Alignment::End);
 constexpr auto Arrow(int x, ImageId image, ImageId active) {
   return Box(x, 124, 28, 28) + With({{Attr::Image, image},
                                      {Attr::FocusedImage, active},
@@ -116,7 +128,7 @@ inline constexpr auto kPreviousMode = Arrow(40, ImageId::ArrowLeft, ImageId::Arr
 inline constexpr auto kNextMode = Arrow(216, ImageId::ArrowRight, ImageId::ArrowRightActive);
 // The name of the mode, in the mode's own colour.
 constexpr auto ModeButton(uint32_t ink) {
-  return Box(42, 190, 200, 28) + kPushButton + kBold +
+  return Box(42, 210, 200, 28) + kPushButton + kBold +
          With({{Attr::TextColor, ink},
                {Attr::FocusedTextColor, ink},
                {Attr::HoveredTextColor, ink},
@@ -125,9 +137,9 @@ constexpr auto ModeButton(uint32_t ink) {
 inline constexpr std::array kModeButtons{ModeButton(color::kGood), ModeButton(color::kText),
                                          ModeButton(color::kAlert), ModeButton(color::kAccent)};
 
-inline constexpr int kBootPanelY = 320;
-inline constexpr int kBootPanelHeight = 312;
-inline constexpr int kBootListHeight = 248;
+inline constexpr int kBootPanelY = 340;
+inline constexpr int kBootPanelHeight = 292;
+inline constexpr int kBootListHeight = 228;
 inline constexpr int kBootPanelTallY = 86;
 inline constexpr int kBootPanelTallHeight = 546;
 inline constexpr auto kBootPanel = Panel(732, kBootPanelY, 284, kBootPanelHeight);

@@ -75,6 +75,14 @@ class LumoMode : public Machine {
     ASSERT_EQ(UninstallProtocol(LocateHandles<Protocol>().front(), service), Status::Success);
   }
 
+  static toolkit::CImageTransition* Transition(frontend::StyleKey key) {
+    const frontend::ElementNode* node = frontend::LumoWindow().FindNodeByKey(key);
+    return node ? node->control_as<toolkit::CImageTransition>() : nullptr;
+  }
+  static const gfx::Bitmap* GuiImage(ImageId id) {
+    return toolkit::LoadImageById(kGuiImageSetGuid, std::to_underlying(id));
+  }
+
   // Drops the first row on the third.
   void DragFirstRowDown(StringView first, StringView third) {
     const gfx::IntPoint from = Locate(first);
@@ -86,9 +94,9 @@ class LumoMode : public Machine {
 
 TEST_F(LumoMode, F7SwitchesBetweenTheModes) {
   OpenLumo();
-  for (StringView panel :
-       {u"Information", u"CPU Temperature", u"DRAM Status", u"SATA Information", u"FAN Profile",
-        u"Lumo System Tuning", u"Boot Priority", u"Boot Menu(F8)"})
+  for (StringView panel : {u"Information", u"CPU Temperature", u"DRAM Status", u"SATA Information",
+                           u"FAN Profile", u"Lumo System Tuning", u"Energy Saving", u"Quiet",
+                           u"Performance", u"Boot Priority", u"Boot Menu(F8)"})
     EXPECT_TRUE(Shows(panel));
   // The slots and ports as the board's services tell them: an empty slot, an unknown disk.
   EXPECT_TRUE(Shows(u"DIMM_A1: VELK DDR4-3200 8192MB 3200MHz"));
@@ -124,8 +132,8 @@ TEST_F(LumoMode, TheTuningArrowsCycleThroughTheFirstThreeModes) {
   OpenLumo();
   EXPECT_TRUE(Shows(u"Normal"));
   const gfx::IntPoint name = Locate(u"Normal");
-  const gfx::IntPoint next{name.x + 100, name.y - 70};
-  const gfx::IntPoint previous{name.x - 90, name.y - 70};
+  const gfx::IntPoint next{name.x + 100, name.y - 90};
+  const gfx::IntPoint previous{name.x - 90, name.y - 90};
   Click(next);
   EXPECT_TRUE(Shows(u"VELK Optimal"));
   Screenshot("lumo_tuning_optimal");
@@ -153,47 +161,66 @@ TEST_F(LumoMode, RebuildingTheBootRowsResetsTheHover) {
 }
 
 // The mode from the settings appears at rest; a mode the user steps to slides in from the right
-// while the last one's picture fades, and rests where the picture stood.
+// while the last one's picture fades, and rests where the picture stood. The ring over the picture
+// goes along with it.
 TEST_F(LumoMode, ANewTuningModeSlidesInOverTheLast) {
+  namespace lumo = frontend::style::lumo;
   OpenLumo();
-  const auto picture = [] {
-    const frontend::ElementNode* node =
-        frontend::LumoWindow().FindNodeByKey(frontend::style::lumo::kTuningPicture);
-    return node ? node->control_as<toolkit::CImageTransition>() : nullptr;
+  const struct {
+    const char* name;
+    frontend::StyleKey key;
+    ImageId normal, optimal;
+  } pictures[] = {
+      {"picture", lumo::kTuningPicture, ImageId::TuningNormal, ImageId::TuningOptimal},
+      {"ring", lumo::kTuningRing, ImageId::TuningRingNormal, ImageId::TuningRingOptimal},
   };
-  const auto image = [](ImageId id) {
-    return toolkit::LoadImageById(kGuiImageSetGuid, std::to_underlying(id));
-  };
-  ASSERT_NE(picture(), nullptr);
-  EXPECT_FALSE(picture()->IsRunning());
-  EXPECT_EQ(picture()->incoming_view().GetImage(), image(ImageId::TuningNormal));
-  EXPECT_FALSE(picture()->outgoing_view().GetDrawImage());
-  const int home = picture()->incoming_view().GetX();
+  std::vector<int> homes;
+  for (const auto& picture : pictures) {
+    SCOPED_TRACE(picture.name);
+    toolkit::CImageTransition* shown = Transition(picture.key);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->IsRunning());
+    EXPECT_EQ(shown->incoming_view().GetImage(), GuiImage(picture.normal));
+    EXPECT_FALSE(shown->outgoing_view().GetDrawImage());
+    homes.push_back(shown->incoming_view().GetX());
+  }
 
   // A click on the picture steps on, as the next arrow does; the check comes before the end.
   const gfx::IntPoint name = Locate(u"Normal");
-  MoveTo({name.x, name.y - 68});
-  HoldButton(true);
-  HoldButton(false);
-  EXPECT_TRUE(picture()->IsRunning());
-  EXPECT_GT(picture()->incoming_view().GetX(), home);
-  EXPECT_LT(picture()->outgoing_view().GetOpacity(), 255);
-  EXPECT_TRUE(picture()->outgoing_view().GetDrawImage());
-  EXPECT_EQ(picture()->outgoing_view().GetImage(), image(ImageId::TuningNormal));
-  EXPECT_EQ(picture()->incoming_view().GetImage(), image(ImageId::TuningOptimal));
+  ClickWithoutSettling({name.x, name.y - 88});
+  for (size_t i = 0; i < std::size(pictures); ++i) {
+    SCOPED_TRACE(pictures[i].name);
+    toolkit::CImageTransition* shown = Transition(pictures[i].key);
+    EXPECT_TRUE(shown->IsRunning());
+    EXPECT_GT(shown->incoming_view().GetX(), homes[i]);
+    EXPECT_EQ(shown->incoming_view().GetScreenX(),
+              Transition(lumo::kTuningPicture)->incoming_view().GetScreenX());
+    EXPECT_LT(shown->outgoing_view().GetOpacity(), 255);
+    EXPECT_TRUE(shown->outgoing_view().GetDrawImage());
+    EXPECT_EQ(shown->outgoing_view().GetImage(), GuiImage(pictures[i].normal));
+    EXPECT_EQ(shown->incoming_view().GetImage(), GuiImage(pictures[i].optimal));
+  }
   Screenshot("lumo_tuning_sliding");
   Settle();
-  EXPECT_FALSE(picture()->IsRunning());
-  EXPECT_EQ(picture()->incoming_view().GetX(), home);
-  EXPECT_FALSE(picture()->outgoing_view().GetDrawImage());
   EXPECT_TRUE(Shows(u"VELK Optimal"));
+  for (size_t i = 0; i < std::size(pictures); ++i) {
+    SCOPED_TRACE(pictures[i].name);
+    toolkit::CImageTransition* shown = Transition(pictures[i].key);
+    EXPECT_FALSE(shown->IsRunning());
+    EXPECT_EQ(shown->incoming_view().GetX(), homes[i]);
+    EXPECT_FALSE(shown->outgoing_view().GetDrawImage());
+  }
 
-  // Back in Lumo mode the chosen mode's picture stands still.
+  // Back in Lumo mode the chosen mode's pictures stand still.
   Press(Key::F7);
   Press(Key::F7);
-  ASSERT_NE(picture(), nullptr);
-  EXPECT_FALSE(picture()->IsRunning());
-  EXPECT_EQ(picture()->incoming_view().GetImage(), image(ImageId::TuningOptimal));
+  for (const auto& picture : pictures) {
+    SCOPED_TRACE(picture.name);
+    toolkit::CImageTransition* shown = Transition(picture.key);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->IsRunning());
+    EXPECT_EQ(shown->incoming_view().GetImage(), GuiImage(picture.optimal));
+  }
 }
 
 TEST_F(LumoMode, SwitchAllGivesTheBootListTheWholeColumn) {
@@ -356,6 +383,48 @@ TEST_F(LumoMode, TheFanPlotFollowsTheFirstFansProfile) {
   ASSERT_TRUE(frontend::LumoWindow().IsShown());
   EXPECT_NE(PixelsOf(firmware.display, plot), standard);
   Screenshot("lumo_fan_plot_full_speed");
+}
+
+// Each mode as the settings hold it: its picture, and over it a ring in the colour of its name.
+TEST_F(LumoMode, EachTuningModeHasItsPictureAndARingInTheColourOfItsName) {
+  namespace lumo = frontend::style::lumo;
+  BootToSetup();
+  MutableBytes setup = *engine::FindCachedVariable(SetupVariable::kName, kSetupVariableGuid);
+  const struct {
+    uint8_t mode;
+    StringView name;
+    ImageId picture, ring;
+    uint32_t color;
+  } modes[] = {
+      {0, u"Power Saving", ImageId::TuningPowerSaving, ImageId::TuningRingPowerSaving, 0x6CE55A},
+      {1, u"Normal", ImageId::TuningNormal, ImageId::TuningRingNormal, 0xFFFFFF},
+      {2, u"VELK Optimal", ImageId::TuningOptimal, ImageId::TuningRingOptimal, 0xFF0037},
+      {3, u"Customized", ImageId::TuningCustomized, ImageId::TuningRingCustomized, 0x1CECFE},
+  };
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(testing::Message() << "mode " << int{mode.mode});
+    setup[offsetof(SetupVariable, system_tuning_mode)] = mode.mode;
+    Press(Key::F7);
+    ASSERT_TRUE(Shows(mode.name));
+    ASSERT_NE(Transition(lumo::kTuningRing), nullptr);
+    EXPECT_EQ(Transition(lumo::kTuningPicture)->incoming_view().GetImage(), GuiImage(mode.picture));
+    EXPECT_EQ(Transition(lumo::kTuningRing)->incoming_view().GetImage(), GuiImage(mode.ring));
+
+    // Around the picture's own circle, where only the ring draws in full colour.
+    const gfx::IntRect box = Transition(lumo::kTuningRing)->view().GetBounds();
+    const int middle_x = box.left + box.width() / 2, middle_y = box.top + box.height() / 2;
+    int lit = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+      for (int x = box.left; x < box.right; ++x) {
+        const int distance = (x - middle_x) * (x - middle_x) + (y - middle_y) * (y - middle_y);
+        if (distance >= 40 * 40 && distance < 47 * 47 && firmware.display.At(x, y) == mode.color)
+          ++lit;
+      }
+    }
+    EXPECT_GT(lit, 40);
+    Screenshot("lumo_tuning_mode_" + std::to_string(mode.mode));
+    Press(Key::F7);
+  }
 }
 
 // From the board's own mode "next" starts the cycle again; where power saving cannot run, the

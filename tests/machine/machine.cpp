@@ -141,10 +141,14 @@ void Machine::HoldButton(bool down) {
 }
 
 void Machine::Click(gfx::IntPoint point) {
+  ClickWithoutSettling(point);
+  Settle();
+}
+
+void Machine::ClickWithoutSettling(gfx::IntPoint point) {
   if (std::exchange(last_click_, point) == point) RunFor(kBetweenSingleClicks);
   MoveTo(point);
   PressAndRelease(pointer_.left);
-  Settle();
 }
 
 void Machine::RightClick(gfx::IntPoint point) {

@@ -64,6 +64,8 @@ class Machine : public testing::Test {
   void MoveTo(gfx::IntPoint point);
   void HoldButton(bool down);
   void Click(gfx::IntPoint point);
+  // Returns once the click is read, while what it started still moves.
+  void ClickWithoutSettling(gfx::IntPoint point);
   void RightClick(gfx::IntPoint point);
   void DoubleClick(gfx::IntPoint point);
   void Drag(gfx::IntPoint from, gfx::IntPoint to);
