@@ -12,6 +12,7 @@
 #include "platform/protocols/platform_sensors.h"
 #include "resources/string_id.h"
 #include "resources/styles/fan_page.h"
+#include "toolkit/controls/basic/button.h"
 #include "toolkit/controls/pictures/image_button.h"
 
 namespace frontend {
@@ -103,9 +104,25 @@ void ShowFanOffSwitch() {
                                                                     : gfx::kOpaque);
 }
 
+// The chosen fan's entry keeps the marked look while the focus is elsewhere. Only choosing moves
+// the mark: the focus may pass along the list without choosing.
+void MarkChosenFan() {
+  const ElementNode* list = FanWindow().FindNodeByKey(fan::kFanList);
+  if (!list) return;
+  const auto entries = list->children();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    auto* entry = entries[i]->control_as<toolkit::CButton>();
+    const bool chosen = i == page.current;
+    if (!entry || entry->view().GetLinkMark() == chosen) continue;
+    entry->view().SetLinkMark(chosen);
+    entry->UpdateAppearance();
+  }
+}
+
 void RefreshControls() {
   FanWindow().Refresh(UpdateState::Value);
   ShowFanOffSwitch();
+  MarkChosenFan();
 }
 
 // The editor takes the state of the fan that is chosen, and gives back that of the one before.

@@ -14,6 +14,7 @@
 #include "platform/protocols/platform_sensors.h"
 #include "resources/styles/fan_page.h"
 #include "tests/machine/machine.h"
+#include "tests/machine/screen_text.h"
 #include "toolkit/controls/pictures/image_button.h"
 #include "toolkit/core/assets/image_cache.h"
 
@@ -41,6 +42,24 @@ class FanPage : public Machine {
     return {board::FanRegisterWrites().begin(), board::FanRegisterWrites().end()};
   }
   Bytes Ventra() const { return *engine::FindCachedVariable(u"Ventra", kSetupVariableGuid); }
+
+  // Whether a pixel of the accent colour, as the curve and a marked text are drawn, lies within
+  // `reach` of the point.
+  bool AccentNear(gfx::IntPoint point, int reach) const {
+    for (int y = point.y - reach; y <= point.y + reach; ++y) {
+      for (int x = point.x - reach; x <= point.x + reach; ++x) {
+        const uint32_t pixel = firmware.display.At(static_cast<size_t>(x), static_cast<size_t>(y));
+        const auto near = [&](int shift, int wanted) {
+          return std::abs(static_cast<int>((pixel >> shift) & 0xFF) - wanted) < 40;
+        };
+        if (near(16, 0x1C) && near(8, 0xEC) && near(0, 0xFE)) return true;
+      }
+    }
+    return false;
+  }
+  // A fan list entry in the accent colour: the chosen one, while neither focus nor pointer is on
+  // it.
+  bool IsMarked(StringView entry) const { return AccentNear(Locate(entry), 8); }
 };
 
 Writes operator+(Writes a, const Writes& b) {
@@ -169,6 +188,36 @@ TEST_F(FanPage, AChassisFanSwitchesToPwmAndMayStop) {
   // Stopped below the first point's temperature.
   EXPECT_EQ(RegisterWrites().back(), (FanRegisterWrite{0, 0x70, uint8_t(Ventra()[36 + 12])}));
   EXPECT_EQ(board::FanDuty(2, Ventra()[36 + 12] - 1), 0);
+}
+
+// The entry of the fan whose curve is shown stays marked while the focus is elsewhere; moving the
+// focus along the list does not move the mark, choosing a fan does, by key or by pointer.
+TEST_F(FanPage, TheChosenFanIsMarkedInTheList) {
+  Open();
+  MoveTo({600, 700});  // a hovered entry would be in the accent colour too
+  EXPECT_TRUE(IsMarked(u"CPU FAN"));
+  EXPECT_FALSE(IsMarked(u"CHA1 FAN"));
+  EXPECT_FALSE(IsMarked(u"CHA2 FAN"));
+  Screenshot("fan_page_cpu_fan_marked");
+
+  Press(Key::Up);  // from the profiles into the list
+  Press(Key::Down);
+  ASSERT_TRUE(Contains(ReadFocusedRow(), StringView{u"CHA1 FAN"}, &ScreenText::text));
+  EXPECT_TRUE(IsMarked(u"CPU FAN"));
+  EXPECT_FALSE(IsMarked(u"CHA1 FAN"));  // focused, not chosen
+  Screenshot("fan_page_list_focused");
+
+  Press(kEnter);
+  ASSERT_FALSE(Contains(ReadFocusedRow(), StringView{u"CHA1 FAN"}, &ScreenText::text));
+  EXPECT_TRUE(Shows(u"PWM"));  // the chassis fan's curve is shown
+  EXPECT_FALSE(IsMarked(u"CPU FAN"));
+  EXPECT_TRUE(IsMarked(u"CHA1 FAN"));
+
+  ClickText(u"CHA2 FAN");
+  MoveTo({600, 700});
+  EXPECT_FALSE(IsMarked(u"CPU FAN"));
+  EXPECT_FALSE(IsMarked(u"CHA1 FAN"));
+  EXPECT_TRUE(IsMarked(u"CHA2 FAN"));
 }
 
 TEST_F(FanPage, EscGoesBackAndOtherWindowsIgnoreF6) {
