@@ -255,7 +255,8 @@ TEST_F(FanPage, TheChosenFanIsMarkedInTheList) {
   EXPECT_TRUE(IsMarked(u"CHA2 FAN"));
 }
 
-// The numbers along the axes stand where the curve of those values is drawn.
+// The numbers along the axes stand where the curve of those values is drawn, on the design's
+// screen and on a larger one.
 class FanPageScale : public FanPage,
                      public testing::WithParamInterface<fake::Display::Resolution> {};
 
@@ -324,7 +325,8 @@ TEST_P(FanPageScale, AManualPointTakesTheDutyOnTheScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FanPageScale,
-                         testing::Values(fake::Display::Resolution{1024, 768}),
+                         testing::Values(fake::Display::Resolution{1024, 768},
+                                         fake::Display::Resolution{1280, 1024}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" +
                                   std::to_string(info.param.height);
