@@ -8,10 +8,12 @@
 #include "frontend/screens/lumo_page.h"
 #include "frontend/tools/fan_curve_container.h"
 #include "frontend/tools/fan_model.h"
+#include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/protocols/platform_sensors.h"
 #include "resources/string_id.h"
 #include "resources/styles/fan_page.h"
+#include "toolkit/controls/basic/button.h"
 #include "toolkit/controls/pictures/image_button.h"
 
 namespace frontend {
@@ -103,9 +105,25 @@ void ShowFanOffSwitch() {
                                                                     : gfx::kOpaque);
 }
 
+// The chosen fan's entry keeps the marked look while the focus is elsewhere. Only choosing moves
+// the mark: the focus may pass along the list without choosing.
+void MarkChosenFan() {
+  const ElementNode* list = FanWindow().FindNodeByKey(fan::kFanList);
+  if (!list) return;
+  const auto entries = list->children();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    auto* entry = entries[i]->control_as<toolkit::CButton>();
+    const bool chosen = i == page.current;
+    if (!entry || entry->view().GetLinkMark() == chosen) continue;
+    entry->view().SetLinkMark(chosen);
+    entry->UpdateAppearance();
+  }
+}
+
 void RefreshControls() {
   FanWindow().Refresh(UpdateState::Value);
   ShowFanOffSwitch();
+  MarkChosenFan();
 }
 
 // The editor takes the state of the fan that is chosen, and gives back that of the one before.
@@ -333,6 +351,46 @@ ScreenTemplate ProfileButtons() {
   return buttons;
 }
 
+// The numbers along the curve's axes: every grid line of the temperatures, every second one of the
+// duties.
+constexpr uint32_t kTemperatureMarks[] = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+constexpr uint32_t kDutyMarks[] = {0, 20, 40, 60, 80, 100};
+
+// Where the editor draws a point of that temperature and duty in percent, on a 1024 x 768 screen.
+gfx::IntPoint CurvePoint(uint32_t temperature, uint32_t percent) {
+  FanProfile point{};
+  point.temperature.fill(temperature);
+  point.duty.fill(PercentToDuty(percent));
+  const FanProfile pixels = FanPointsToPixels(point, kFanGraphWidth, kFanGraphHeight);
+  constexpr int kMargin = CFanCurveContainer::kMargin;
+  return {fan::kCurveAreaX + kMargin + static_cast<int>(pixels.temperature[0]),
+          fan::kCurveAreaY + kMargin + static_cast<int>(pixels.duty[0])};
+}
+
+ScreenTemplate ScaleNumbers() {
+  ScreenTemplate numbers;
+  for (const uint32_t t : kTemperatureMarks) {
+    numbers.push_back(Label(fan::kTemperatureNumber, Format(u"%d", t)));
+  }
+  for (const uint32_t p : kDutyMarks) numbers.push_back(Label(fan::kDutyNumber, Format(u"%d", p)));
+  return numbers;
+}
+
+// Centres each number on its grid line, in the order ScaleNumbers made them.
+void PlaceScaleNumbers(ElementNode& root) {
+  size_t temperature = 0;
+  size_t duty = 0;
+  for (const Ref<ElementNode>& node : root.children()) {
+    if (node->style() == fan::kTemperatureNumber) {
+      const int x = CurvePoint(kTemperatureMarks[temperature++], 0).x;
+      node->SetAttribute({style::Attr::X, x - fan::kScaleNumberWidth / 2});
+    } else if (node->style() == fan::kDutyNumber) {
+      const int y = CurvePoint(0, kDutyMarks[duty++]).y;
+      node->SetAttribute({style::Attr::Y, y - fan::kScaleNumberHeight / 2});
+    }
+  }
+}
+
 ElementTemplate CurveEditor() {
   ScreenTemplate points;
   // Only the inner points of a Manual curve can be moved; the ends stay as the editor's limits.
@@ -348,7 +406,7 @@ ElementTemplate CurveEditor() {
 
 void BuildFanPage() {
   // clang-format off
-  FanWindow().Build(Screen(fan::kRoot, {.on_escape = OnFanPageExit}, {
+  ScreenTemplate elements = {
       Image(style::kBackdrop),
       Image(style::kHeaderBackdrop),
       Image(style::kHeaderRule),
@@ -372,6 +430,10 @@ void BuildFanPage() {
         return page.list_focused ? ControlState::Normal : ControlState::Hidden; }),
       Label(fan::kDutyAxis, StringId::FanGraphDuty),
       Label(fan::kTemperatureAxis, StringId::FanGraphTemperature),
+  };
+  const ScreenTemplate numbers = ScaleNumbers();
+  elements.insert(elements.end(), numbers.begin(), numbers.end());
+  elements.insert(elements.end(), {
       CurveEditor(),
       Page(fan::kControls, {
           Page(fan::kProfiles, ProfileButtons()),
@@ -381,8 +443,9 @@ void BuildFanPage() {
               Button(fan::kExit, StringId::ExitEscape, OnFanPageExit),
           }),
       }),
-  }));
+  });
   // clang-format on
+  PlaceScaleNumbers(FanWindow().Build(Screen(fan::kRoot, {.on_escape = OnFanPageExit}, elements)));
 }
 
 }  // namespace

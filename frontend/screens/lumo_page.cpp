@@ -31,6 +31,7 @@
 #include "resources/styles/lumo_page.h"
 #include "toolkit/controls/pictures/image_transition.h"
 #include "toolkit/controls/pictures/spinner.h"
+#include "toolkit/core/view/frame_buffer.h"
 
 namespace frontend {
 namespace {
@@ -344,17 +345,18 @@ void TakeTemperatureSample() {
   RefreshNode(lumo::kTemperature);
 }
 
-// The first fan's curve as the fan model has it now, in pixels of the plot inside its margins.
+// The first fan's curve as the fan model has it now, in pixels of the plot inside its margins, on
+// this screen.
 void RefreshFanMiniGraphNow() {
   auto* plot = LumoControl<CFanProfilePlot>(lumo::kMiniPlot);
   if (!plot) return;
   FanRecord record = WorkingFanRecord(0);
-  constexpr int kMargin = lumo::kMiniPlotMargin;
-  for (FanProfile& slot : record.slots) {
-    slot = FanPointsToPixels(slot, lumo::kMiniPlotWidth - 2 * kMargin,
-                             lumo::kMiniPlotHeight - 2 * kMargin);
-  }
-  plot->SetMargins(kMargin, kMargin);
+  const int margin_x = toolkit::ScaleX(lumo::kMiniPlotMargin);
+  const int margin_y = toolkit::ScaleY(lumo::kMiniPlotMargin);
+  const auto width = static_cast<uint32_t>(toolkit::ScaleX(lumo::kMiniPlotWidth) - 2 * margin_x);
+  const auto height = static_cast<uint32_t>(toolkit::ScaleY(lumo::kMiniPlotHeight) - 2 * margin_y);
+  for (FanProfile& slot : record.slots) slot = FanPointsToPixels(slot, width, height);
+  plot->SetMargins(margin_x, margin_y);
   plot->SetRecord(record);
 }
 

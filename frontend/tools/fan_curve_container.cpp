@@ -6,6 +6,7 @@
 #include "frontend/tools/fan_point_policy.h"
 #include "platform/graphics/canvas.h"
 #include "toolkit/controls/layouts/order_keeping_layout.h"
+#include "toolkit/core/view/frame_buffer.h"
 
 namespace frontend {
 namespace {
@@ -58,8 +59,8 @@ FanProfile CFanCurveContainer::GetPoints() const {
   FanProfile points{};
   const auto views = policy_.points();
   for (size_t i = 0; i < std::min(views.size(), kFanPoints); ++i) {
-    points.temperature[i] = static_cast<uint32_t>(std::max(views[i]->GetX(), 0));
-    points.duty[i] = static_cast<uint32_t>(std::max(views[i]->GetY(), 0));
+    points.temperature[i] = CFanPointPolicy::GraphX(views[i]->GetX());
+    points.duty[i] = CFanPointPolicy::GraphY(views[i]->GetY());
   }
   return points;
 }
@@ -75,8 +76,8 @@ void CFanCurveContainer::SavePoints() {
 void CFanCurveContainer::PlacePoints(const FanProfile& pixels) {
   const auto views = policy_.points();
   for (size_t i = 0; i < std::min(views.size(), kFanPoints); ++i) {
-    views[i]->SetX(static_cast<int>(pixels.temperature[i]));
-    views[i]->SetY(static_cast<int>(pixels.duty[i]));
+    views[i]->SetX(CFanPointPolicy::ScreenX(pixels.temperature[i]));
+    views[i]->SetY(CFanPointPolicy::ScreenY(pixels.duty[i]));
   }
   view().MarkDirty();
 }
@@ -96,24 +97,29 @@ void CFanCurveContainer::PointerUp(const toolkit::PointerEvent& event) {
   Report({.code = toolkit::ControlEvent::Activate});
 }
 
+// The profile is in pixels of the graph; on a screen of another size the curve is scaled with the
+// control, so that it keeps to the grid under it.
 void CFanCurveContainer::DrawCurve(gfx::Canvas& canvas, const FanProfile& p, bool manual,
                                    uint32_t color) const {
+  const float scale_x = toolkit::GuiScaleX();
+  const float scale_y = toolkit::GuiScaleY();
   const float width = static_cast<float>(inner_view().GetWidth());
   const float height = static_cast<float>(inner_view().GetHeight());
-  const auto at = [](uint32_t x, uint32_t y) {
-    return gfx::ToPoint(static_cast<int>(x) + kMargin, static_cast<int>(y) + kMargin);
+  const auto at = [&](uint32_t x, uint32_t y) {
+    return gfx::Point{static_cast<float>(static_cast<int>(x) + kMargin) * scale_x,
+                      static_cast<float>(static_cast<int>(y) + kMargin) * scale_y};
   };
   std::array<gfx::Point, 9> line{};
   size_t n = 0;
-  const float bottom = height - kMargin;
-  line[n++] = {static_cast<float>(kMargin), bottom};
+  const float bottom = height - kMargin * scale_y;
+  line[n++] = {kMargin * scale_x, bottom};
   if (manual) {
     line[n++] = fan_off_ ? gfx::Point{at(p.temperature[1], 0).x, bottom} : at(0, p.duty[1]);
   } else {
     line[n++] = at(0, p.duty[0]);
   }
   for (size_t i = manual ? 1 : 0; i < kFanPoints; ++i) line[n++] = at(p.temperature[i], p.duty[i]);
-  line[n++] = {width - kMargin, at(0, p.duty[kFanPoints - 1]).y};
+  line[n++] = {width - kMargin * scale_x, at(0, p.duty[kFanPoints - 1]).y};
   canvas.DrawPolyline(std::span{line}.first(n), {.color = color,
                                                  .antialias = true,
                                                  .style = gfx::PaintStyle::Stroke,

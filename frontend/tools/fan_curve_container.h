@@ -1,5 +1,6 @@
 // The fan page's curve editor: draws the profile of a mode and, in Manual mode, lets the user drag
-// the three inner points of the curve. Its record's profiles are in pixels of its drawing area.
+// the three inner points of the curve. Its record's profiles and the places of its points are in
+// pixels of the fan page's graph, which it scales to the screen.
 #pragma once
 
 #include "frontend/tools/fan_model.h"

@@ -57,8 +57,6 @@ constexpr uint64_t kFanModeOverride = 0xFEC30008;
 constexpr uint32_t kFanModeBits[kFans] = {0, 1u << 3, 1u << 4};
 
 constexpr FanProfile kFullSpeedSlot{{0, 100, 100, 100, 100}, {255, 255, 255, 255, 255}};
-constexpr uint32_t kGraphWidth = 495;
-constexpr uint32_t kGraphHeight = 246;
 
 struct FanModel {
   // Fan 1 DC, fan 1 PWM, fan 2 DC, ...
@@ -234,17 +232,19 @@ FanProfile FanPointsToPixels(const FanProfile& points, uint32_t width, uint32_t 
 FanProfile PixelsToFanPoints(const FanProfile& pixels) {
   FanProfile points{};
   for (size_t i = 0; i < kFanPoints; ++i) {
-    points.temperature[i] = Round(static_cast<float>(pixels.temperature[i] * 100) / kGraphWidth);
-    const int32_t rise = static_cast<int32_t>(kGraphHeight) - static_cast<int32_t>(pixels.duty[i]);
+    points.temperature[i] = Round(static_cast<float>(pixels.temperature[i] * 100) / kFanGraphWidth);
+    const int32_t rise =
+        static_cast<int32_t>(kFanGraphHeight) - static_cast<int32_t>(pixels.duty[i]);
     const uint32_t percent =
-        Round(static_cast<float>(std::max(rise, 0) * 100) / static_cast<float>(kGraphHeight));
+        Round(static_cast<float>(std::max(rise, 0) * 100) / static_cast<float>(kFanGraphHeight));
     points.duty[i] = PercentToDuty(percent);
   }
   return points;
 }
 
 void ScaleAllFanProfiles(FanRecord& record) {
-  for (FanProfile& slot : record.slots) slot = FanPointsToPixels(slot, kGraphWidth, kGraphHeight);
+  for (FanProfile& slot : record.slots)
+    slot = FanPointsToPixels(slot, kFanGraphWidth, kFanGraphHeight);
 }
 
 void BuildFanModel() {

@@ -60,7 +60,12 @@ uint32_t DutyToPercent(uint32_t duty);
 // Keeps a manual curve rising, five degrees apart, and ending by 75 degrees.
 void ClampFanCurve(std::array<uint32_t, kFanPoints>& temperatures, uint32_t first);
 
-// A profile in pixels of a graph of that size, and back from the 495 x 246 graph of the fan page.
+// The fan page's graph, in pixels of a 1024 x 768 screen: 0 to 100 degrees from left to right, and
+// a duty of 0 to 100% from bottom to top.
+inline constexpr uint32_t kFanGraphWidth = 495;
+inline constexpr uint32_t kFanGraphHeight = 246;
+
+// A profile in pixels of a graph of that size, and back from the fan page's graph.
 FanProfile FanPointsToPixels(const FanProfile& points, uint32_t width, uint32_t height);
 FanProfile PixelsToFanPoints(const FanProfile& pixels);
 void ScaleAllFanProfiles(FanRecord& record);

@@ -4,18 +4,20 @@
 
 #include "engine/strings/hii_strings.h"
 #include "frontend/elements/tooltip.h"
+#include "frontend/tools/fan_model.h"
 #include "platform/format.h"
 #include "platform/graphics/geometry.h"
 #include "resources/string_id.h"
 #include "toolkit/controls/control_base.h"
+#include "toolkit/core/view/frame_buffer.h"
 
 namespace frontend {
 namespace {
 
 using toolkit::CView;
 
-constexpr float kGraphWidth = 495;
-constexpr float kGraphHeight = 246;
+constexpr float kGraphWidth = kFanGraphWidth;
+constexpr float kGraphHeight = kFanGraphHeight;
 // Between two inner points, in degrees.
 constexpr uint32_t kGap = 5;
 
@@ -28,16 +30,36 @@ bool IsDragged(const CView& point) {
 
 }  // namespace
 
+int CFanPointPolicy::ScreenX(uint32_t graph_x) {
+  return gfx::Round(static_cast<float>(graph_x) * toolkit::GuiScaleX());
+}
+
+int CFanPointPolicy::ScreenY(uint32_t graph_y) {
+  return gfx::Round(static_cast<float>(graph_y) * toolkit::GuiScaleY());
+}
+
+uint32_t CFanPointPolicy::GraphX(int screen_x) {
+  return static_cast<uint32_t>(
+      gfx::Round(static_cast<float>(std::max(screen_x, 0)) / toolkit::GuiScaleX()));
+}
+
+uint32_t CFanPointPolicy::GraphY(int screen_y) {
+  return static_cast<uint32_t>(
+      gfx::Round(static_cast<float>(std::max(screen_y, 0)) / toolkit::GuiScaleY()));
+}
+
 uint32_t CFanPointPolicy::TemperatureAt(int x) {
-  return static_cast<uint32_t>(gfx::Round(static_cast<float>(std::max(x, 0)) * 100 / kGraphWidth));
+  const float graph_x = static_cast<float>(std::max(x, 0)) / toolkit::GuiScaleX();
+  return static_cast<uint32_t>(gfx::Round(graph_x * 100 / kGraphWidth));
 }
 
 int CFanPointPolicy::PositionOf(uint32_t temperature) {
-  return gfx::Round(static_cast<float>(temperature) * kGraphWidth / 100);
+  return gfx::Round(static_cast<float>(temperature) * kGraphWidth / 100 * toolkit::GuiScaleX());
 }
 
 uint32_t CFanPointPolicy::PercentAt(int y) {
-  const float rise = std::max(kGraphHeight - static_cast<float>(y), 0.0f);
+  const float graph_y = static_cast<float>(y) / toolkit::GuiScaleY();
+  const float rise = std::max(kGraphHeight - graph_y, 0.0f);
   return static_cast<uint32_t>(gfx::Round(rise * 100 / kGraphHeight));
 }
 

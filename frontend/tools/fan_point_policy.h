@@ -21,7 +21,13 @@ class CFanPointPolicy final : public toolkit::CLayoutManager {
   // The rules apply only while the policy is enabled: in Manual mode.
   void SetEnabled(bool on) { enabled_ = on; }
 
-  // Temperature and duty of a point's position in the 495 x 246 graph.
+  // The graph's pixels are those of a 1024 x 768 screen; the points stand on this screen's.
+  static int ScreenX(uint32_t graph_x);
+  static int ScreenY(uint32_t graph_y);
+  static uint32_t GraphX(int screen_x);
+  static uint32_t GraphY(int screen_y);
+
+  // Temperature and duty of a point's position on the screen.
   static uint32_t TemperatureAt(int x);
   static int PositionOf(uint32_t temperature);
   static uint32_t PercentAt(int y);

@@ -3,6 +3,7 @@
 
 #include "frontend/screens/fan_page.h"
 
+#include <map>
 #include <vector>
 
 #include "board/sensors/fan_controller.h"
@@ -14,6 +15,7 @@
 #include "platform/protocols/platform_sensors.h"
 #include "resources/styles/fan_page.h"
 #include "tests/machine/machine.h"
+#include "tests/machine/screen_text.h"
 #include "toolkit/controls/pictures/image_button.h"
 #include "toolkit/core/assets/image_cache.h"
 
@@ -41,7 +43,59 @@ class FanPage : public Machine {
     return {board::FanRegisterWrites().begin(), board::FanRegisterWrites().end()};
   }
   Bytes Ventra() const { return *engine::FindCachedVariable(u"Ventra", kSetupVariableGuid); }
+
+  // Whether a pixel of the accent colour, as the curve and a marked text are drawn, lies within
+  // `reach` of the point.
+  bool AccentNear(gfx::IntPoint point, int reach) const {
+    for (int y = point.y - reach; y <= point.y + reach; ++y) {
+      for (int x = point.x - reach; x <= point.x + reach; ++x) {
+        const uint32_t pixel = firmware.display.At(static_cast<size_t>(x), static_cast<size_t>(y));
+        const auto near = [&](int shift, int wanted) {
+          return std::abs(static_cast<int>((pixel >> shift) & 0xFF) - wanted) < 40;
+        };
+        if (near(16, 0x1C) && near(8, 0xEC) && near(0, 0xFE)) return true;
+      }
+    }
+    return false;
+  }
+  // A fan list entry in the accent colour: the chosen one, while neither focus nor pointer is on
+  // it.
+  bool IsMarked(StringView entry) const { return AccentNear(Locate(entry), 8); }
 };
+
+// The numbers shown along the curve's axes, by value: the middle of each on the screen.
+struct AxisNumbers {
+  std::map<uint32_t, gfx::IntPoint> temperatures;
+  std::map<uint32_t, gfx::IntPoint> duties;
+};
+
+AxisNumbers ReadAxisNumbers() {
+  namespace fan = frontend::style::fan;
+  AxisNumbers numbers;
+  const std::vector<ScreenText> texts = ReadScreenTexts();
+  for (const auto& node : frontend::FanWindow().root()->children()) {
+    const bool temperature = node->style() == fan::kTemperatureNumber;
+    if (!temperature && node->style() != fan::kDutyNumber) continue;
+    const toolkit::CView& view = *node->view();
+    for (const ScreenText& shown : texts) {
+      const gfx::IntPoint middle = shown.middle;
+      if (middle.x < view.GetScreenX() || middle.x >= view.GetScreenX() + view.GetWidth() ||
+          middle.y < view.GetScreenY() || middle.y >= view.GetScreenY() + view.GetHeight()) {
+        continue;
+      }
+      uint32_t value = 0;
+      for (const char16_t digit : shown.text) value = value * 10 + (digit - u'0');
+      (temperature ? numbers.temperatures : numbers.duties)[value] = middle;
+    }
+  }
+  return numbers;
+}
+
+std::vector<uint32_t> Keys(const std::map<uint32_t, gfx::IntPoint>& numbers) {
+  std::vector<uint32_t> keys;
+  for (const auto& [key, point] : numbers) keys.push_back(key);
+  return keys;
+}
 
 Writes operator+(Writes a, const Writes& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -149,7 +203,7 @@ TEST_F(FanPage, AChassisFanSwitchesToPwmAndMayStop) {
   ASSERT_TRUE(Shows(u"Fan off"));
   EXPECT_EQ(fan_off_switch()->view().GetOpacity(), gfx::kOpaque);
   EXPECT_FALSE(fan_off_switch()->IsSelected());
-  constexpr gfx::IntPoint kBox{740, 587};  // before the label
+  constexpr gfx::IntPoint kBox{731, 601};  // before the label
   Click(kBox);
   EXPECT_TRUE(fan_off_switch()->IsSelected());
   EXPECT_TRUE(shows(ImageId::CheckOnActive));  // ticked, under the pointer
@@ -170,6 +224,113 @@ TEST_F(FanPage, AChassisFanSwitchesToPwmAndMayStop) {
   EXPECT_EQ(RegisterWrites().back(), (FanRegisterWrite{0, 0x70, uint8_t(Ventra()[36 + 12])}));
   EXPECT_EQ(board::FanDuty(2, Ventra()[36 + 12] - 1), 0);
 }
+
+// The entry of the fan whose curve is shown stays marked while the focus is elsewhere; moving the
+// focus along the list does not move the mark, choosing a fan does, by key or by pointer.
+TEST_F(FanPage, TheChosenFanIsMarkedInTheList) {
+  Open();
+  MoveTo({600, 700});  // a hovered entry would be in the accent colour too
+  EXPECT_TRUE(IsMarked(u"CPU FAN"));
+  EXPECT_FALSE(IsMarked(u"CHA1 FAN"));
+  EXPECT_FALSE(IsMarked(u"CHA2 FAN"));
+  Screenshot("fan_page_cpu_fan_marked");
+
+  Press(Key::Up);  // from the profiles into the list
+  Press(Key::Down);
+  ASSERT_TRUE(Contains(ReadFocusedRow(), StringView{u"CHA1 FAN"}, &ScreenText::text));
+  EXPECT_TRUE(IsMarked(u"CPU FAN"));
+  EXPECT_FALSE(IsMarked(u"CHA1 FAN"));  // focused, not chosen
+  Screenshot("fan_page_list_focused");
+
+  Press(kEnter);
+  ASSERT_FALSE(Contains(ReadFocusedRow(), StringView{u"CHA1 FAN"}, &ScreenText::text));
+  EXPECT_TRUE(Shows(u"PWM"));  // the chassis fan's curve is shown
+  EXPECT_FALSE(IsMarked(u"CPU FAN"));
+  EXPECT_TRUE(IsMarked(u"CHA1 FAN"));
+
+  ClickText(u"CHA2 FAN");
+  MoveTo({600, 700});
+  EXPECT_FALSE(IsMarked(u"CPU FAN"));
+  EXPECT_FALSE(IsMarked(u"CHA1 FAN"));
+  EXPECT_TRUE(IsMarked(u"CHA2 FAN"));
+}
+
+// The numbers along the axes stand where the curve of those values is drawn, on the design's
+// screen and on a larger one.
+class FanPageScale : public FanPage,
+                     public testing::WithParamInterface<fake::Display::Resolution> {};
+
+TEST_P(FanPageScale, TheNumbersAlongTheAxesMatchTheCurve) {
+  firmware.display.SetModes({GetParam()});
+  Open();
+  ASSERT_EQ(firmware.display.Width(), GetParam().width);
+  MoveTo({0, 0});
+  const AxisNumbers numbers = ReadAxisNumbers();
+  ASSERT_EQ(Keys(numbers.temperatures),
+            (std::vector<uint32_t>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+  ASSERT_EQ(Keys(numbers.duties), (std::vector<uint32_t>{0, 20, 40, 60, 80, 100}));
+
+  // Evenly spaced: temperatures rising to the right on one row, duties rising upwards.
+  const auto& t = numbers.temperatures;
+  const auto& d = numbers.duties;
+  const auto between = [](int first, int last, uint32_t value) {
+    return first + static_cast<float>(last - first) * static_cast<float>(value) / 100;
+  };
+  for (const auto& [value, middle] : t) {
+    EXPECT_NEAR(middle.x, between(t.at(0).x, t.at(100).x, value), 1.5) << value << " degrees";
+    EXPECT_EQ(middle.y, t.at(0).y) << value << " degrees";
+  }
+  for (const auto& [value, middle] : d) {
+    EXPECT_NEAR(middle.y, between(d.at(0).y, d.at(100).y, value), 1.5) << value << "%";
+  }
+  EXPECT_LT(d.at(100).y, d.at(0).y);
+  EXPECT_GT(t.at(100).x, t.at(0).x);
+  // Outside the curve's area: below it and to its left.
+  const toolkit::CView& area =
+      *frontend::FanWindow().FindNodeByKey(frontend::style::fan::kCurveArea)->view();
+  EXPECT_GT(t.at(0).y, area.GetScreenY() + area.GetHeight());
+  EXPECT_LT(d.at(100).x, area.GetScreenX());
+
+  // The processor fan's Standard curve: from the corner of no duty at no heat, 60% at 50 degrees,
+  // full duty from 70 degrees to the end.
+  const struct {
+    uint32_t temperature, duty;
+  } corners[] = {{0, 0}, {50, 60}, {70, 100}, {100, 100}};
+  for (const auto& corner : corners) {
+    EXPECT_TRUE(AccentNear({t.at(corner.temperature).x, d.at(corner.duty).y}, 2))
+        << corner.temperature << " degrees, " << corner.duty << "%";
+  }
+  // Not through a point that it passes by: 40% at 50 degrees.
+  EXPECT_FALSE(AccentNear({t.at(50).x, d.at(40).y}, 2));
+  Screenshot("fan_page_scale_" + std::to_string(GetParam().width));
+}
+
+// A point dragged to a duty on the scale takes that duty, at the temperature under it.
+TEST_P(FanPageScale, AManualPointTakesTheDutyOnTheScale) {
+  firmware.display.SetModes({GetParam()});
+  Open();
+  ClickText(u"CHA1 FAN");
+  ClickText(u"Manual");
+  const AxisNumbers numbers = ReadAxisNumbers();
+  const auto& t = numbers.temperatures;
+  const auto& d = numbers.duties;
+  // The middle point stands at 50 degrees and 70%.
+  const int y70 = d.at(0).y + (d.at(100).y - d.at(0).y) * 70 / 100;
+  Drag({t.at(50).x, y70}, {t.at(50).x, d.at(80).y});
+  ClickText(u"Apply");
+  const Bytes chassis = Ventra().subspan(18, 18);
+  EXPECT_EQ(chassis[7], 50);
+  EXPECT_EQ(chassis[9], 80);
+  Screenshot("fan_page_scale_dragged_" + std::to_string(GetParam().width));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FanPageScale,
+                         testing::Values(fake::Display::Resolution{1024, 768},
+                                         fake::Display::Resolution{1280, 1024}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
 
 TEST_F(FanPage, EscGoesBackAndOtherWindowsIgnoreF6) {
   Open();

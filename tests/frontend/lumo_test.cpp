@@ -22,6 +22,7 @@
 #include "toolkit/controls/pictures/image_transition.h"
 #include "toolkit/core/assets/image_cache.h"
 #include "toolkit/core/input/pointer_dispatcher.h"
+#include "toolkit/core/view/frame_buffer.h"
 
 namespace {
 
@@ -426,6 +427,54 @@ TEST_F(LumoMode, EachTuningModeHasItsPictureAndARingInTheColourOfItsName) {
     Press(Key::F7);
   }
 }
+
+// The plot keeps to the grid under it on any screen: the first fan's Standard curve passes 60% at
+// 50 degrees and reaches full duty at 70, on the grid's scale.
+class LumoFanPlot : public LumoMode,
+                    public testing::WithParamInterface<fake::Display::Resolution> {};
+
+TEST_P(LumoFanPlot, TheCurveKeepsToTheGrid) {
+  firmware.display.SetModes({GetParam()});
+  OpenLumo();
+  ASSERT_EQ(firmware.display.Width(), GetParam().width);
+  MoveTo({0, 0});
+  const toolkit::CView& plot =
+      *frontend::LumoWindow().FindNodeByKey(frontend::style::lumo::kMiniPlot)->view();
+  // The grid lies inside the plot's margins.
+  const float margin_x = frontend::style::lumo::kMiniPlotMargin * toolkit::GuiScaleX();
+  const float margin_y = frontend::style::lumo::kMiniPlotMargin * toolkit::GuiScaleY();
+  const auto at = [&](int temperature, int percent) {
+    const float width = static_cast<float>(plot.GetWidth()) - 2 * margin_x;
+    const float height = static_cast<float>(plot.GetHeight()) - 2 * margin_y;
+    return gfx::IntPoint{
+        plot.GetScreenX() + gfx::Round(margin_x + width * static_cast<float>(temperature) / 100),
+        plot.GetScreenY() +
+            gfx::Round(margin_y + height * (1 - static_cast<float>(percent) / 100))};
+  };
+  const auto line_near = [&](gfx::IntPoint point) {
+    for (int y = point.y - 2; y <= point.y + 2; ++y) {
+      for (int x = point.x - 2; x <= point.x + 2; ++x) {
+        const uint32_t pixel = firmware.display.At(static_cast<size_t>(x), static_cast<size_t>(y));
+        const bool accent =
+            (pixel >> 16 & 0xFF) < 0x60 && (pixel >> 8 & 0xFF) > 0xA0 && (pixel & 0xFF) > 0xB0;
+        if (accent) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(line_near(at(50, 60)));
+  EXPECT_TRUE(line_near(at(70, 100)));
+  EXPECT_FALSE(line_near(at(60, 100)));  // not yet at full duty
+  Screenshot("lumo_fan_plot_" + std::to_string(GetParam().width));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LumoFanPlot,
+                         testing::Values(fake::Display::Resolution{1024, 768},
+                                         fake::Display::Resolution{1280, 1024}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
 
 // From the board's own mode "next" starts the cycle again; where power saving cannot run, the
 // arrows pass it by.

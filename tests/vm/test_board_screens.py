@@ -121,7 +121,7 @@ HALF_POINT = 10
 CPU_FAN_SPEED = (70, 510, 350, 545)
 # The help line names buttons too: look for them only where they are.
 FAN_LIST = (40, 110, 256, 520)
-FAN_BUTTONS = (300, 560, 900, 690)
+FAN_BUTTONS = (280, 560, 900, 700)
 
 
 def point_at(x, y):
