@@ -324,13 +324,7 @@ TEST_P(FanPageScale, AManualPointTakesTheDutyOnTheScale) {
   Screenshot("fan_page_scale_dragged_" + std::to_string(GetParam().width));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FanPageScale,
-                         testing::Values(fake::Display::Resolution{1024, 768},
-                                         fake::Display::Resolution{1280, 1024}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, FanPageScale, kLayoutScreens, ScreenName);
 
 TEST_F(FanPage, EscGoesBackAndOtherWindowsIgnoreF6) {
   Open();

@@ -468,13 +468,7 @@ TEST_P(LumoFanPlot, TheCurveKeepsToTheGrid) {
   Screenshot("lumo_fan_plot_" + std::to_string(GetParam().width));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LumoFanPlot,
-                         testing::Values(fake::Display::Resolution{1024, 768},
-                                         fake::Display::Resolution{1280, 1024}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, LumoFanPlot, kLayoutScreens, ScreenName);
 
 // From the board's own mode "next" starts the cycle again; where power saving cannot run, the
 // arrows pass it by.

@@ -104,3 +104,12 @@ class Machine : public testing::Test {
   board::PointerReport pointer_;
   std::optional<gfx::IntPoint> last_click_;
 };
+
+// The screen the setup is laid out for and a larger one that it scales to, for tests that take
+// the screen as their parameter; the name tells them apart in the test list.
+inline const auto kLayoutScreens =
+    testing::Values(fake::Display::Resolution{1024, 768}, fake::Display::Resolution{1280, 1024});
+
+inline std::string ScreenName(const testing::TestParamInfo<fake::Display::Resolution>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
