@@ -2,7 +2,9 @@
 // know by their ids, as the board's forms number them.
 #pragma once
 
+#include "platform/contains.h"
 #include "platform/efi/ifr.h"
+#include "platform/protocols/guids.h"
 
 namespace engine::board_form {
 
@@ -20,5 +22,10 @@ inline constexpr ifr::FormId kSecondEntry = 10019;  // The reference board publi
 // The top pages: each has a link of its own on the root page.
 inline constexpr ifr::FormId kTopPages[] = {kFavorites, kMain, kTuning, kAdvanced,
                                             kMonitor,   kBoot, kTool,   kExit};
+
+// Whether a form of that form set is one of the top pages.
+constexpr bool IsTopPage(const Guid& form_set, ifr::FormId form_id) {
+  return form_set == kLinkedFormSetGuid && Contains(kTopPages, form_id);
+}
 
 }  // namespace engine::board_form

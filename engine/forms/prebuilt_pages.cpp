@@ -4,8 +4,6 @@
 #include "engine/forms/parser/form_parser.h"
 #include "engine/forms/root_page.h"
 #include "engine/forms/setup_data.h"
-#include "platform/contains.h"
-#include "platform/protocols/guids.h"
 
 namespace engine {
 namespace {
@@ -117,8 +115,7 @@ class PageBinder {
   }
 
   bool IsLinkedForm(const PageRecord& page) const {
-    return model_.form_sets[page.form_set].guid == kLinkedFormSetGuid &&
-           Contains(board_form::kTopPages, page.form_id);
+    return board_form::IsTopPage(model_.form_sets[page.form_set].guid, page.form_id);
   }
 
   // A form set that was parsed afresh moves the prebuilt pages behind it.

@@ -298,7 +298,7 @@ void PPP_PAP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet) {
       service.ppp.ipcp.IPCPCurrentState = ReqSent;
       DebugPrint("IPCP CurrentState set to REQ_SENT\n");
       return;
-    case PapCode::AuthenticateNak: service.ppp.pap.state = 3; return;
+    case PapCode::AuthenticateNak: service.ppp.pap.state = PapService::kRefused; return;
     default: return;
   }
 }
@@ -318,7 +318,7 @@ void PPP_CHAP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet) {
   switch (ChapCode{packet.code}) {
     case ChapCode::Challenge: return CHAP_Send_Response(service, packet);
     case ChapCode::Success: service.ppp.ipcp.IPCPCurrentState = AckRcvd; return;
-    case ChapCode::Failure: service.ppp.chap.state = 4; return;
+    case ChapCode::Failure: service.ppp.chap.state = ChapService::kRefused; return;
     default: return;
   }
 }
@@ -397,7 +397,7 @@ void RestartUnansweredRequest(PPPOE_SERVICE& service) {
       return;
     // The Authenticate-Ack starts IPCP; the Nak refuses.
     case PppRequest::Pap:
-      if (ppp.pap.state == 1 && ppp.ipcp.IPCPCurrentState == Initial)
+      if (ppp.pap.state == PapService::kRequestSent && ppp.ipcp.IPCPCurrentState == Initial)
         PAP_Send_Authentication(service);
       return;
     case PppRequest::Ipcp:
@@ -453,7 +453,7 @@ Status Check_PPP_Output(PPPOE_SERVICE& service, PppCode code) {
     case PppPhase::Pap:
       if (opened) {
         PAP_Send_Authentication(service);
-        ppp.pap.state = 1;
+        ppp.pap.state = PapService::kRequestSent;
       }
       return Status::Success;
     case PppPhase::Chap: return Status::Success;
@@ -491,11 +491,11 @@ Status Authenticate(PPPOE_SERVICE& service) {
       ppp.phase = PppPhase::Chap;
       // The peer's next frame may already have opened IPCP.
       const Status status = WaitFor(service, [&] {
-        return ppp.chap.state == 4 || ppp.ipcp.IPCPCurrentState == AckRcvd ||
+        return ppp.chap.state == ChapService::kRefused || ppp.ipcp.IPCPCurrentState == AckRcvd ||
                ppp.ipcp.IPCPCurrentState == Opened;
       });
       if (Failed(status)) return status;
-      if (ppp.chap.state == 4) {
+      if (ppp.chap.state == ChapService::kRefused) {
         service.failure = PppoeFailure::ChapRefused;
         DebugError("CHAP_FAIL\n");
         return Status::InvalidParameter;
@@ -510,10 +510,11 @@ Status Authenticate(PPPOE_SERVICE& service) {
       service.config->CurrentProtocol = std::to_underlying(PppProtocol::Pap);
       ppp.phase = PppPhase::Pap;
       Check_PPP_Output(service, PppCode{0});
-      const Status status = WaitFor(
-          service, [&] { return ppp.pap.state == 3 || ppp.ipcp.IPCPCurrentState == AckSent; });
+      const Status status = WaitFor(service, [&] {
+        return ppp.pap.state == PapService::kRefused || ppp.ipcp.IPCPCurrentState == AckSent;
+      });
       if (Failed(status)) return status;
-      if (ppp.pap.state == 3) {
+      if (ppp.pap.state == PapService::kRefused) {
         service.failure = PppoeFailure::PapRefused;
         DebugError("PAP_FAIL\n");
         return Status::InvalidParameter;

@@ -61,11 +61,14 @@ struct LCP_SERVICE {
 };
 
 struct PapService {
-  volatile uint8_t state = 0;  // 1 request sent, 3 refused.
+  static constexpr uint8_t kRequestSent = 1;
+  static constexpr uint8_t kRefused = 3;
+  volatile uint8_t state = 0;
 };
 
 struct ChapService {
-  volatile uint16_t state = 0;  // 4 refused.
+  static constexpr uint16_t kRefused = 4;
+  volatile uint16_t state = 0;
 };
 
 struct IpcpService {

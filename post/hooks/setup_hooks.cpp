@@ -3,7 +3,6 @@
 #include "engine/forms/board_forms.h"
 #include "engine/forms/model.h"
 #include "engine/services/engine_service.h"
-#include "platform/contains.h"
 #include "platform/event.h"
 #include "platform/hardware.h"
 #include "platform/protocol.h"
@@ -37,8 +36,7 @@ bool IsAmong(const engine::PageRecord& page, std::span<const FormName> forms) {
 
 bool IsBoardTopPage(const engine::PageRecord& page) {
   const engine::FormSetRecord* form_set = engine::GetFormSetRecord(page);
-  return form_set && form_set->guid == kLinkedFormSetGuid &&
-         Contains(engine::board_form::kTopPages, page.form_id);
+  return form_set && engine::board_form::IsTopPage(form_set->guid, page.form_id);
 }
 
 // As things stood when setup started.

@@ -65,14 +65,14 @@ void CToggleSwitch::ApplyAttributes(AttributeList attributes) {
   }
   left_label_.view().SetVisible(labels_ != SwitchLabels::None);
   right_label_.view().SetVisible(labels_ != SwitchLabels::None);
-  NameLabels(engine::GetHiiString(StringId::SwitchOn), engine::GetHiiString(StringId::SwitchOff));
+  NameLabels();
   UpdateAppearance();
 }
 
 void CToggleSwitch::SetData(Value value) {
   if (value.has_value()) {
     on_ = value.number_or(0) != 0;
-    NameLabels(engine::GetHiiString(StringId::SwitchOn), engine::GetHiiString(StringId::SwitchOff));
+    NameLabels();
   }
   CControlBase::SetData(std::move(value));
 }
@@ -134,13 +134,12 @@ void CToggleSwitch::HeightChanged() {
   ArrangeLabels();
 }
 
-// The labels keep the first names that they are given.
-void CToggleSwitch::NameLabels(StringView on, StringView off) {
+// Named once: the labels keep their first names.
+void CToggleSwitch::NameLabels() {
   if (labels_ == SwitchLabels::None || !left_label_.text().empty()) return;
-  left_label_.SetText(labels_ == SwitchLabels::OnOff ? on
-                                                     : engine::GetHiiString(StringId::FanTypePwm));
-  right_label_.SetText(labels_ == SwitchLabels::OnOff ? off
-                                                      : engine::GetHiiString(StringId::FanTypeDc));
+  const bool on_off = labels_ == SwitchLabels::OnOff;
+  left_label_.SetText(engine::GetHiiString(on_off ? StringId::SwitchOn : StringId::FanTypePwm));
+  right_label_.SetText(engine::GetHiiString(on_off ? StringId::SwitchOff : StringId::FanTypeDc));
   ArrangeLabels();
 }
 

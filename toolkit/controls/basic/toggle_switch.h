@@ -34,7 +34,7 @@ class CToggleSwitch final : public CControlBase {
   void HeightChanged() override;
 
  private:
-  void NameLabels(StringView on, StringView off);
+  void NameLabels();
   void ArrangeLabels();
   const ImageSource& TrackImage(Look look) const;
 
