@@ -51,7 +51,6 @@ Status ShowForms(std::span<const efi::HiiHandle> handles, const Guid* form_set) 
 
   // Setup needs the timer events, whatever level the caller ran at.
   const ApplicationTplScope tpl;
-  FormatVersionStrings();
   if (efi::SimpleTextInputProtocol* in = SystemTable().con_in) in->Reset(in, false);
   const ScopedValue keep_setup_request{state.enter_setup, state.enter_setup};
   upcall::ClosePostKeyCheckTimer();
