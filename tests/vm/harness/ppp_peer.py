@@ -88,7 +88,6 @@ class ScriptedPeer:
         self.events = []  # ("in" or "out", what), in order
         self.ipcp_requests = []  # The board's requests' options, in order.
         self.ipcp_rejects = []  # What the board refused of ours.
-        self.lcp_requests = []
         self.authentications = []  # PAP requests or CHAP responses: (accepted, packet bytes)
         self.opened = threading.Event()  # IPCP is open both ways.
         self._sessions = 0
@@ -209,7 +208,6 @@ class ScriptedPeer:
     def _lcp(self, code, identifier, body, whole):
         if code == CONFIGURE_REQUEST:
             self.events.append(("in", "LCP Configure-Request"))
-            self.lcp_requests.append(whole)
             self._send_ppp(LCP, packet(CONFIGURE_ACK, identifier, body), "LCP Configure-Ack")
             self._lcp_acking = True
             if not self._lcp_sent:
