@@ -7,7 +7,7 @@ import time
 
 import pytest
 
-from harness.ppp_peer import IPCP, LCP, PAP, ScriptedPeer
+from harness.ppp_peer import IPCP, LCP, PAP, ScriptedPeer, mac_bytes, option
 from harness.pppoe_link import BOARD_MAC, BRIDGE, BRIDGE_MAC, TAP, PppoeLink
 
 # The namespace, its bridge and the tap device are made as root.
@@ -115,8 +115,8 @@ def assert_clean_frames(link):
 
 def expected_record(session_id):
     """The session record's bytes: MACs, EtherType and protocol little-endian, the id as sent."""
-    return (bytes([1]) + bytes.fromhex(BOARD_MAC.replace(":", ""))
-            + bytes.fromhex(BRIDGE_MAC.replace(":", "")) + bytes([0]) + bytes([0x64, 0x88, 0x11, 0])
+    return (bytes([1]) + mac_bytes(BOARD_MAC) + mac_bytes(BRIDGE_MAC) + bytes([0])
+            + bytes([0x64, 0x88, 0x11, 0])
             + session_id.to_bytes(2, "big") + bytes([0x21, 0]))
 
 
@@ -177,10 +177,6 @@ def record_line(enabled):
 def session_record(machine, enabled):
     """The record's 22 bytes, once the probe has seen it with this Enabled byte."""
     return bytes.fromhex(machine.wait_for_log(record_line(enabled), timeout=ANSWER_TIME)[1])
-
-
-def option(kind, value):
-    return bytes([kind, len(value) + 2]) + value
 
 
 @pytest.mark.parametrize("authentication", ["pap", "chap"])
