@@ -10,7 +10,7 @@ import threading
 import time
 from pathlib import Path
 
-from .namespace import Namespace, end
+from .namespace import STOP_WAIT, Namespace, end
 
 BRIDGE = "br0"
 TAP = "board0"
@@ -20,7 +20,6 @@ BOARD_MAC = "52:54:00:12:34:56"
 CLONE_NEWNET = 0x40000000
 ETH_P_ALL = 0x0003
 CAPTURE_START = 10  # seconds
-STOP_WAIT = 10  # seconds
 
 
 class PppoeLink:
