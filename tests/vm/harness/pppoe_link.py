@@ -82,9 +82,9 @@ class PppoeLink:
     # The capture
 
     def start_capture(self):
-        log = open(self.folder / "tshark.log", "wb")
-        process = self.start(["tshark", "-n", "-i", BRIDGE, "-w", str(self.capture_file)],
-                             stdout=log, stderr=log)
+        with open(self.folder / "tshark.log", "wb") as log:
+            process = self.start(["tshark", "-n", "-i", BRIDGE, "-w", str(self.capture_file)],
+                                 stdout=log, stderr=log)
         deadline = time.monotonic() + CAPTURE_START
         while b"Capturing on" not in (self.folder / "tshark.log").read_bytes():
             assert process.poll() is None, (self.folder / "tshark.log").read_text()
