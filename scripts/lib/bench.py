@@ -22,7 +22,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.append(str(ROOT / "tests/vm"))
 
-from harness import Machine  # noqa: E402
+from harness import NETWORK_STACK_GUID, Machine  # noqa: E402
 from harness.network import TAP, Network  # noqa: E402
 
 BENCH_BUILD = ROOT / "build/bench/bench"
@@ -45,7 +45,6 @@ DOWNLOAD_SIZE = 16 * MIB
 YARDSTICK = "tcp_receive"
 INDEX_MODEL = "TALON-X100-MAXI"
 NEWER_VERSION = 4009
-NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
 DOWNLOAD_WAIT = 600  # seconds
 DOWNLOADS_PER_BOOT = 2
 

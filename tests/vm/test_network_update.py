@@ -6,13 +6,10 @@ import time
 import pytest
 from harness.network import (FIXED_ADDRESS, NETMASK, RESOLVER, ROUTER, TAP, Network, damage_crc,
                              rename_member)
-from harness import BOARD_GUID
+from harness import BOARD_GUID, FRONT_END_GUID, NETWORK_STACK_GUID, NON_VOLATILE_BOOT
 from harness.flash import FLASH_WRITTEN, SLOW, confirm_and_flash
 from virtual_machine import SAMPLE_UPDATE
 
-NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
-FRONT_END_GUID = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
-NON_VOLATILE_BOOT = 3
 INDEX_MODEL = "TALON-X100-MAXI"
 NEWER_VERSION = 4009
 CONSOLE_LOCK_PASSWORD = "QuorbaLatch"

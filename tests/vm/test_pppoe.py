@@ -7,15 +7,13 @@ import time
 
 import pytest
 
+from harness import LUMO_UPDATE_GUID, NETWORK_STACK_GUID, NON_VOLATILE_BOOT
 from harness.ppp_peer import IPCP, LCP, PAP, ScriptedPeer, mac_bytes, option
 from harness.pppoe_link import BOARD_MAC, BRIDGE, BRIDGE_MAC, TAP, PppoeLink
 
 # The namespace, its bridge and the tap device are made as root.
 pytestmark = pytest.mark.skipif(os.geteuid() != 0, reason="needs root for a network namespace")
 
-NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
-LUMO_UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
-NON_VOLATILE_BOOT = 3
 NETWORK_ROM_POLICY_BYTE = 432
 ROM_UEFI_ONLY = 6
 NETWORK_STACK_ON = bytes([1]) + bytes(7)
