@@ -24,7 +24,7 @@ sys.path.append(str(ROOT / "tests/vm"))
 
 from harness import NETWORK_STACK_GUID, Machine  # noqa: E402
 from harness.flash import connect_by_dhcp, open_wizard  # noqa: E402
-from harness.network import TAP, Network  # noqa: E402
+from harness.network import INDEX_MODEL, NEWER_VERSION, TAP, Network  # noqa: E402
 
 BENCH_BUILD = ROOT / "build/bench/bench"
 DRIVER_IMAGE = ROOT / "build/firmware/driver/setup_driver.efi"
@@ -44,8 +44,6 @@ MIB = 1 << 20
 # board whose network stack is on. The yardstick driver fetches the same file.
 DOWNLOAD_SIZE = 16 * MIB
 YARDSTICK = "tcp_receive"
-INDEX_MODEL = "TALON-X100-MAXI"
-NEWER_VERSION = 4009
 DOWNLOAD_WAIT = 600  # seconds
 DOWNLOADS_PER_BOOT = 2
 

@@ -4,15 +4,13 @@ import struct
 import time
 
 import pytest
-from harness.network import (FIXED_ADDRESS, NETMASK, RESOLVER, ROUTER, TAP, Network, damage_crc,
-                             rename_member)
+from harness.network import (FIXED_ADDRESS, INDEX_MODEL, NETMASK, NEWER_VERSION, RESOLVER, ROUTER,
+                             TAP, Network, damage_crc, rename_member)
 from harness import BOARD_GUID, FRONT_END_GUID, NETWORK_STACK_GUID, NON_VOLATILE_BOOT
 from harness.flash import (FLASH_WRITTEN, SLOW, choose_internet, confirm_and_flash,
                            connect_by_dhcp, open_flash_tool, open_wizard, press_twice)
 from virtual_machine import SAMPLE_UPDATE
 
-INDEX_MODEL = "TALON-X100-MAXI"
-NEWER_VERSION = 4009
 CONSOLE_LOCK_PASSWORD = "QuorbaLatch"
 
 
