@@ -22,8 +22,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.append(str(ROOT / "tests/vm"))
 
-from harness import Machine  # noqa: E402
-from harness.network import TAP, Network  # noqa: E402
+from harness import NETWORK_STACK_GUID, Machine  # noqa: E402
+from harness.flash import connect_by_dhcp, open_wizard  # noqa: E402
+from harness.network import INDEX_MODEL, NEWER_VERSION, TAP, Network  # noqa: E402
 
 BENCH_BUILD = ROOT / "build/bench/bench"
 DRIVER_IMAGE = ROOT / "build/firmware/driver/setup_driver.efi"
@@ -43,9 +44,6 @@ MIB = 1 << 20
 # board whose network stack is on. The yardstick driver fetches the same file.
 DOWNLOAD_SIZE = 16 * MIB
 YARDSTICK = "tcp_receive"
-INDEX_MODEL = "TALON-X100-MAXI"
-NEWER_VERSION = 4009
-NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
 DOWNLOAD_WAIT = 600  # seconds
 DOWNLOADS_PER_BOOT = 2
 
@@ -242,19 +240,13 @@ def download_session(network, folder, probe, results):
     machine = Machine(folder, drivers=[PROBE, YARDSTICK], tap=TAP, launcher=network.launcher)
     machine.patch_variable("NetworkStackVar", 0, b"\x01", guid=NETWORK_STACK_GUID)
     try:
-        machine.set_timeout(0).boot_to_setup()
+        open_wizard(machine)
         bare = machine.wait_for_log(re.compile(r"bench: tcp-receive (\d+) (\d+)|"
                                                r"bench: tcp-receive failed .*"))
         if not bare[1]:
             raise RuntimeError(bare[0])
         results["bare"].append(int(bare[2]))
-        machine.click_text("Tool").settle()
-        machine.click_text("Lumo Flash Utility")
-        place = machine.wait_for_text("via Internet")
-        machine.click(*place).settle().click(*place)
-        machine.wait_for_text("Please select the Internet connection type.")
-        place = machine.settle().wait_for_text("DHCP")
-        machine.click(*place).settle().click(*place)
+        connect_by_dhcp(machine)
         start = 0
         for turn in range(DOWNLOADS_PER_BOOT):
             if turn:

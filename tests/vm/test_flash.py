@@ -1,10 +1,8 @@
 """The flash tool on the real board: a BIOS update from the USB stick."""
 
+from harness import LUMO_UPDATE_GUID, NON_VOLATILE_BOOT
 from harness.flash import FLASH_WRITTEN, SLOW, confirm_and_flash
 from virtual_machine import SAMPLE_UPDATE
-
-LUMO_UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
-NON_VOLATILE_BOOT = 3
 
 
 def test_a_bios_from_the_stick_is_checked_written_and_started(make_machine, tmp_path):

@@ -4,17 +4,13 @@ import struct
 import time
 
 import pytest
-from harness.network import (FIXED_ADDRESS, NETMASK, RESOLVER, ROUTER, TAP, Network, damage_crc,
-                             rename_member)
-from harness import BOARD_GUID
-from harness.flash import FLASH_WRITTEN, SLOW, confirm_and_flash
+from harness.network import (FIXED_ADDRESS, INDEX_MODEL, NETMASK, NEWER_VERSION, RESOLVER, ROUTER,
+                             TAP, Network, damage_crc, rename_member)
+from harness import BOARD_GUID, FRONT_END_GUID, NETWORK_STACK_GUID, NON_VOLATILE_BOOT
+from harness.flash import (FLASH_WRITTEN, SLOW, choose_internet, confirm_and_flash,
+                           connect_by_dhcp, open_flash_tool, open_wizard, press_twice)
 from virtual_machine import SAMPLE_UPDATE
 
-NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
-FRONT_END_GUID = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
-NON_VOLATILE_BOOT = 3
-INDEX_MODEL = "TALON-X100-MAXI"
-NEWER_VERSION = 4009
 CONSOLE_LOCK_PASSWORD = "QuorbaLatch"
 
 
@@ -38,34 +34,6 @@ def board(make_machine, network):
 
 def set_network_stack(machine, on):
     machine.patch_variable("NetworkStackVar", 0, bytes([on]), guid=NETWORK_STACK_GUID)
-
-
-def open_flash_tool(machine):
-    machine.set_timeout(0).boot_to_setup()
-    machine.click_text("Tool").settle()
-    machine.click_text("Lumo Flash Utility")
-    machine.wait_for_text("Please select the BIOS update method.")
-
-
-def press_twice(machine, text):
-    """The first press of a choice selects it, the second carries it out."""
-    place = machine.wait_for_text(text)
-    machine.click(*place).settle().click(*place)
-
-
-def choose_internet(machine):
-    press_twice(machine, "via Internet")
-
-
-def open_wizard(machine):
-    open_flash_tool(machine)
-    choose_internet(machine)
-    machine.wait_for_text("Please select the Internet connection type.")
-    return machine.settle()
-
-
-def connect_by_dhcp(machine):
-    press_twice(machine, "DHCP")
 
 
 def octet_box(row, column):

@@ -7,15 +7,13 @@ import time
 
 import pytest
 
-from harness.ppp_peer import IPCP, LCP, PAP, ScriptedPeer
+from harness import LUMO_UPDATE_GUID, NETWORK_STACK_GUID, NON_VOLATILE_BOOT
+from harness.ppp_peer import IPCP, LCP, PAP, ScriptedPeer, mac_bytes, option
 from harness.pppoe_link import BOARD_MAC, BRIDGE, BRIDGE_MAC, TAP, PppoeLink
 
 # The namespace, its bridge and the tap device are made as root.
 pytestmark = pytest.mark.skipif(os.geteuid() != 0, reason="needs root for a network namespace")
 
-NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
-LUMO_UPDATE_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
-NON_VOLATILE_BOOT = 3
 NETWORK_ROM_POLICY_BYTE = 432
 ROM_UEFI_ONLY = 6
 NETWORK_STACK_ON = bytes([1]) + bytes(7)
@@ -115,8 +113,8 @@ def assert_clean_frames(link):
 
 def expected_record(session_id):
     """The session record's bytes: MACs, EtherType and protocol little-endian, the id as sent."""
-    return (bytes([1]) + bytes.fromhex(BOARD_MAC.replace(":", ""))
-            + bytes.fromhex(BRIDGE_MAC.replace(":", "")) + bytes([0]) + bytes([0x64, 0x88, 0x11, 0])
+    return (bytes([1]) + mac_bytes(BOARD_MAC) + mac_bytes(BRIDGE_MAC) + bytes([0])
+            + bytes([0x64, 0x88, 0x11, 0])
             + session_id.to_bytes(2, "big") + bytes([0x21, 0]))
 
 
@@ -177,10 +175,6 @@ def record_line(enabled):
 def session_record(machine, enabled):
     """The record's 22 bytes, once the probe has seen it with this Enabled byte."""
     return bytes.fromhex(machine.wait_for_log(record_line(enabled), timeout=ANSWER_TIME)[1])
-
-
-def option(kind, value):
-    return bytes([kind, len(value) + 2]) + value
 
 
 @pytest.mark.parametrize("authentication", ["pap", "chap"])

@@ -6,6 +6,7 @@ import struct
 from harness import variables
 
 TAB_BAR = (0, 80, 840, 112)
+PAGE = (0, 112, 840, 580)
 ADMINISTRATOR_PASSWORD_ROW = (126, 241)
 BOOT_TO_FIRMWARE_UI = 1
 TUNING_GUID = "C05FBA7D-7A92-49E0-BCEE-233B14DCA803"
@@ -77,12 +78,11 @@ def test_an_administrator_password_set_in_setup_guards_it_after_a_reset(machine)
 
 
 USER_PASSWORD_ROW = (126, 276)
-SECURITY_PAGE = (0, 112, 840, 580)
 
 
 def password_status(machine, prompt):
     """The value beside a status row of the Security page: "Installed" or "Not Installed"."""
-    _, y = machine.wait_for_text(prompt, SECURITY_PAGE)
+    _, y = machine.wait_for_text(prompt, PAGE)
     return machine.screen().text((520, y - 12, 840, y + 12)).strip()
 
 
@@ -139,7 +139,6 @@ def test_passwords_are_changed_and_cleared_and_a_wrong_current_one_is_refused(ma
     assert password_status(machine, "User Password Status") == "Not Installed"
 
 
-PAGE = (0, 112, 840, 580)
 PROBE_VARIABLE_GUID = "C2E85F14-9B3A-4E07-B6D8-45A1F0E3C962"
 
 

@@ -56,13 +56,10 @@ class Namespace:
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 
 
-def end(process, signal_to_send=None):
+def end(process):
     """Ends a process that a test started: politely, then for sure."""
     if process.poll() is None:
-        if signal_to_send is None:
-            process.terminate()
-        else:
-            process.send_signal(signal_to_send)
+        process.terminate()
         try:
             process.wait(STOP_WAIT)
         except subprocess.TimeoutExpired:

@@ -27,6 +27,9 @@ FIXED_ADDRESS = "10.77.0.20"
 RESOLVER = "192.0.2.53"
 UPDATE_SERVER = "198.51.100.80"
 UPDATE_HOSTS = ("upload.update.test", "download.update.test", "index.update.test")
+# The board's name in the index's path, and a version above the board's own 40.08.
+INDEX_MODEL = "TALON-X100-MAXI"
+NEWER_VERSION = 4009
 STARTUP = 10  # seconds
 
 

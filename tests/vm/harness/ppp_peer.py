@@ -88,7 +88,6 @@ class ScriptedPeer:
         self.events = []  # ("in" or "out", what), in order
         self.ipcp_requests = []  # The board's requests' options, in order.
         self.ipcp_rejects = []  # What the board refused of ours.
-        self.lcp_requests = []
         self.authentications = []  # PAP requests or CHAP responses: (accepted, packet bytes)
         self.opened = threading.Event()  # IPCP is open both ways.
         self._sessions = 0
@@ -209,7 +208,6 @@ class ScriptedPeer:
     def _lcp(self, code, identifier, body, whole):
         if code == CONFIGURE_REQUEST:
             self.events.append(("in", "LCP Configure-Request"))
-            self.lcp_requests.append(whole)
             self._send_ppp(LCP, packet(CONFIGURE_ACK, identifier, body), "LCP Configure-Ack")
             self._lcp_acking = True
             if not self._lcp_sent:
@@ -253,14 +251,9 @@ class ScriptedPeer:
         password_length = body[1 + name_length] if len(body) > 1 + name_length else 0
         password = body[2 + name_length:2 + name_length + password_length]
         accepted = (name, password) == (self.name, self.password)
-        self.authentications.append((accepted, whole))
-        if accepted:
-            self._send_ppp(PAP, packet(AUTHENTICATE_ACK, identifier, b"\x07welcome"),
-                           "PAP Authenticate-Ack")
-            self._start_ipcp()
-        else:
-            self._send_ppp(PAP, packet(AUTHENTICATE_NAK, identifier, b"\x0cbad password"),
-                           "PAP Authenticate-Nak")
+        self._judge(PAP, identifier, whole, accepted,
+                    (AUTHENTICATE_ACK, b"\x07welcome", "PAP Authenticate-Ack"),
+                    (AUTHENTICATE_NAK, b"\x0cbad password", "PAP Authenticate-Nak"))
 
     def _chap(self, code, identifier, body, whole):
         if code != RESPONSE:
@@ -272,12 +265,17 @@ class ScriptedPeer:
         expected = hashlib.md5(bytes([identifier]) + self.password + (self._challenge or b""))
         accepted = identifier == self._chap_identifier and value == expected.digest() \
             and name == self.name
+        self._judge(CHAP, identifier, whole, accepted, (SUCCESS, b"welcome", "CHAP Success"),
+                    (FAILURE, b"bad secret", "CHAP Failure"))
+
+    def _judge(self, protocol, identifier, whole, accepted, ack, nak):
+        """Keeps the verdict on a PAP request or CHAP response and answers it with `ack` or `nak`,
+        each (code, message, what); an accepted one goes on to IPCP."""
         self.authentications.append((accepted, whole))
+        code, message, what = ack if accepted else nak
+        self._send_ppp(protocol, packet(code, identifier, message), what)
         if accepted:
-            self._send_ppp(CHAP, packet(SUCCESS, identifier, b"welcome"), "CHAP Success")
             self._start_ipcp()
-        else:
-            self._send_ppp(CHAP, packet(FAILURE, identifier, b"bad secret"), "CHAP Failure")
 
     def _start_ipcp(self, compression=True):
         options = option(IP_ADDRESS, self.own_address)

@@ -10,7 +10,7 @@ import threading
 import time
 from pathlib import Path
 
-from .namespace import Namespace, end
+from .namespace import STOP_WAIT, Namespace, end
 
 BRIDGE = "br0"
 TAP = "board0"
@@ -20,7 +20,6 @@ BOARD_MAC = "52:54:00:12:34:56"
 CLONE_NEWNET = 0x40000000
 ETH_P_ALL = 0x0003
 CAPTURE_START = 10  # seconds
-STOP_WAIT = 10  # seconds
 
 
 class PppoeLink:
@@ -83,9 +82,9 @@ class PppoeLink:
     # The capture
 
     def start_capture(self):
-        log = open(self.folder / "tshark.log", "wb")
-        process = self.start(["tshark", "-n", "-i", BRIDGE, "-w", str(self.capture_file)],
-                             stdout=log, stderr=log)
+        with open(self.folder / "tshark.log", "wb") as log:
+            process = self.start(["tshark", "-n", "-i", BRIDGE, "-w", str(self.capture_file)],
+                                 stdout=log, stderr=log)
         deadline = time.monotonic() + CAPTURE_START
         while b"Capturing on" not in (self.folder / "tshark.log").read_bytes():
             assert process.poll() is None, (self.folder / "tshark.log").read_text()
