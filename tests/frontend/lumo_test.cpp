@@ -64,9 +64,7 @@ class LumoMode : public Machine {
   }
   // After PowerOn, and whatever the test changed then.
   void EnterLumoAfterPowerOn() {
-    firmware.keyboard.Press(Key::Delete);
-    ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
-    Settle();
+    EnterSetup();
     Press(Key::F7);
     ASSERT_TRUE(frontend::LumoWindow().IsShown());
   }

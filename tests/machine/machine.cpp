@@ -74,6 +74,15 @@ void Machine::PowerOn() {
 void Machine::BootToSetup() {
   firmware.keyboard.Press(Key::Delete);
   PowerOn();
+  AwaitSetup();
+}
+
+void Machine::EnterSetup() {
+  firmware.keyboard.Press(Key::Delete);
+  AwaitSetup();
+}
+
+void Machine::AwaitSetup() {
   ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)))
       << "Setup did not open.\n"
       << firmware.debug_log << firmware.console.Dump();

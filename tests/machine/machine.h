@@ -39,6 +39,9 @@ class Machine : public testing::Test {
   void PowerOn();
   // Powers on, presses Delete, and returns when setup has come to rest.
   void BootToSetup();
+  // Presses Delete at the power-on screen that PowerOn left waiting, and returns when setup has
+  // come to rest: for a test that changes the machine once it is on.
+  void EnterSetup();
   // Makes a drive's default loader one that records itself in `booted` and then keeps the machine.
   void AddLoader(fake::Drive& drive);
   bool WasReset() const;
@@ -100,6 +103,7 @@ class Machine : public testing::Test {
  private:
   void Report();
   void PressAndRelease(bool& button);
+  void AwaitSetup();
 
   board::PointerReport pointer_;
   std::optional<gfx::IntPoint> last_click_;
