@@ -450,15 +450,9 @@ TEST_P(LumoFanPlot, TheCurveKeepsToTheGrid) {
             gfx::Round(margin_y + height * (1 - static_cast<float>(percent) / 100))};
   };
   const auto line_near = [&](gfx::IntPoint point) {
-    for (int y = point.y - 2; y <= point.y + 2; ++y) {
-      for (int x = point.x - 2; x <= point.x + 2; ++x) {
-        const uint32_t pixel = firmware.display.At(static_cast<size_t>(x), static_cast<size_t>(y));
-        const bool accent =
-            (pixel >> 16 & 0xFF) < 0x60 && (pixel >> 8 & 0xFF) > 0xA0 && (pixel & 0xFF) > 0xB0;
-        if (accent) return true;
-      }
-    }
-    return false;
+    return PixelNear(point, 2, [](uint32_t pixel) {
+      return (pixel >> 16 & 0xFF) < 0x60 && (pixel >> 8 & 0xFF) > 0xA0 && (pixel & 0xFF) > 0xB0;
+    });
   };
   EXPECT_TRUE(line_near(at(50, 60)));
   EXPECT_TRUE(line_near(at(70, 100)));

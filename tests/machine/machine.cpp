@@ -211,6 +211,16 @@ String Machine::ValueOf(StringView prompt) const {
   return nearest ? nearest->text : String{};
 }
 
+bool Machine::PixelNear(gfx::IntPoint point, int reach,
+                        const std::function<bool(uint32_t)>& wanted) const {
+  for (int y = point.y - reach; y <= point.y + reach; ++y) {
+    for (int x = point.x - reach; x <= point.x + reach; ++x) {
+      if (wanted(firmware.display.At(static_cast<size_t>(x), static_cast<size_t>(y)))) return true;
+    }
+  }
+  return false;
+}
+
 SetupVariable Machine::StoredSetup() const {
   return *GetVariableAs<SetupVariable>(SetupVariable::kName, SetupVariable::kGuid);
 }

@@ -84,6 +84,9 @@ class Machine : public testing::Test {
   gfx::IntPoint Locate(StringView text) const;
   // The nearest text to the right of a prompt.
   String ValueOf(StringView prompt) const;
+  // Whether a pixel no more than `reach` across and down from the point is one that `wanted` takes;
+  // pixels are 0x00RRGGBB.
+  bool PixelNear(gfx::IntPoint point, int reach, const std::function<bool(uint32_t)>& wanted) const;
   // Writes build/host/test-output/<name>.png.
   void Screenshot(std::string_view name) const { firmware.display.SavePng(name); }
 
