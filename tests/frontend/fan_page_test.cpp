@@ -47,16 +47,12 @@ class FanPage : public Machine {
   // Whether a pixel of the accent colour, as the curve and a marked text are drawn, lies within
   // `reach` of the point.
   bool AccentNear(gfx::IntPoint point, int reach) const {
-    for (int y = point.y - reach; y <= point.y + reach; ++y) {
-      for (int x = point.x - reach; x <= point.x + reach; ++x) {
-        const uint32_t pixel = firmware.display.At(static_cast<size_t>(x), static_cast<size_t>(y));
-        const auto near = [&](int shift, int wanted) {
-          return std::abs(static_cast<int>((pixel >> shift) & 0xFF) - wanted) < 40;
-        };
-        if (near(16, 0x1C) && near(8, 0xEC) && near(0, 0xFE)) return true;
-      }
-    }
-    return false;
+    return PixelNear(point, reach, [](uint32_t pixel) {
+      const auto near = [&](int shift, int wanted) {
+        return std::abs(static_cast<int>((pixel >> shift) & 0xFF) - wanted) < 40;
+      };
+      return near(16, 0x1C) && near(8, 0xEC) && near(0, 0xFE);
+    });
   }
   // A fan list entry in the accent colour: the chosen one, while neither focus nor pointer is on
   // it.

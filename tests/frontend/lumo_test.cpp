@@ -64,9 +64,7 @@ class LumoMode : public Machine {
   }
   // After PowerOn, and whatever the test changed then.
   void EnterLumoAfterPowerOn() {
-    firmware.keyboard.Press(Key::Delete);
-    ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)));
-    Settle();
+    EnterSetup();
     Press(Key::F7);
     ASSERT_TRUE(frontend::LumoWindow().IsShown());
   }
@@ -452,15 +450,9 @@ TEST_P(LumoFanPlot, TheCurveKeepsToTheGrid) {
             gfx::Round(margin_y + height * (1 - static_cast<float>(percent) / 100))};
   };
   const auto line_near = [&](gfx::IntPoint point) {
-    for (int y = point.y - 2; y <= point.y + 2; ++y) {
-      for (int x = point.x - 2; x <= point.x + 2; ++x) {
-        const uint32_t pixel = firmware.display.At(static_cast<size_t>(x), static_cast<size_t>(y));
-        const bool accent =
-            (pixel >> 16 & 0xFF) < 0x60 && (pixel >> 8 & 0xFF) > 0xA0 && (pixel & 0xFF) > 0xB0;
-        if (accent) return true;
-      }
-    }
-    return false;
+    return PixelNear(point, 2, [](uint32_t pixel) {
+      return (pixel >> 16 & 0xFF) < 0x60 && (pixel >> 8 & 0xFF) > 0xA0 && (pixel & 0xFF) > 0xB0;
+    });
   };
   EXPECT_TRUE(line_near(at(50, 60)));
   EXPECT_TRUE(line_near(at(70, 100)));
@@ -482,6 +474,8 @@ TEST_F(LumoMode, TheTuningArrowsFollowTheProcessor) {
   const gfx::IntPoint next{title.x + 88, title.y + 119};
   const gfx::IntPoint previous{title.x - 88, title.y + 119};
 
+  // The signature of a family 17h, model 8 processor, in the leaf of the extended signature.
+  constexpr uint32_t kExtendedSignatureLeaf = 0x80000001;
   constexpr uint32_t kFamily17hModel8 = 0x00800F80;
   const struct {
     const char* name;
@@ -497,7 +491,8 @@ TEST_F(LumoMode, TheTuningArrowsFollowTheProcessor) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
-    firmware.hardware.cpuid[0x80000001] = {step.family17h_model8 ? kFamily17hModel8 : 0, 0, 0, 0};
+    firmware.hardware.cpuid[kExtendedSignatureLeaf] = {step.family17h_model8 ? kFamily17hModel8 : 0,
+                                                       0, 0, 0};
     Click(step.arrow);
     EXPECT_TRUE(Shows(step.shown));
   }
@@ -510,9 +505,12 @@ TEST_F(LumoMode, AChosenTuningModeReachesTheTuningStore) {
   ClickText(u"VELK Optimal");
   ASSERT_TRUE(Shows(u"Power Saving"));
   Press(Key::F7);
+  // The bytes of the tuning store that the first three modes set.
+  constexpr size_t kPowerSavingByte = 13;
+  constexpr size_t kPerformanceBoostByte = 8;
   const Bytes oc = *engine::FindCachedVariable(kOcSettingsName, kOcSettingsGuid);
-  EXPECT_EQ(oc[13], 1);
-  EXPECT_EQ(oc[8], 0);
+  EXPECT_EQ(oc[kPowerSavingByte], 1);
+  EXPECT_EQ(oc[kPerformanceBoostByte], 0);
   EXPECT_EQ(frontend::CachedSetup().system_tuning_mode, 0);
   EXPECT_TRUE(engine::State().reset_requested);
 }

@@ -269,7 +269,7 @@ std::vector<ByteVector> FirmwareVolumes() {
   const ByteVector volume = Volume({driver});
   std::vector<ByteVector> images = {
       volume,
-      Volume({File(kOtherGuid, FileType::Raw, {Text("raw")}), driver}, 72),
+      Volume({File(kOtherGuid, FileType::Raw, {Text("raw")}), driver}, kHeaderSize),
       Volume({File(kOtherGuid, FileType::VolumeImage,
                    {StoredSection(Section(SectionType::VolumeImage, volume))})}),
       Volume({File(kFlashDriverFileGuid, FileType::Driver,

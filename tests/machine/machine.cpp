@@ -74,6 +74,15 @@ void Machine::PowerOn() {
 void Machine::BootToSetup() {
   firmware.keyboard.Press(Key::Delete);
   PowerOn();
+  AwaitSetup();
+}
+
+void Machine::EnterSetup() {
+  firmware.keyboard.Press(Key::Delete);
+  AwaitSetup();
+}
+
+void Machine::AwaitSetup() {
   ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }, Seconds(10)))
       << "Setup did not open.\n"
       << firmware.debug_log << firmware.console.Dump();
@@ -200,6 +209,16 @@ String Machine::ValueOf(StringView prompt) const {
     if (!nearest || shown.middle.x < nearest->middle.x) nearest = &shown;
   }
   return nearest ? nearest->text : String{};
+}
+
+bool Machine::PixelNear(gfx::IntPoint point, int reach,
+                        const std::function<bool(uint32_t)>& wanted) const {
+  for (int y = point.y - reach; y <= point.y + reach; ++y) {
+    for (int x = point.x - reach; x <= point.x + reach; ++x) {
+      if (wanted(firmware.display.At(static_cast<size_t>(x), static_cast<size_t>(y)))) return true;
+    }
+  }
+  return false;
 }
 
 SetupVariable Machine::StoredSetup() const {

@@ -39,6 +39,9 @@ class Machine : public testing::Test {
   void PowerOn();
   // Powers on, presses Delete, and returns when setup has come to rest.
   void BootToSetup();
+  // Presses Delete at the power-on screen that PowerOn left waiting, and returns when setup has
+  // come to rest: for a test that changes the machine once it is on.
+  void EnterSetup();
   // Makes a drive's default loader one that records itself in `booted` and then keeps the machine.
   void AddLoader(fake::Drive& drive);
   bool WasReset() const;
@@ -81,6 +84,9 @@ class Machine : public testing::Test {
   gfx::IntPoint Locate(StringView text) const;
   // The nearest text to the right of a prompt.
   String ValueOf(StringView prompt) const;
+  // Whether a pixel no more than `reach` across and down from the point is one that `wanted` takes;
+  // pixels are 0x00RRGGBB.
+  bool PixelNear(gfx::IntPoint point, int reach, const std::function<bool(uint32_t)>& wanted) const;
   // Writes build/host/test-output/<name>.png.
   void Screenshot(std::string_view name) const { firmware.display.SavePng(name); }
 
@@ -100,6 +106,7 @@ class Machine : public testing::Test {
  private:
   void Report();
   void PressAndRelease(bool& button);
+  void AwaitSetup();
 
   board::PointerReport pointer_;
   std::optional<gfx::IntPoint> last_click_;

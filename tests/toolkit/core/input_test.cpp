@@ -144,8 +144,7 @@ TEST_F(InputTest, RunsOfViewsAreInsertedReorderedAndRemovedInPlace) {
   Probe& y = AddProbe(content(), "y");
   const auto name_of = [&](const CView* view) -> std::string {
     for (const Probe* probe : {&head, &tail, &x, &y}) {
-      if (&probe->view() == view)
-        return probe == &head ? "head" : probe == &tail ? "tail" : probe == &x ? "x" : "y";
+      if (&probe->view() == view) return probe->name();
     }
     return "?";
   };

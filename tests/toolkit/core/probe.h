@@ -22,6 +22,8 @@ class Probe final : public CViewDelegate {
     view().SetEnabled(true);
   }
 
+  const std::string& name() const { return name_; }
+
   void Draw(gfx::Canvas& canvas) override {
     ++draws;
     if (on_draw) on_draw(canvas);
