@@ -21,6 +21,9 @@ struct CpuidResult {
   uint32_t eax, ebx, ecx, edx;
 };
 CpuidResult Cpuid(uint32_t leaf);
+// The leaf whose eax holds the processor's extended family, model and stepping, and whose ebx
+// holds its package type.
+inline constexpr uint32_t kCpuidExtendedSignature = 0x80000001;
 
 uint64_t ReadTsc();
 

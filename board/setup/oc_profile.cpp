@@ -41,14 +41,12 @@ constexpr std::array<ProfileVariable, 3> kProfileVariables = {{
 enum ImportResult : int32_t { kApplied = 0, kDamaged = -1, kOtherBoard = -2, kOtherProcessor = -3 };
 constexpr int32_t kNotInSetup = -4;
 
-constexpr uint32_t kCpuidExtendedSignature = 0x80000001;
-
 struct Profile {
   ByteVector exported;
 } profile;
 
 uint32_t ProcessorFamily() {
-  const uint32_t eax = hardware::Cpuid(kCpuidExtendedSignature).eax;
+  const uint32_t eax = hardware::Cpuid(hardware::kCpuidExtendedSignature).eax;
   return ((eax >> 8) & 0xF) + ((eax >> 20) & 0xFF);
 }
 

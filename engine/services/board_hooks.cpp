@@ -32,7 +32,6 @@ constexpr uint8_t kSettingsPreservation = 6;  // The feature's number, and its b
 constexpr uint8_t kSetFeaturesCommand = 0xEF;
 constexpr uint8_t kDisableSataFeature = 0x90;
 
-constexpr uint32_t kExtendedSignatureLeaf = 0x80000001;
 constexpr uint32_t kFamilyAndExtendedModel = 0x0FFF0F00;
 constexpr uint32_t kFamily17Model0x = 0x00800F00;
 constexpr uint32_t kFamily17Model1x = 0x00810F00;
@@ -50,7 +49,7 @@ bool PreservesUnlockedState(const AtaCommandProtocol::Device& device) {
 }
 
 void CopyCpuSetupVariable(uint32_t signature, ByteVector& copy) {
-  const hardware::CpuidResult id = hardware::Cpuid(kExtendedSignatureLeaf);
+  const hardware::CpuidResult id = hardware::Cpuid(hardware::kCpuidExtendedSignature);
   if ((id.eax & kFamilyAndExtendedModel) != signature) return;
   if (id.ebx >> kPackageTypeShift != kDesktopPackage) return;
   for (VariableIndex index = 0; const VariableRecord* record = GetVariableRecord(index); ++index) {

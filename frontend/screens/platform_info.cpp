@@ -30,7 +30,6 @@ constexpr StringView kVentraName = u"Ventra";
 
 // Past this, a processor's name is broken over two lines.
 constexpr size_t kNameLineLength = 38;
-constexpr uint32_t kCpuidExtendedSignature = 0x80000001;
 constexpr uint32_t kFamily17hModel8Mask = 0x00FF0FF0;
 constexpr uint32_t kFamily17hModel8 = 0x00800F80;
 
@@ -321,7 +320,8 @@ HardwareMonitorInfo QueryHardwareMonitor() {
 }
 
 bool IsFamily17hModel8Cpu() {
-  return (hardware::Cpuid(kCpuidExtendedSignature).eax & kFamily17hModel8Mask) == kFamily17hModel8;
+  return (hardware::Cpuid(hardware::kCpuidExtendedSignature).eax & kFamily17hModel8Mask) ==
+         kFamily17hModel8;
 }
 
 void InitPlatformInfo() {

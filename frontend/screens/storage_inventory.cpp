@@ -44,7 +44,6 @@ constexpr uint64_t kDefaultSectorSize = 512;
 constexpr uint64_t kGigabyte = 1'000'000'000;
 constexpr uint64_t kTenthGigabyte = 100'000'000;
 
-constexpr uint32_t kCpuidExtendedSignature = 0x80000001;
 constexpr uint32_t kSignatureMask = 0x0FFF0F00;
 constexpr uint32_t kPackageShift = 28;
 constexpr uint32_t kDesktopPackage = 2;
@@ -171,7 +170,7 @@ uint8_t ProcessorControllerMode(const ProcessorFacts& cpu) {
 }
 
 const ProcessorFacts* IdentifyProcessor() {
-  const hardware::CpuidResult id = hardware::Cpuid(kCpuidExtendedSignature);
+  const hardware::CpuidResult id = hardware::Cpuid(hardware::kCpuidExtendedSignature);
   if (id.ebx >> kPackageShift != kDesktopPackage) return nullptr;
   const auto found =
       std::ranges::find(kProcessors, id.eax & kSignatureMask, &ProcessorFacts::signature);

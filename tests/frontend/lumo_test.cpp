@@ -13,6 +13,7 @@
 #include "frontend/state.h"
 #include "platform/byte_reader.h"
 #include "platform/format.h"
+#include "platform/hardware.h"
 #include "platform/protocol.h"
 #include "platform/protocols/platform_sensors.h"
 #include "platform/text.h"
@@ -475,7 +476,6 @@ TEST_F(LumoMode, TheTuningArrowsFollowTheProcessor) {
   const gfx::IntPoint previous{title.x - 88, title.y + 119};
 
   // The signature of a family 17h, model 8 processor, in the leaf of the extended signature.
-  constexpr uint32_t kExtendedSignatureLeaf = 0x80000001;
   constexpr uint32_t kFamily17hModel8 = 0x00800F80;
   const struct {
     const char* name;
@@ -491,8 +491,8 @@ TEST_F(LumoMode, TheTuningArrowsFollowTheProcessor) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
-    firmware.hardware.cpuid[kExtendedSignatureLeaf] = {step.family17h_model8 ? kFamily17hModel8 : 0,
-                                                       0, 0, 0};
+    firmware.hardware.cpuid[hardware::kCpuidExtendedSignature] = {
+        step.family17h_model8 ? kFamily17hModel8 : 0, 0, 0, 0};
     Click(step.arrow);
     EXPECT_TRUE(Shows(step.shown));
   }

@@ -3,6 +3,7 @@
 #include "engine/services/setup_status.h"
 #include "engine/state.h"
 #include "platform/byte_reader.h"
+#include "platform/hardware.h"
 #include "platform/pool.h"
 #include "platform/protocol.h"
 #include "platform/protocols/ata_command.h"
@@ -132,11 +133,11 @@ TEST_F(ServicesTest, ProcessorVariableIsCopiedForItsModelOnly) {
   constexpr Guid kGuid{"3A997502-647A-4C82-998E-52EF9486A247"};
   SetVariable(u"Cpu", kGuid, kVariableStored, ByteVector{4});
   Publish(Begin().EfiVarStore(9, kGuid, "Cpu", 1));
-  firmware.hardware.cpuid[0x80000001] = {0x00810F12, 0x40000000};
+  firmware.hardware.cpuid[hardware::kCpuidExtendedSignature] = {0x00810F12, 0x40000000};
   ReadCpuSetupVariableModel1();
   EXPECT_TRUE(CpuSetupVariables().model1.empty()) << "another package";
 
-  firmware.hardware.cpuid[0x80000001].ebx = 0x20000000;
+  firmware.hardware.cpuid[hardware::kCpuidExtendedSignature].ebx = 0x20000000;
   ReadCpuSetupVariableModel0();
   ReadCpuSetupVariableModel1();
   EXPECT_TRUE(CpuSetupVariables().model0.empty());
