@@ -54,6 +54,10 @@ class LumoMode : public Machine {
   static BootOrder Stored() {
     return ReadArray<uint16_t>(*GetVariable(u"BootOrder", efi::kGlobalVariableGuid));
   }
+  // The option's name as its row shows it.
+  static String OptionName(uint16_t number) {
+    return String{Trim(engine::FindBootOption(number)->name)};
+  }
   static BootOrder Cached() {
     return ReadArray<uint16_t>(engine::CopyCachedVariable(engine::variable::kBootOrder));
   }
@@ -246,17 +250,15 @@ TEST_F(LumoMode, ADraggedOrderReachesBootOrderAroundHiddenAndDisabledOptions) {
   OpenLumo();
   const BootOrder before = Stored();
   ASSERT_EQ(before.size(), 14u);
-  EXPECT_FALSE(Shows(Trim(engine::FindBootOption(hidden)->name)));
-  EXPECT_FALSE(Shows(Trim(engine::FindBootOption(disabled)->name)));
+  EXPECT_FALSE(Shows(OptionName(hidden)));
+  EXPECT_FALSE(Shows(OptionName(disabled)));
   Screenshot("lumo_boot_priority");
 
   // The first row is dropped on the third.
   std::vector<size_t> places;
   for (size_t place = 0; place < before.size(); ++place)
     if (before[place] != hidden && before[place] != disabled) places.push_back(place);
-  const auto name = [&](size_t row) {
-    return String{Trim(engine::FindBootOption(before[places[row]])->name)};
-  };
+  const auto name = [&](size_t row) { return OptionName(before[places[row]]); };
   DragFirstRowDown(name(0), name(2));
 
   BootOrder expected = before;
@@ -273,8 +275,7 @@ TEST_F(LumoMode, TheDraggedOrderIsCopiedOnlyOnce) {
   OpenLumo();
   const BootOrder before = Cached();
   ASSERT_EQ(before.size(), 2u);
-  DragFirstRowDown(Trim(engine::FindBootOption(before[0])->name),
-                   Trim(engine::FindBootOption(before[1])->name));
+  DragFirstRowDown(OptionName(before[0]), OptionName(before[1]));
   Press(Key::F7);
   EXPECT_EQ(Cached(), (BootOrder{before[1], before[0]}));
 
@@ -520,13 +521,11 @@ TEST_F(LumoMode, DefaultsDropTheDraggedOrder) {
   OpenLumo();
   const BootOrder before = Cached();
   ASSERT_EQ(before.size(), 2u);
-  DragFirstRowDown(Trim(engine::FindBootOption(before[0])->name),
-                   Trim(engine::FindBootOption(before[1])->name));
+  DragFirstRowDown(OptionName(before[0]), OptionName(before[1]));
   ClickText(u"Default(F5)");
   ClickText(u"Ok");
   EXPECT_TRUE(frontend::LumoWindow().IsShown());
-  EXPECT_LT(Locate(Trim(engine::FindBootOption(before[0])->name)).y,
-            Locate(Trim(engine::FindBootOption(before[1])->name)).y);
+  EXPECT_LT(Locate(OptionName(before[0])).y, Locate(OptionName(before[1])).y);
   Press(Key::F10);
   ClickText(u"Ok");
   ASSERT_TRUE(WasReset());
