@@ -345,9 +345,11 @@ void TakeTemperatureSample() {
   RefreshNode(lumo::kTemperature);
 }
 
+}  // namespace
+
 // The first fan's curve as the fan model has it now, in pixels of the plot inside its margins, on
 // this screen.
-void RefreshFanMiniGraphNow() {
+void RefreshFanMiniGraph() {
   auto* plot = LumoControl<CFanProfilePlot>(lumo::kMiniPlot);
   if (!plot) return;
   FanRecord record = WorkingFanRecord(0);
@@ -359,6 +361,8 @@ void RefreshFanMiniGraphNow() {
   plot->SetMargins(margin_x, margin_y);
   plot->SetRecord(record);
 }
+
+namespace {
 
 void CycleInfoRows() {
   if (IsPointerBusy()) return;
@@ -374,7 +378,7 @@ void CycleInfoRows() {
 
   state.next_reading = (entry + 1) % std::size(kInfoTable);
   if (state.next_reading != 0) return;
-  RefreshFanMiniGraphNow();
+  RefreshFanMiniGraph();
   UpdateFanSpinners(true);
   TakeTemperatureSample();
 }
@@ -652,7 +656,7 @@ void RefreshLumoMode() {
   NumberBootRows();
   ShowTuningMode();
   BuildFanModel();
-  RefreshFanMiniGraphNow();
+  RefreshFanMiniGraph();
   DrawHistory();
   UpdateFanSpinners(true);
   RunGauges(true);
@@ -677,8 +681,6 @@ void SaveBootPriority() {
   std::ranges::copy(ElementBytes(order), cached->begin());
   engine::State().values_changed = true;
 }
-
-void RefreshFanMiniGraph() { RefreshFanMiniGraphNow(); }
 
 void OnF8Key() { OpenBootMenu(); }
 
