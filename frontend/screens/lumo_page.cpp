@@ -407,8 +407,7 @@ using ProfileMode = MemoryProfileProtocol::Mode;
 
 MemoryProfileProtocol* MemoryProfiles() { return LocateProtocol<MemoryProfileProtocol>(); }
 
-ProfileMode MemoryProfileMode() {
-  MemoryProfileProtocol* profiles = MemoryProfiles();
+ProfileMode ModeOf(MemoryProfileProtocol* profiles) {
   return profiles ? profiles->GetMode(profiles) : ProfileMode::None;
 }
 
@@ -429,25 +428,28 @@ size_t DisabledChoice(ProfileMode mode) { return MemoryProfileChoices(mode).size
 
 std::vector<String> MemoryProfileEntries() {
   std::vector<String> entries;
-  for (const StringId id : MemoryProfileChoices(MemoryProfileMode()))
+  for (const StringId id : MemoryProfileChoices(ModeOf(MemoryProfiles())))
     entries.push_back(engine::GetHiiString(id));
   return entries;
 }
 
+size_t CurrentChoice(MemoryProfileProtocol* profiles, ProfileMode mode) {
+  if (!profiles || mode == ProfileMode::None) return 0;
+  return std::min<size_t>(profiles->GetCurrentProfile(profiles), DisabledChoice(mode));
+}
+
 size_t CurrentMemoryProfileChoice() {
   MemoryProfileProtocol* profiles = MemoryProfiles();
-  const ProfileMode mode = MemoryProfileMode();
-  if (!profiles || mode == ProfileMode::None) return 0;
-  const uint8_t current = profiles->GetCurrentProfile(profiles);
-  return std::min<size_t>(current, DisabledChoice(mode));
+  return CurrentChoice(profiles, ModeOf(profiles));
 }
 
 // The applied profile's name; "N/A" on a board without the service.
 String MemoryProfileText() {
   MemoryProfileProtocol* profiles = MemoryProfiles();
   if (!profiles) return NoReading();
-  const ProfileMode mode = MemoryProfileMode();
-  if (mode == ProfileMode::None || CurrentMemoryProfileChoice() == DisabledChoice(mode))
+  const ProfileMode mode = ModeOf(profiles);
+  // A board without profiles has only the one choice, "Disabled".
+  if (CurrentChoice(profiles, mode) == DisabledChoice(mode))
     return engine::GetHiiString(StringId::Disabled);
   const char16_t* name = profiles->GetProfileName(profiles);
   if (!name || StringView{name} == u"Disabled") return engine::GetHiiString(StringId::Disabled);
@@ -457,7 +459,7 @@ String MemoryProfileText() {
 // The choice is applied at once; the list and the name then show what the service reports.
 void OnMemoryProfileOption(size_t choice) {
   MemoryProfileProtocol* profiles = MemoryProfiles();
-  if (profiles && choice < MemoryProfileChoices(MemoryProfileMode()).size() &&
+  if (profiles && choice < MemoryProfileChoices(ModeOf(profiles)).size() &&
       !Failed(profiles->ApplyProfile(profiles, static_cast<uint8_t>(choice)))) {
     engine::State().values_changed = true;  // the platform keeps it with the settings
   }
