@@ -238,21 +238,17 @@ bool PowerSavingOffered() {
 }
 
 // The last mode is the board's own: it is shown when the settings hold it, and never chosen here.
-// The arrows thus cycle through the others.
+// The arrows thus cycle through the others that are offered; from a mode outside them, they go to
+// the first or the last of those.
 void StepTuningMode(bool forward) {
   constexpr uint8_t kPowerSaving = 0, kNormal = 1, kLastChoice = kTuningModeCount - 2;
+  const uint8_t first = PowerSavingOffered() ? kPowerSaving : kNormal;
   const uint8_t mode = state.tuning_mode;
-  const bool power_saving = PowerSavingOffered();
-  uint8_t next = 0;
   if (forward) {
-    next = mode < kLastChoice ? mode + 1 : kPowerSaving;
-    if (next == kPowerSaving && !power_saving) next = kNormal;
-  } else if (mode == kPowerSaving) {
-    next = kLastChoice;
+    state.tuning_mode = mode >= first && mode < kLastChoice ? mode + 1 : first;
   } else {
-    next = mode == kNormal && !power_saving ? kLastChoice : mode - 1;
+    state.tuning_mode = mode > first && mode <= kLastChoice ? mode - 1 : kLastChoice;
   }
-  state.tuning_mode = next;
   state.tuning_chosen = true;
   ShowTuningMode();
 }
