@@ -55,6 +55,9 @@ constexpr InfoEntry kInfoTable[] = {
     {SummaryKind::BoardTemperature, StringId::LumoBoardTemperature},
 };
 constexpr size_t kFanCount = 3;
+// The fan whose curve the fan panel plots: its entry here, and its place in the fan model, whose
+// fans come in the same order.
+constexpr size_t kPlottedFan = 0;
 constexpr size_t kVoltageEntry = 3;
 constexpr size_t kBoardTemperatureEntry = 4;
 constexpr uint64_t kFastFanSpeed = 1000;
@@ -348,7 +351,7 @@ void TakeTemperatureSample() {
 void RefreshFanMiniGraph() {
   auto* plot = LumoControl<CFanProfilePlot>(lumo::kMiniPlot);
   if (!plot) return;
-  FanRecord record = WorkingFanRecord(0);
+  FanRecord record = WorkingFanRecord(kPlottedFan);
   const int margin_x = toolkit::ScaleX(lumo::kMiniPlotMargin);
   const int margin_y = toolkit::ScaleY(lumo::kMiniPlotMargin);
   const auto width = static_cast<uint32_t>(toolkit::ScaleX(lumo::kMiniPlotWidth) - 2 * margin_x);
@@ -550,7 +553,7 @@ ElementTemplate FanPanel() {
       Label(lumo::kFanTitle, StringId::LumoFanProfile),
       Image(lumo::kFanRule),
       Container(ElementType::VerticalList, lumo::kFanList, std::move(rows)),
-      Label(lumo::kMiniPlotName, kInfoTable[0].name),
+      Label(lumo::kMiniPlotName, kInfoTable[kPlottedFan].name),
       Image(lumo::kMiniPlotGrid),
       ElementTemplate{ElementType::FanProfilePlot, lumo::kMiniPlot},
       Label(lumo::kVentraHint, StringId::FanControlHint),
