@@ -306,8 +306,7 @@ void RunGauges(bool run) {
       {lumo::kPerformanceGauge, ImageId::PerformanceGauge},
       {lumo::kEfficiencyGauge, ImageId::EfficiencyGauge}};
   for (const auto& [key, base] : gauges) {
-    ElementNode* node = LumoWindow().FindNodeByKey(key);
-    auto* gauge = node ? node->control_as<CSpinner>() : nullptr;
+    auto* gauge = LumoControl<CSpinner>(key);
     if (!gauge) continue;
     const uint16_t first = std::to_underlying(base);
     gauge->SetRotate(false);
