@@ -234,8 +234,7 @@ void OnOk(MessageAction action) {
       return ShowFrontPage();
     case ClearPassword: return ClearPasswordOfDialog();
     case BackToPassword: return ReopenPasswordDialog();
-    case Close:
-    case NothingToChoose: return ShowReturnWindow();
+    case Close: return ShowReturnWindow();
     case Answer: return AnswerModal(kAnswerOk);
   }
 }

@@ -22,7 +22,6 @@ enum class MessageAction : uint32_t {
   ClearPassword = 18,   // Cancel goes back to the password dialog.
   BackToPassword = 19,  // Ok goes back to the password dialog.
   Close = 20,
-  NothingToChoose = 21,
   Answer = 22,  // Of a box that runs modally.
 };
 

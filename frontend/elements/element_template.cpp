@@ -99,6 +99,14 @@ ElementTemplate Clock(StyleKey style, Action action) {
           {.on_activate = IgnoringEvent(std::move(action))}};
 }
 
+ElementTemplate TreeNode(StyleKey style, Text text, Action action, ScreenTemplate children) {
+  return {ElementType::TreeNode,
+          style,
+          ValueKind::Text,
+          {.value = ValueOf(std::move(text)), .on_activate = IgnoringEvent(std::move(action))},
+          std::move(children)};
+}
+
 ElementTemplate OptionList(StyleKey style, const ListSource& source) {
   return {ElementType::OptionList, style, ValueKind::Option, ListHandlers(source)};
 }

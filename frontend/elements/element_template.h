@@ -58,6 +58,8 @@ ElementTemplate Button(StyleKey style, Text text, Action action);
 // With a tooltip while the pointer is over it. The style needs Attr::ReportHover.
 ElementTemplate HintedButton(StyleKey style, Text text, Text hint, Action action);
 ElementTemplate Clock(StyleKey style, Action action);
+// A row of a tree that acts as a button; `children` are the rows that unfold below it.
+ElementTemplate TreeNode(StyleKey style, Text text, Action action, ScreenTemplate children);
 
 // The entries of a list, and what choosing one does.
 struct ListSource {

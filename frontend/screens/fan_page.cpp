@@ -340,7 +340,6 @@ ScreenTemplate ProfileButtons() {
   }
   const auto toggle_fan_off = [](const ActionEvent&) {
     OnFanOffSwitch(!(Editor() && Editor()->fan_off()));
-    RefreshControls();
   };
   buttons.push_back(WithState({ElementType::ImageButton,
                                fan::kFanOffSwitch,

@@ -213,19 +213,14 @@ ScreenTemplate TreeRows(std::vector<const PageRecord*>& path) {
                            : below.empty() ? tree::kLinkRow
                                            : tree::kUnfoldingLinkRow;
     const FavoriteEntry entry = EntryOf(control, page);
-    const Text prompt = PromptOf(control);
-    rows.push_back({ElementType::TreeNode,
-                    style,
-                    ValueKind::Text,
-                    {.value = [prompt] { return Value{prompt.Get()}; },
-                     .on_activate = [entry](const ActionEvent&) { AddFavorite(entry); },
-                     .on_focus =
-                         [entry, control](bool gained) {
-                           if (!gained) return;
-                           state.focused_question = entry;
-                           ShowQuestionHelp(control);
-                         }},
-                    std::move(below)});
+    ElementTemplate row =
+        TreeNode(style, PromptOf(control), [entry] { AddFavorite(entry); }, std::move(below));
+    row.handlers.on_focus = [entry, control](bool gained) {
+      if (!gained) return;
+      state.focused_question = entry;
+      ShowQuestionHelp(control);
+    };
+    rows.push_back(std::move(row));
   }
   return rows;
 }

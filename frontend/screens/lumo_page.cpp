@@ -55,6 +55,9 @@ constexpr InfoEntry kInfoTable[] = {
     {SummaryKind::BoardTemperature, StringId::LumoBoardTemperature},
 };
 constexpr size_t kFanCount = 3;
+// The fan whose curve the fan panel plots: its entry here, and its place in the fan model, whose
+// fans come in the same order.
+constexpr size_t kPlottedFan = 0;
 constexpr size_t kVoltageEntry = 3;
 constexpr size_t kBoardTemperatureEntry = 4;
 constexpr uint64_t kFastFanSpeed = 1000;
@@ -238,21 +241,17 @@ bool PowerSavingOffered() {
 }
 
 // The last mode is the board's own: it is shown when the settings hold it, and never chosen here.
-// The arrows thus cycle through the others.
+// The arrows thus cycle through the others that are offered; from a mode outside them, they go to
+// the first or the last of those.
 void StepTuningMode(bool forward) {
   constexpr uint8_t kPowerSaving = 0, kNormal = 1, kLastChoice = kTuningModeCount - 2;
+  const uint8_t first = PowerSavingOffered() ? kPowerSaving : kNormal;
   const uint8_t mode = state.tuning_mode;
-  const bool power_saving = PowerSavingOffered();
-  uint8_t next = 0;
   if (forward) {
-    next = mode < kLastChoice ? mode + 1 : kPowerSaving;
-    if (next == kPowerSaving && !power_saving) next = kNormal;
-  } else if (mode == kPowerSaving) {
-    next = kLastChoice;
+    state.tuning_mode = mode >= first && mode < kLastChoice ? mode + 1 : first;
   } else {
-    next = mode == kNormal && !power_saving ? kLastChoice : mode - 1;
+    state.tuning_mode = mode > first && mode <= kLastChoice ? mode - 1 : kLastChoice;
   }
-  state.tuning_mode = next;
   state.tuning_chosen = true;
   ShowTuningMode();
 }
@@ -307,8 +306,7 @@ void RunGauges(bool run) {
       {lumo::kPerformanceGauge, ImageId::PerformanceGauge},
       {lumo::kEfficiencyGauge, ImageId::EfficiencyGauge}};
   for (const auto& [key, base] : gauges) {
-    ElementNode* node = LumoWindow().FindNodeByKey(key);
-    auto* gauge = node ? node->control_as<CSpinner>() : nullptr;
+    auto* gauge = LumoControl<CSpinner>(key);
     if (!gauge) continue;
     const uint16_t first = std::to_underlying(base);
     gauge->SetRotate(false);
@@ -345,12 +343,14 @@ void TakeTemperatureSample() {
   RefreshNode(lumo::kTemperature);
 }
 
+}  // namespace
+
 // The first fan's curve as the fan model has it now, in pixels of the plot inside its margins, on
 // this screen.
-void RefreshFanMiniGraphNow() {
+void RefreshFanMiniGraph() {
   auto* plot = LumoControl<CFanProfilePlot>(lumo::kMiniPlot);
   if (!plot) return;
-  FanRecord record = WorkingFanRecord(0);
+  FanRecord record = WorkingFanRecord(kPlottedFan);
   const int margin_x = toolkit::ScaleX(lumo::kMiniPlotMargin);
   const int margin_y = toolkit::ScaleY(lumo::kMiniPlotMargin);
   const auto width = static_cast<uint32_t>(toolkit::ScaleX(lumo::kMiniPlotWidth) - 2 * margin_x);
@@ -359,6 +359,8 @@ void RefreshFanMiniGraphNow() {
   plot->SetMargins(margin_x, margin_y);
   plot->SetRecord(record);
 }
+
+namespace {
 
 void CycleInfoRows() {
   if (IsPointerBusy()) return;
@@ -374,7 +376,7 @@ void CycleInfoRows() {
 
   state.next_reading = (entry + 1) % std::size(kInfoTable);
   if (state.next_reading != 0) return;
-  RefreshFanMiniGraphNow();
+  RefreshFanMiniGraph();
   UpdateFanSpinners(true);
   TakeTemperatureSample();
 }
@@ -403,8 +405,7 @@ using ProfileMode = MemoryProfileProtocol::Mode;
 
 MemoryProfileProtocol* MemoryProfiles() { return LocateProtocol<MemoryProfileProtocol>(); }
 
-ProfileMode MemoryProfileMode() {
-  MemoryProfileProtocol* profiles = MemoryProfiles();
+ProfileMode ModeOf(MemoryProfileProtocol* profiles) {
   return profiles ? profiles->GetMode(profiles) : ProfileMode::None;
 }
 
@@ -425,25 +426,28 @@ size_t DisabledChoice(ProfileMode mode) { return MemoryProfileChoices(mode).size
 
 std::vector<String> MemoryProfileEntries() {
   std::vector<String> entries;
-  for (const StringId id : MemoryProfileChoices(MemoryProfileMode()))
+  for (const StringId id : MemoryProfileChoices(ModeOf(MemoryProfiles())))
     entries.push_back(engine::GetHiiString(id));
   return entries;
 }
 
+size_t CurrentChoice(MemoryProfileProtocol* profiles, ProfileMode mode) {
+  if (!profiles || mode == ProfileMode::None) return 0;
+  return std::min<size_t>(profiles->GetCurrentProfile(profiles), DisabledChoice(mode));
+}
+
 size_t CurrentMemoryProfileChoice() {
   MemoryProfileProtocol* profiles = MemoryProfiles();
-  const ProfileMode mode = MemoryProfileMode();
-  if (!profiles || mode == ProfileMode::None) return 0;
-  const uint8_t current = profiles->GetCurrentProfile(profiles);
-  return std::min<size_t>(current, DisabledChoice(mode));
+  return CurrentChoice(profiles, ModeOf(profiles));
 }
 
 // The applied profile's name; "N/A" on a board without the service.
 String MemoryProfileText() {
   MemoryProfileProtocol* profiles = MemoryProfiles();
   if (!profiles) return NoReading();
-  const ProfileMode mode = MemoryProfileMode();
-  if (mode == ProfileMode::None || CurrentMemoryProfileChoice() == DisabledChoice(mode))
+  const ProfileMode mode = ModeOf(profiles);
+  // A board without profiles has only the one choice, "Disabled".
+  if (CurrentChoice(profiles, mode) == DisabledChoice(mode))
     return engine::GetHiiString(StringId::Disabled);
   const char16_t* name = profiles->GetProfileName(profiles);
   if (!name || StringView{name} == u"Disabled") return engine::GetHiiString(StringId::Disabled);
@@ -453,7 +457,7 @@ String MemoryProfileText() {
 // The choice is applied at once; the list and the name then show what the service reports.
 void OnMemoryProfileOption(size_t choice) {
   MemoryProfileProtocol* profiles = MemoryProfiles();
-  if (profiles && choice < MemoryProfileChoices(MemoryProfileMode()).size() &&
+  if (profiles && choice < MemoryProfileChoices(ModeOf(profiles)).size() &&
       !Failed(profiles->ApplyProfile(profiles, static_cast<uint8_t>(choice)))) {
     engine::State().values_changed = true;  // the platform keeps it with the settings
   }
@@ -548,7 +552,7 @@ ElementTemplate FanPanel() {
       Label(lumo::kFanTitle, StringId::LumoFanProfile),
       Image(lumo::kFanRule),
       Container(ElementType::VerticalList, lumo::kFanList, std::move(rows)),
-      Label(lumo::kMiniPlotName, kInfoTable[0].name),
+      Label(lumo::kMiniPlotName, kInfoTable[kPlottedFan].name),
       Image(lumo::kMiniPlotGrid),
       ElementTemplate{ElementType::FanProfilePlot, lumo::kMiniPlot},
       Label(lumo::kVentraHint, StringId::FanControlHint),
@@ -652,7 +656,7 @@ void RefreshLumoMode() {
   NumberBootRows();
   ShowTuningMode();
   BuildFanModel();
-  RefreshFanMiniGraphNow();
+  RefreshFanMiniGraph();
   DrawHistory();
   UpdateFanSpinners(true);
   RunGauges(true);
@@ -677,8 +681,6 @@ void SaveBootPriority() {
   std::ranges::copy(ElementBytes(order), cached->begin());
   engine::State().values_changed = true;
 }
-
-void RefreshFanMiniGraph() { RefreshFanMiniGraphNow(); }
 
 void OnF8Key() { OpenBootMenu(); }
 

@@ -34,7 +34,6 @@ constexpr StringView kSettingsSuffix = u"_setting.txt";
 constexpr StringView kProfilePattern = u".cmo";
 constexpr StringView kOtherProfilePattern = u".CMO";
 constexpr StringView kParentFolder = u"..";
-constexpr char16_t kSeparator = u'\\';
 constexpr efi::FileMode kCreate =
     efi::FileMode::Create | efi::FileMode::Read | efi::FileMode::Write;
 constexpr size_t kNameLength = 20;
@@ -78,15 +77,6 @@ Result<std::vector<DirectoryEntry>> ListFolder(StringView path) {
 
 Result<OpenedFile> OpenFile(StringView path, efi::FileMode mode) {
   return OpenFileByPath(ListVolumes(), path, mode);
-}
-
-// The folder that holds this one; a volume's root stays as it is.
-String ParentFolder(StringView path) {
-  String folder{path};
-  while (!folder.empty() && folder.back() == kSeparator) folder.pop_back();
-  const size_t cut = folder.rfind(kSeparator);
-  if (cut == String::npos) return String{path};
-  return folder.substr(0, cut + 1);
 }
 
 String EntryLine(const DirectoryEntry& entry) {

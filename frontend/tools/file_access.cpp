@@ -25,6 +25,11 @@ bool IsUsbPath(const DevicePath& path) {
   return usb;
 }
 
+String ParentFolder(StringView path) {
+  const size_t cut = path.size() < 2 ? StringView::npos : path.rfind(u'\\', path.size() - 2);
+  return String{cut == StringView::npos ? path : path.substr(0, cut + 1)};
+}
+
 namespace {
 
 // The information of a volume with a long label does not fit, and the size is then not told.

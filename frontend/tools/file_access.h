@@ -49,6 +49,10 @@ class OpenedFile {
 Result<OpenedFile> OpenFileByPath(std::span<const Volume> volumes, StringView path,
                                   efi::FileMode mode);
 
+// The folder that holds the one of `path`, as in "fs2:\dir\" for "fs2:\dir\inner\". A volume's
+// root stays as it is.
+String ParentFolder(StringView path);
+
 // Writes the whole of `data` from the start of the file; anything less is a failure.
 Status WriteFileBuffer(efi::FileProtocol& file, Bytes data);
 

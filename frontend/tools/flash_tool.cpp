@@ -192,12 +192,6 @@ void OnFlashDriveChosen(size_t index) {
   ListFlashFolder();
 }
 
-// The path loses its last folder; at the root it stays.
-void LeaveFolder() {
-  const size_t last = tool.path.rfind(u'\\', tool.path.size() - 2);
-  if (tool.path.size() >= 2 && last != String::npos) tool.path.resize(last + 1);
-}
-
 void EnterFolder(StringView name) {
   if (tool.path.size() + name.size() + 1 > kMaxPathCharacters) return;
   tool.path += name;
@@ -234,7 +228,7 @@ void OnFlashFileChosen(size_t index) {
   if (!entries || index >= entries->size()) return;
   const DirectoryEntry entry = (*entries)[index];
   if (entry.name == u"..") {
-    LeaveFolder();
+    tool.path = ParentFolder(tool.path);
     ListFlashFolder();
   } else if (entry.directory) {
     EnterFolder(entry.name);

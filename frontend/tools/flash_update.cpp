@@ -44,6 +44,15 @@ void UninstallFlashDrivers() {
 
 std::string_view InfoText(const char* text) { return text ? std::string_view{text} : ""; }
 
+// Lifts the lock of LockConsoleInput, when it holds.
+void UnlockConsoleInput() {
+  auto* control = LocateProtocol<ConsoleControlProtocol>();
+  ScreenMode mode = ScreenMode::Graphics;
+  bool locked = false;
+  if (!control || Failed(control->GetMode(control, &mode, nullptr, &locked)) || !locked) return;
+  (void)control->LockStdIn(control, String{settings::kConsoleLockPassword}.c_str());
+}
+
 }  // namespace
 
 void LockConsoleInput(bool extended_reset) {
@@ -51,14 +60,6 @@ void LockConsoleInput(bool extended_reset) {
   if (control) (void)control->LockStdIn(control, String{settings::kConsoleLockPassword}.c_str());
   efi::SimpleTextInputProtocol* input = SystemTable().con_in;
   if (input) (void)input->Reset(input, extended_reset);
-}
-
-void UnlockConsoleInput() {
-  auto* control = LocateProtocol<ConsoleControlProtocol>();
-  ScreenMode mode = ScreenMode::Graphics;
-  bool locked = false;
-  if (!control || Failed(control->GetMode(control, &mode, nullptr, &locked)) || !locked) return;
-  (void)control->LockStdIn(control, String{settings::kConsoleLockPassword}.c_str());
 }
 
 Result<Bytes> SkipCapsuleHeader(Bytes image) {

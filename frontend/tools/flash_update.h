@@ -29,8 +29,6 @@ Status FlashBiosImage(Bytes image, const FlashProgressDisplay& display, String& 
 
 // Keeps keys from reaching setup while the flash is written, and drops those already typed.
 void LockConsoleInput(bool extended_reset);
-// Lifts that lock, when it holds.
-void UnlockConsoleInput();
 
 // The flash driver's fields, and its texts as UCS-2.
 struct NewBiosInfo {

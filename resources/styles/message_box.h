@@ -12,7 +12,7 @@ inline constexpr int kButtonGap = 24;   // Between the message and the buttons.
 inline constexpr int kBottomGap = 10;   // Below the buttons.
 inline constexpr int kButtonHeight = 35;
 
-// Where a box of the tallest kind stands; Fit moves them.
+// Where a box of the tallest kind stands; the box moves them to fit its texts.
 inline constexpr auto kBand = Band(229, 350);
 inline constexpr auto kBandRule = BandRule(229);
 inline constexpr auto kTitle = At(225, 239) + Wrapped(600) + kHeading;
