@@ -17,6 +17,21 @@ class FileAccess : public testing::Test {
   std::optional<fake::Drive> stick{std::in_place, fake::Drive::UsbPath(2), u"STICK"};
 };
 
+// ".." in a listing leads here: up by one folder, never above the volume's root.
+TEST(ParentFolder, GoesUpOneFolderAndStaysAtTheRoot) {
+  const struct {
+    StringView path;
+    StringView parent;
+  } kCases[] = {
+      {u"fs0:\\", u"fs0:\\"},
+      {u"fs0:\\a\\", u"fs0:\\"},
+      {u"fs12:\\a\\bc\\", u"fs12:\\a\\"},
+      {u"fs0:\\a\\bc", u"fs0:\\a\\"},
+      {u"", u""},
+  };
+  for (const auto& [path, parent] : kCases) EXPECT_EQ(ParentFolder(path), parent);
+}
+
 TEST_F(FileAccess, ReadsAWholeFileByItsPath) {
   stick->AddFile(u"\\dir\\bios.cap", Text("new image"));
   const std::vector<Volume> volumes = ListVolumes();
