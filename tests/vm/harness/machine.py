@@ -21,7 +21,9 @@ TIMEOUT = 60  # seconds; generous, since every wait ends as soon as its conditio
 POLL_INTERVAL = 0.05
 # The firmware takes one key of a burst and drops the rest, so keys come at a typist's pace.
 KEY_INTERVAL = 0.15
-ECHO_TIMEOUT = 3  # seconds for a key's effect to show before the next key goes out anyway
+ECHO_TIMEOUT = 3  # seconds for an input's effect to show before the next key goes out anyway
+# Around the place of a click: the pointer icon is drawn below and right of its tip.
+CLICK_REACH = 24
 POINTER_INTERVAL = 0.08
 DOUBLE_CLICK_TIME = 0.5
 TABLET_RANGE = 0x7FFF
@@ -56,7 +58,7 @@ class Machine:
         self._process = self._qmp = self._socket_folder = self._slot = None
         self._log_start = 0
         self._last_click = (None, 0)
-        self._unanswered_key = None
+        self._unanswered = None
         if isinstance(disk, dict):
             disk = self._write_files(self.folder / "disk", disk)
         drivers = [test_driver(d) if isinstance(d, str) else d for d in drivers]
@@ -72,7 +74,7 @@ class Machine:
         self.hardware.qmp = Path(self._socket_folder.name) / "qmp"
         self.hardware.debug_log.write_bytes(b"")
         self._log_start = 0
-        self._unanswered_key = None
+        self._unanswered = None
         self._slot = MachineSlot()
         with open(self.folder / "qemu.log", "wb") as output:
             self._process = subprocess.Popen(
@@ -100,7 +102,7 @@ class Machine:
     def reset(self):
         """Presses the reset button and waits for the next power-on flow."""
         self._log_start = len(self.log)
-        self._unanswered_key = None
+        self._unanswered = None
         self._qmp("system_reset")
         self.wait_for_reset()
 
@@ -163,7 +165,12 @@ class Machine:
         self.wait_until(lambda: self.screen().difference(before, box), "a change", timeout)
 
     def settle(self):
-        """Waits until no more than a clock, a reading or a spinner changes between two looks."""
+        """Waits until the last input has shown and the screen is at rest.
+
+        At rest, no more than a clock, a reading or a spinner changes between two looks.
+        """
+        self._await_echo()
+
         def at_rest():
             before = self.screen()
             time.sleep(0.25)
@@ -180,7 +187,7 @@ class Machine:
             self._await_echo()
             codes = key_codes(key)
             strokes = [(code, True) for code in codes] + [(code, False) for code in codes[::-1]]
-            self._unanswered_key = self.screen()
+            self._unanswered = (self.screen(), None)
             self._send(*[("key", {"down": down, "key": {"type": "qcode", "data": code}})
                          for code, down in strokes])
             time.sleep(KEY_INTERVAL)
@@ -202,10 +209,25 @@ class Machine:
         return self
 
     def click(self, x, y, button="left"):
+        """Clicks, so that a key pressed next reaches the firmware after the click.
+
+        The firmware reads one pointer step per turn of its loop and the keyboard first, so a key
+        sent right after a click can overtake it. The pointer therefore moves first and is seen
+        there, and the next key waits until the click has shown near where it was made.
+        """
+        self._await_echo()
         place, when = self._last_click
         if place == (x, y):
             time.sleep(max(0, when + DOUBLE_CLICK_TIME - time.monotonic()))
-        self.move(x, y).button(button, True).button(button, False)
+        before = self.screen()
+        self.move(x, y)
+        if place != (x, y):
+            self._unanswered = (before, self._near(before, x, y))
+            self._await_echo()
+        # A row, a field's caret or a button shows the click within the band across it.
+        pressed = self.screen()
+        self._unanswered = (pressed, self._near(pressed, x, y, band=True))
+        self.button(button, True).button(button, False)
         self._last_click = ((x, y), time.monotonic())
         return self
 
@@ -216,10 +238,14 @@ class Machine:
         return self.click(*self.wait_for_text(text, box))
 
     def drag(self, start, end, steps=8):
+        self._await_echo()
+        before = self.screen()
         self.move(*start).button("left", True)
         for step in range(1, steps + 1):
             self.move(*(a + (b - a) * step // steps for a, b in zip(start, end)))
-        return self.button("left", False)
+        self.button("left", False)
+        self._unanswered = (before, None)
+        return self
 
     def wheel(self, steps):
         """Turns the wheel; positive steps scroll down."""
@@ -301,18 +327,29 @@ class Machine:
             return None
 
     def _await_echo(self):
-        """Waits, for a few seconds at most, until the screen has answered the last key.
+        """Waits, for a few seconds at most, until the screen has answered the last input.
 
         The firmware keeps the first key of a burst and drops the rest, and a busy host can hold
-        a key back until the next one arrives; so no key goes out before the one before it has
+        a key back until the next one arrives; so no key goes out before the input before it has
         changed the screen, unless it changes nothing visible.
         """
-        if self._unanswered_key is None:
+        if self._unanswered is None:
             return
+        before, box = self._unanswered
         deadline = time.monotonic() + ECHO_TIMEOUT
-        while not self.screen().difference(self._unanswered_key) and time.monotonic() < deadline:
+        while not self.screen().difference(before, box) and time.monotonic() < deadline:
             time.sleep(POLL_INTERVAL)
-        self._unanswered_key = None
+        if box:
+            # A click shows on its press; its release is the next pointer step.
+            time.sleep(KEY_INTERVAL)
+        self._unanswered = None
+
+    @staticmethod
+    def _near(screen, x, y, band=False):
+        """The box around a place, or the band of the screen across it."""
+        width, height = screen.size
+        left, right = (0, width) if band else (max(0, x - CLICK_REACH), min(width, x + CLICK_REACH))
+        return (left, max(0, y - CLICK_REACH), right, min(height, y + CLICK_REACH))
 
     def _send(self, *events):
         self._qmp("input-send-event", events=[{"type": t, "data": data} for t, data in events])
