@@ -96,8 +96,8 @@ def test_a_boot_order_dragged_in_lumo_mode_decides_the_next_boot(machine):
     machine.boot_to_setup(lumo_mode=True).wait_for_text("Boot Priority")
     machine.wait_for_text("Spare 0")
     assert not machine.screen().find("Hidden Tool")
-    disk = machine.wait_for_text(SATA_DISK)
-    stick = machine.wait_for_text(USB_STICK)
+    disk = machine.wait_for_still_text(SATA_DISK)
+    stick = machine.wait_for_still_text(USB_STICK)
     machine.drag(disk, (disk[0], stick[1] + 8)).settle()
     assert machine.screen().find(USB_STICK)[1] < machine.screen().find(SATA_DISK)[1]
     machine.press("f10").click_text("Ok")

@@ -160,7 +160,7 @@ def test_each_failure_to_connect_ends_in_time_and_the_next_attempt_works(board, 
     # A PPPoE attempt with nobody to answer it; its password must not show in the log.
     password = "Pa55-word-9"
     press_twice(board, "PPPoE")
-    board.wait_for_text("Please enter your PPPoE account and password")
+    board.wait_for_still_text("Please enter your PPPoE account and password")
     board.click(*login_box(0)).type("someone")
     board.click(*login_box(1)).type(password)
     board.screen().save(tmp_path / "pppoe.png")

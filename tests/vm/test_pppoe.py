@@ -52,14 +52,14 @@ def board(make_machine, link):
 
 def press_twice(machine, text):
     """Pressing a wizard's button once chooses it, a second time goes on."""
-    place = machine.wait_for_text(text)
+    place = machine.wait_for_still_text(text)
     machine.click(*place).settle()
     machine.click(*place).move(0, 0).settle()
 
 
 def type_into(machine, prompt, text):
     """Clicks the box right of a prompt and types; the page's text above names both prompts too."""
-    x, y = machine.wait_for_text(prompt, PROMPTS)
+    x, y = machine.wait_for_still_text(prompt, PROMPTS)
     machine.click(x + EDIT_BOX_OFFSET, y).settle()
     machine.type(text)
 

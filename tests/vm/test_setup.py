@@ -64,7 +64,7 @@ def test_a_change_reaches_nvram_on_save_and_not_before(machine):
 
 def test_an_administrator_password_set_in_setup_guards_it_after_a_reset(machine):
     machine.set_timeout(0).boot_to_setup()
-    machine.click_text("Security").wait_for_text("Administrator Password Status")
+    machine.click_text("Security").wait_for_still_text("Administrator Password Status")
     machine.click(*ADMINISTRATOR_PASSWORD_ROW).wait_for_text("Create New Password")
     machine.type("Secret1").press("enter").type("Secret1").press("enter", "enter")
     machine.wait_for_text("Installed")
@@ -82,7 +82,7 @@ USER_PASSWORD_ROW = (126, 276)
 
 def password_status(machine, prompt):
     """The value beside a status row of the Security page: "Installed" or "Not Installed"."""
-    _, y = machine.wait_for_text(prompt, PAGE)
+    _, y = machine.wait_for_still_text(prompt, PAGE)
     return machine.screen().text((520, y - 12, 840, y + 12)).strip()
 
 
@@ -96,7 +96,7 @@ def enter_passwords(machine, row, *texts):
 
 def test_passwords_are_changed_and_cleared_and_a_wrong_current_one_is_refused(machine):
     machine.set_timeout(0).boot_to_setup()
-    machine.click_text("Security").wait_for_text("Administrator Password Status")
+    machine.click_text("Security").wait_for_still_text("Administrator Password Status")
     enter_passwords(machine, ADMINISTRATOR_PASSWORD_ROW, "Secret1", "Secret1")
     machine.wait_until(lambda: password_status(machine, "Administrator Password Status")
                        == "Installed", "the administrator password to be installed")

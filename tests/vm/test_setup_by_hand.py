@@ -21,7 +21,7 @@ LANGUAGE_LIST = (216, 74, 460, 275)
 
 def row_box(machine, prompt):
     """The band of the page that holds the row of `prompt`, from the prompt to the value's end."""
-    _, y = machine.wait_for_text(prompt, PAGE)
+    _, y = machine.wait_for_still_text(prompt, PAGE)
     return (0, y - 14, 840, y + 14)
 
 
@@ -49,7 +49,7 @@ def open_ipv4_page(machine):
 
 def fill_in(machine, prompt, text):
     """Types into the text field of a row, and ends the edit with Enter."""
-    _, y = machine.wait_for_text(prompt, PAGE)
+    _, y = machine.wait_for_still_text(prompt, PAGE)
     machine.click(VALUE_COLUMN, y).settle()
     machine.type(text).press("enter").wait_for_text(text, PAGE)
 

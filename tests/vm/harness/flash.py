@@ -17,7 +17,7 @@ def open_flash_tool(machine):
 
 def press_twice(machine, text):
     """The first press of a choice selects it, the second carries it out."""
-    place = machine.wait_for_text(text)
+    place = machine.wait_for_still_text(text)
     machine.click(*place).settle().click(*place)
 
 

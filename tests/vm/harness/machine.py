@@ -24,6 +24,7 @@ KEY_INTERVAL = 0.15
 ECHO_TIMEOUT = 3  # seconds for an input's effect to show before the next key goes out anyway
 # Around the place of a click: the pointer icon is drawn below and right of its tip.
 CLICK_REACH = 24
+STILL = 2  # pixels that a text's place may differ by between two readings of one picture
 POINTER_INTERVAL = 0.08
 DOUBLE_CLICK_TIME = 0.5
 TABLET_RANGE = 0x7FFF
@@ -158,6 +159,23 @@ class Machine:
         """Waits until `text` can be read on the screen; returns its centre."""
         return self.wait_until(lambda: self.screen().find(text, box), f"'{text}'", timeout)
 
+    def wait_for_still_text(self, text, box=None, timeout=TIMEOUT):
+        """Waits until `text` is read at one place in two looks in a row; returns its centre.
+
+        A page that slides in shows its texts on the way, where a click would miss them.
+        """
+        last = None
+
+        def still():
+            nonlocal last
+            place, previous = self.screen().find(text, box), last
+            last = place
+            if place and previous and max(abs(a - b) for a, b in zip(place, previous)) <= STILL:
+                return place
+            return None
+
+        return self.wait_until(still, f"'{text}' to stand still", timeout)
+
     def wait_for_no_text(self, text, box=None, timeout=TIMEOUT):
         self.wait_until(lambda: not self.screen().find(text, box), f"'{text}' to go", timeout)
 
@@ -213,7 +231,8 @@ class Machine:
 
         The firmware reads one pointer step per turn of its loop and the keyboard first, so a key
         sent right after a click can overtake it. The pointer therefore moves first and is seen
-        there, and the next key waits until the click has shown near where it was made.
+        there, and the next key waits until the click has shown near where it was made. Drags and
+        the wheel are awaited in the same way.
         """
         self._await_echo()
         place, when = self._last_click
@@ -235,7 +254,7 @@ class Machine:
         return self.click(x, y).button("left", True).button("left", False)
 
     def click_text(self, text, box=None):
-        return self.click(*self.wait_for_text(text, box))
+        return self.click(*self.wait_for_still_text(text, box))
 
     def drag(self, start, end, steps=8):
         self._await_echo()
@@ -249,9 +268,12 @@ class Machine:
 
     def wheel(self, steps):
         """Turns the wheel; positive steps scroll down."""
+        self._await_echo()
+        before = self.screen()
         name = "wheel-down" if steps > 0 else "wheel-up"
         for _ in range(abs(steps)):
             self.button(name, True).button(name, False)
+        self._unanswered = (before, None)
         return self
 
     # What can be seen
