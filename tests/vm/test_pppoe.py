@@ -7,7 +7,7 @@ import time
 
 import pytest
 
-from harness import LUMO_UPDATE_GUID, NETWORK_STACK_GUID, NON_VOLATILE_BOOT
+from harness import LUMO_UPDATE_GUID, NETWORK_STACK_GUID, NON_VOLATILE_BOOT, flash
 from harness.ppp_peer import IPCP, LCP, PAP, ScriptedPeer, mac_bytes, option
 from harness.pppoe_link import BOARD_MAC, BRIDGE, BRIDGE_MAC, TAP, PppoeLink
 
@@ -51,10 +51,9 @@ def board(make_machine, link):
 
 
 def press_twice(machine, text):
-    """Pressing a wizard's button once chooses it, a second time goes on."""
-    place = machine.wait_for_still_text(text)
-    machine.click(*place).settle()
-    machine.click(*place).move(0, 0).settle()
+    """Chooses a wizard's button and goes on, then takes the pointer off the texts read next."""
+    flash.press_twice(machine, text)
+    machine.move(0, 0).settle()
 
 
 def type_into(machine, prompt, text):
