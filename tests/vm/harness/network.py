@@ -80,7 +80,10 @@ class Network:
                    f"--dhcp-leasefile={self.folder / 'dnsmasq.leases'}"]
         options += [f"--host-record={host},{UPDATE_SERVER}" for host in UPDATE_HOSTS]
         if dhcp:
-            options += [f"--dhcp-range={LEASES[0]},{LEASES[1]},{NETMASK},1h",
+            # No ping before an offer: its wait of about 3 s could put the offer just past the
+            # client's first discover window, and the second window then outlasts the board's
+            # 10 s wait for a lease.
+            options += ["--no-ping", f"--dhcp-range={LEASES[0]},{LEASES[1]},{NETMASK},1h",
                         f"--dhcp-option=option:router,{ROUTER}",
                         f"--dhcp-option=option:dns-server,{RESOLVER}"]
         self._start_server("dnsmasq", ["dnsmasq", *options])
