@@ -202,10 +202,9 @@ class Machine:
     def press(self, *keys):
         """Presses keys in turn: "down", "enter", "f10", "shift+tab", "ctrl+f2", "+", "A"."""
         for key in keys:
-            self._await_echo()
             codes = key_codes(key)
             strokes = [(code, True) for code in codes] + [(code, False) for code in codes[::-1]]
-            self._unanswered = (self.screen(), None)
+            self._expect_answer()
             self._send(*[("key", {"down": down, "key": {"type": "qcode", "data": code}})
                          for code, down in strokes])
             time.sleep(KEY_INTERVAL)
@@ -238,14 +237,11 @@ class Machine:
         place, when = self._last_click
         if place == (x, y):
             time.sleep(max(0, when + DOUBLE_CLICK_TIME - time.monotonic()))
-        before = self.screen()
+        else:
+            self._expect_answer(lambda screen: self._near(screen, x, y))
         self.move(x, y)
-        if place != (x, y):
-            self._unanswered = (before, self._near(before, x, y))
-            self._await_echo()
         # A row, a field's caret or a button shows the click within the band across it.
-        pressed = self.screen()
-        self._unanswered = (pressed, self._near(pressed, x, y, band=True))
+        self._expect_answer(lambda screen: self._near(screen, x, y, band=True))
         self.button(button, True).button(button, False)
         self._last_click = ((x, y), time.monotonic())
         return self
@@ -257,23 +253,18 @@ class Machine:
         return self.click(*self.wait_for_still_text(text, box))
 
     def drag(self, start, end, steps=8):
-        self._await_echo()
-        before = self.screen()
+        self._expect_answer()
         self.move(*start).button("left", True)
         for step in range(1, steps + 1):
             self.move(*(a + (b - a) * step // steps for a, b in zip(start, end)))
-        self.button("left", False)
-        self._unanswered = (before, None)
-        return self
+        return self.button("left", False)
 
     def wheel(self, steps):
         """Turns the wheel; positive steps scroll down."""
-        self._await_echo()
-        before = self.screen()
+        self._expect_answer()
         name = "wheel-down" if steps > 0 else "wheel-up"
         for _ in range(abs(steps)):
             self.button(name, True).button(name, False)
-        self._unanswered = (before, None)
         return self
 
     # What can be seen
@@ -365,6 +356,15 @@ class Machine:
             # A click shows on its press; its release is the next pointer step.
             time.sleep(KEY_INTERVAL)
         self._unanswered = None
+
+    def _expect_answer(self, box=None):
+        """Before an input: waits for the answer to the one before, and marks this one's.
+
+        `box`, given the screen, names where the answer must show; by default, anywhere.
+        """
+        self._await_echo()
+        before = self.screen()
+        self._unanswered = (before, box(before) if box else None)
 
     @staticmethod
     def _near(screen, x, y, band=False):
