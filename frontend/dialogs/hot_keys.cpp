@@ -57,8 +57,6 @@ constexpr ItemAction kItemActionTable[] = {
 
 }  // namespace
 
-std::span<const HotKey> HotKeyTable() { return kHotKeyTable; }
-
 void DispatchHotKey(const KeyRecord& key) {
   for (const HotKey& row : kHotKeyTable) {
     if (key.scan_code == row.key.scan_code && key.character == row.key.character &&

@@ -1,8 +1,6 @@
 // The function keys, the items of the exit page, and the questions that both ask.
 #pragma once
 
-#include <span>
-
 #include "platform/key.h"
 
 namespace frontend {
@@ -13,7 +11,6 @@ struct HotKey {
   bool text_mode_flag = false;  // For the text-mode console, which shares the table.
 };
 
-std::span<const HotKey> HotKeyTable();
 void DispatchHotKey(const KeyRecord& key);
 
 // Nothing for a key that no item has.

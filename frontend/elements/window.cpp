@@ -158,11 +158,6 @@ void ShowReturnWindow() {
   if (Windows().return_window) ShowWindow(*Windows().return_window, Windows().return_focus);
 }
 
-void CloseDialog() {
-  if (toolkit::SharedState().modal_dialog) return toolkit::GetApplication().QuitModal();
-  ShowReturnWindow();
-}
-
 void PeekWindow(Window& window, bool visible) {
   ElementNode* root = window.root();
   if (!root || window.IsShown()) return;

@@ -59,8 +59,6 @@ void ShowWindow(Window& window, ElementNode* focus = nullptr);
 void SetReturnWindow(Window& window, ElementNode* focus = nullptr);
 // Shows that window, focused where it was left. This is how a dialog closes.
 void ShowReturnWindow();
-// Ends the modal loop if one runs, whose caller then goes back; otherwise ShowReturnWindow.
-void CloseDialog();
 
 // Shows the window as the pointer rests on something: on top, but without the keyboard.
 void PeekWindow(Window& window, bool visible);

@@ -358,8 +358,6 @@ void BuildUpdateMethodWindow() {
 
 }  // namespace
 
-Window& FlashToolWindow() { return tool_window; }
-
 void SetInternetOnline(bool online) {
   tool.online = online;
   Refresh(flash::kInternetButton);

@@ -19,6 +19,4 @@ void InstallBiosImage(Bytes image, StringView heading = {});
 // The internet button's text follows the connection.
 void SetInternetOnline(bool online);
 
-Window& FlashToolWindow();
-
 }  // namespace frontend

@@ -70,6 +70,18 @@ TEST_F(ControlBaseTest, PressMovesOrResizesAWidgetThatAsksForIt) {
   Drag({110, 110}, {140, 160});
   EXPECT_EQ(label.view().GetBounds(), gfx::IntRect::FromXywh(130, 150, 100, 40));
 
+  // A snapshot is a copy of the drag as it stood, which outlives it.
+  MovePointer({150, 170});
+  PressLeft();
+  MovePointer({160, 175});
+  const DragSnapshot during = label.GetSnapshot();
+  MovePointer({150, 170});
+  ReleaseLeft();
+  EXPECT_TRUE(during.dragging);
+  EXPECT_EQ(during.view, &label.view());
+  EXPECT_FALSE(label.GetSnapshot().dragging);
+  EXPECT_EQ(label.view().GetBounds(), gfx::IntRect::FromXywh(130, 150, 100, 40));
+
   label.SetDraggable(false);
   label.SetResizable(true);
   Drag({140, 160}, {160, 170});

@@ -5,7 +5,10 @@
 
 #include <random>
 
+#include "platform/graphics/canvas.h"
+#include "tests/firmware/drive.h"
 #include "tests/toolkit/core/probe.h"
+#include "tests/toolkit/support/fake_images.h"
 #include "toolkit/core/assets/gui_fonts.h"
 #include "toolkit/core/assets/image_cache.h"
 #include "toolkit/core/input/focus_manager.h"
@@ -246,6 +249,70 @@ TEST_F(CompositorTest, TextWithoutLoadedFontsHasTheBuiltInOne) {
   }
   EXPECT_GT(lit, 20);
   LoadFontFiles();
+}
+
+// The properties that change how a view's cache reaches the screen, each seen in pixels.
+TEST_F(CompositorTest, ScaleColourMatrixImagePathAndOpacityReachThePixels) {
+  AddView(content(), {0, 0, 1024, 768}, gfx::kBlack);
+  Probe& scaled = AddProbe(content(), "scaled", {100, 100, 200, 200});
+  scaled.view().SetHasContent(true);
+  scaled.on_draw = [](gfx::Canvas& canvas) {
+    canvas.DrawRect(gfx::Rect::FromXywh(0, 0, 10, 10), {.color = gfx::kWhite});
+  };
+  scaled.view().SetScale(2);
+
+  CView& red = AddView(content(), {300, 100, 350, 150}, 0xFFFF0000);
+  gfx::ColorMatrix swap_red_and_blue{};
+  swap_red_and_blue[2] = swap_red_and_blue[6] = swap_red_and_blue[10] = swap_red_and_blue[18] = 1;
+  red.SetColorMatrix(swap_red_and_blue);
+  CView& matrixed = AddView(content(), {400, 100, 450, 150}, 0xFFFF0000);
+  matrixed.SetColorMatrix(swap_red_and_blue);
+  matrixed.SetUseColorMatrix(true);
+
+  fake::Drive drive{fake::Drive::UsbPath(3), u"ART"};
+  drive.AddFile(u"\\green.bmp", test::SolidBmp(8, 8, 0xFF00FF00));
+  CView& picture = AddView(content(), {500, 100, 540, 140});
+  picture.SetImageByPath("file://green.bmp");
+  picture.SetDrawImage(true);
+
+  CView& half = AddView(content(), {600, 100, 700, 200});
+  half.SetOpacity(128);
+  CView& quarter = AddView(half, gfx::IntRect::FromXywh(0, 0, 50, 50), gfx::kWhite);
+  quarter.SetOpacity(128);
+  Settle();
+
+  EXPECT_EQ(PixelAt(118, 118), gfx::kWhite);  // Ten pixels drawn, twenty shown.
+  EXPECT_EQ(PixelAt(122, 122), gfx::kBlack);
+  EXPECT_EQ(PixelAt(320, 120), 0xFFFF0000u);  // A matrix alone changes nothing.
+  EXPECT_EQ(PixelAt(420, 120), 0xFF0000FFu);
+  EXPECT_EQ(PixelAt(520, 120), 0xFF00FF00u);
+  EXPECT_EQ(quarter.GetEffectiveOpacity(), 64);
+  EXPECT_NEAR(gfx::RedOf(PixelAt(620, 120)), 64, 1);
+  ASSERT_TRUE(EqualsFullRepaint());
+}
+
+// A view that draws beyond itself, as a glow does, repaints that far around it.
+TEST_F(CompositorTest, AnOutlineWidensTheAreaThatAChangeRepaints) {
+  CView& view = AddView(content(), {300, 300, 350, 350}, gfx::kWhite);
+  Settle();
+  const auto repainted_after_a_change = [&] {
+    firmware.display.drawn.clear();
+    view.SetBackgroundColor(view.GetBackgroundColor() ^ 0x00FFFFFF);
+    view.Invalidate();
+    Settle();
+    gfx::IntRect reach;
+    for (const Area& area : firmware.display.drawn) {
+      reach = reach.Union(gfx::IntRect::FromXywh(static_cast<int>(area.x), static_cast<int>(area.y),
+                                                 static_cast<int>(area.width),
+                                                 static_cast<int>(area.height)));
+    }
+    return reach;
+  };
+  EXPECT_EQ(repainted_after_a_change(), gfx::IntRect::FromXywh(300, 300, 50, 50));
+  view.SetOutlineWidth(10);
+  EXPECT_EQ(repainted_after_a_change(), gfx::IntRect::FromXywh(300, 300, 50, 50));
+  view.SetOutline(true);
+  EXPECT_EQ(repainted_after_a_change(), gfx::IntRect::FromXywh(290, 290, 70, 70));
 }
 
 }  // namespace

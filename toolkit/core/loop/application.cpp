@@ -89,12 +89,6 @@ int CApplication::AddPeriodic(PeriodicTask& task, uint32_t period_ms) {
   return kNoSlot;
 }
 
-void CApplication::RemovePeriodic(const PeriodicTask& task) {
-  for (PeriodicSlot& slot : periodic_) {
-    if (slot.task == &task) slot = {};
-  }
-}
-
 void CApplication::RunPeriodic() {
   for (PeriodicSlot& slot : periodic_) {
     if (!slot.task || slot.period_ms == 0) continue;

@@ -40,7 +40,6 @@ class CApplication {
 
   // The slot taken, or kNoSlot. The period must be above 0.
   int AddPeriodic(PeriodicTask& task, uint32_t period_ms);
-  void RemovePeriodic(const PeriodicTask& task);
   void RunPeriodic();
 
   KeyHandlers& key_handlers() { return key_handlers_; }

@@ -16,16 +16,7 @@ void CAnimation::Start() {
   client_.AnimationStarted(id_);
 }
 
-void CAnimation::Stop() {
-  if (std::exchange(running_, false)) stop_ms_ = NowMilliseconds();
-}
-
-void CAnimation::Resume() {
-  if (running_ || run_ == 0) return;
-  start_ms_ += NowMilliseconds() - stop_ms_;
-  running_ = true;
-  GetAnimationManager().Schedule(*this);
-}
+void CAnimation::Stop() { running_ = false; }
 
 void CAnimation::Step(uint64_t now_ms) {
   // An earlier client of the same tick may have started this animation after `now_ms` was read.

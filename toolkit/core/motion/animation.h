@@ -56,8 +56,6 @@ class CAnimation {
   void Start();
   // Where it stands, without AnimationFinished.
   void Stop();
-  // Goes on from where it was stopped.
-  void Resume();
 
   bool IsRunning() const { return running_; }
   // Before easing.
@@ -76,7 +74,6 @@ class CAnimation {
   bool running_ = false;
   double progress_ = 0;
   uint64_t start_ms_ = 0;
-  uint64_t stop_ms_ = 0;
   // Tells this run from every other, of any animation.
   uint64_t run_ = 0;
 };
