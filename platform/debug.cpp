@@ -30,6 +30,10 @@ void DebugLine(DebugLevel level, std::string_view format, FormatArguments argume
   ReportText(level, line.c_str());
 }
 
+void ReportIfFailed(Status status, std::string_view what) {
+  if (Failed(status)) DebugError("%s: %r", what, status);
+}
+
 void Panic(const char* reason) {
   // Nothing is formatted: memory may be what has run out.
   for (const char* text : {"Panic: ", reason, "\n"}) ReportText(DebugLevel::Error, text);

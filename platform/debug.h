@@ -22,5 +22,12 @@ void DebugError(std::string_view format, const Arguments&... arguments) {
   DebugLine(DebugLevel::Error, format, {FormatArgument{arguments}...});
 }
 
+// For a step that the caller goes on without: a failure is reported, after what it cost.
+void ReportIfFailed(Status status, std::string_view what);
+template <class T>
+void ReportIfFailed(const Result<T>& result, std::string_view what) {
+  if (!result) ReportIfFailed(result.error(), what);
+}
+
 // For a broken invariant, never for bad input: reports the reason and stops the machine.
 [[noreturn]] void Panic(const char* reason);

@@ -6,6 +6,7 @@
 #include "board/setup/form_set.h"
 #include "platform/byte_reader.h"
 #include "platform/byte_writer.h"
+#include "platform/debug.h"
 #include "platform/hardware.h"
 #include "platform/protocol.h"
 #include "platform/protocols/guids.h"
@@ -114,7 +115,7 @@ void HandleOcProfileItem() {
     if (action != efi::BrowserAction::Changed) return Status::Success;
     auto* engine = LocateProtocol<EngineServiceProtocol>();
     if (!engine) return Status::NotReady;
-    (void)engine->OpenOcProfilePage(ExchangeOcProfile);
+    ReportIfFailed(engine->OpenOcProfilePage(ExchangeOcProfile), "board: O.C. profile page");
     return Status::Success;
   });
 }

@@ -35,7 +35,7 @@ bool Declined(const MessageBoxTemplate* confirmation) {
 }
 
 void WriteWord(VariableIndex index, uint16_t value) {
-  (void)WriteVariableValue(index, 0, AsBytes(value));
+  ReportIfFailed(WriteVariableValue(index, 0, AsBytes(value)), "Setup word not cached");
 }
 
 void RefreshLegacyDeviceCount() {
@@ -62,7 +62,8 @@ void CopyDefault(const VariableArray& defaults, const ValuePlace& place) {
     case variable::kLegacyDevOrder:
       upcall::RebuildLegacyDevOrder(cache[index], defaults[index]);
       break;
-    default: (void)WriteVariableRange(cache, index, place.offset, *bytes);
+    default:
+      ReportIfFailed(WriteVariableRange(cache, index, place.offset, *bytes), "Default not cached");
   }
 }
 
@@ -141,7 +142,7 @@ Status LoadPreviousValues(bool confirm) {
 bool DiscardAndExit() {
   if (Declined(&GetMessageTemplate(Message::ExitWithoutSaving))) return false;
   KeepResetOnlyIfSaved();
-  (void)LoadPreviousValues();
+  ReportIfFailed(LoadPreviousValues(), "Previous values not loaded");
   State().values_saved = false;
   return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/byte_reader.h"
 #include "platform/byte_writer.h"
 #include "platform/contains.h"
+#include "platform/debug.h"
 #include "platform/variable.h"
 
 namespace engine {
@@ -48,7 +49,9 @@ bool SameKindOfGroup(const BbsHandles& handles, const LegacyGroup& a, const Lega
 }
 
 void StoreDevices(ByteVector& value, const LegacyGroup& group) {
-  (void)WriteBytesAt(value, group.offset + LegacyGroup::kHeadSize, ElementBytes(group.devices));
+  ReportIfFailed(
+      WriteBytesAt(value, group.offset + LegacyGroup::kHeadSize, ElementBytes(group.devices)),
+      "Legacy group's order not kept");
 }
 
 // Puts the devices that the user took out in place of the markers, and collects their paths.

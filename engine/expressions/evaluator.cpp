@@ -273,6 +273,7 @@ void RunQuestionExpressions(const ControlRecord& control) {
     expression = {};
     if (at.code() == Op::Read) {
       const IfrValue value = EvaluateQuestionExpression(first, control);
+      // Only a number is stored; anything else leaves the question its own value.
       if (value.IsDefined()) (void)WriteNumber(NumberPlace(control), value);
     } else if (at.code() == Op::Write) {
       EvaluateQuestionExpression(first, control);

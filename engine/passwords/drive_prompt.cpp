@@ -67,6 +67,7 @@ void PromptHddPassword(HddSecurityEntry& drive) {
                                 upcall::DrawPasswordBox(drive.display_name, wider), true);
   } else if (outcome == Outcome::StillLocked) {
     upcall::ShowPasswordMessage(width, StringId::DriveIsLocked, cell, true);
+    // Only a record for the platform: without a status-code service there is nobody to tell.
     (void)ReportStatusCodeValue(efi::StatusCodeType::Error | efi::StatusCodeType::MajorError,
                                 kInvalidDrivePasswordCode);
   }

@@ -10,6 +10,7 @@
 #include "engine/upcalls.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/byte_reader.h"
+#include "platform/debug.h"
 #include "platform/event.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
@@ -30,7 +31,8 @@ struct {
 } security;
 
 void WritePageData(const HddSecurityPageData& page) {
-  (void)SetVariable(kPageDataName, kPageDataGuid, kVariableBootOnly, AsBytes(page));
+  ReportIfFailed(SetVariable(kPageDataName, kPageDataGuid, kVariableBootOnly, AsBytes(page)),
+                 "Drive security page data not stored");
 }
 
 Result<HddSecurityPageData> CachedPageData() {
@@ -66,7 +68,7 @@ void AnnounceDrivesDone() {
   if (handle) {
     BootServices().ReinstallProtocolInterface(handle, &kHddSecurityDoneGuid, nullptr, nullptr);
   } else {
-    (void)InstallProtocol(handle, kHddSecurityDoneGuid, nullptr);
+    ReportIfFailed(InstallProtocol(handle, kHddSecurityDoneGuid, nullptr), "Drive security done");
   }
 }
 
@@ -81,7 +83,7 @@ void OnHddSecurityDriver(efi::EventHandle, void*) {
     BootServices().ConnectController(drive.handle, nullptr, nullptr, true);
   for (efi::Handle handle : announced)
     if (!HasProtocol(handle, kHddSecurityMarkerGuid))
-      (void)InstallProtocol(handle, kHddSecurityMarkerGuid, nullptr);
+      ReportIfFailed(InstallProtocol(handle, kHddSecurityMarkerGuid, nullptr), "Drive marker");
   AnnounceDrivesDone();
 }
 
@@ -90,6 +92,7 @@ void OnHddSecurityDriver(efi::EventHandle, void*) {
 bool RegisterHddSecurityNotify() {
   if (auto event = Event::OnProtocol(kHddSecurityDriverGuid, OnHddSecurityDriver)) {
     security.driver_arrival = *std::move(event);
+    // A signal fails only for an event that does not exist, and this one was just made.
     (void)security.driver_arrival.Signal();
   }
   return false;
@@ -124,7 +127,8 @@ void SelectHddSecurityDrive(size_t index) {
   auto page = CachedPageData();
   if (!page) return;
   GetHddSecurityStatus(*page, index);
-  (void)WriteVariableValue(variable::kDriveSecurity, 0, AsBytes(*page));
+  ReportIfFailed(WriteVariableValue(variable::kDriveSecurity, 0, AsBytes(*page)),
+                 "Drive security page not cached");
 }
 
 void RefreshHddSecurityVariable() {

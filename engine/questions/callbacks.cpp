@@ -9,6 +9,7 @@
 #include "engine/variables/config_routing.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/byte_writer.h"
+#include "platform/debug.h"
 #include "platform/secret.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ class ValueSnapshot {
     if (IsWhole()) {
       cache[place_.variable] = bytes_;
     } else {
+      // Refused only when there are no bytes, and then there is nothing to put back.
       (void)WriteVariableRange(cache, place_.variable, place_.offset, bytes_);
     }
   }
@@ -126,10 +128,11 @@ Status ExchangeValue(const ControlRecord control, const Callee& callee, BrowserA
   }
   if ((Succeeded(status) || status == Status::NotFound) && !discard) {
     if (edited.IsWhole()) edited.Restore();
-    (void)value.Store();
+    ReportIfFailed(value.Store(), "Driver's value not cached");
   }
   if (action != BrowserAction::Changing || Failed(status)) return status;
 
+  // The change is made: a driver that fails to hear of it has nothing left to refuse.
   (void)CallDriverCallback(callee, BrowserAction::Changed, type, value.record());
   return Status::Success;
 }
@@ -153,6 +156,7 @@ void BroadcastBrowserAction(CallbackRequest request) {
   pending = {};
   for (size_t index = 0; const PageRecord* page = GetPageRecord(index); ++index) {
     for (size_t i = 0; page->hii_handle && i < page->controls.size(); ++i)
+      // Each driver answers for itself; one that fails does not stop the others hearing.
       if (page->controls[i].interactive()) (void)RunControlCallback(page->controls[i], request);
   }
 }

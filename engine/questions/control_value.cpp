@@ -78,6 +78,7 @@ ValuePlace GetValuePlace(const ControlRecord& control) {
 
 ByteVector ReadCachedValue(const ValuePlace& place) {
   ByteVector value(place.size);
+  // What cannot be read stays zero.
   (void)ReadVariableValue(place.variable, place.offset, value);
   return value;
 }

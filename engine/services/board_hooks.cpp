@@ -70,6 +70,7 @@ void HandlePendingReset() {
 }
 
 void DeleteLastBoot() {
+  // Deleting a variable that is not there fails too, and that is the aim.
   (void)SetVariable(u"LastBoot", kLastBootGuid, efi::kVariableNonVolatile, {});
 }
 

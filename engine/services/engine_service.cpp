@@ -125,7 +125,7 @@ EngineServiceProtocol engine_service{
 void InstallEngineServiceProtocol() {
   // Refused from the second start of setup on, which leaves the first installation in place.
   efi::Handle image = ImageHandle();
-  (void)InstallProtocol(image, &engine_service);
+  (void)InstallProtocol(image, &engine_service);  // Refused after the first: see above.
   SignalProtocolGuid(EngineServiceProtocol::kReadyGuid);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/variables/config_string.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/byte_writer.h"
+#include "platform/debug.h"
 #include "platform/efi/console.h"
 #include "platform/firmware.h"
 #include "platform/format.h"
@@ -60,6 +61,7 @@ Status ShowForms(std::span<const efi::HiiHandle> handles, const Guid* form_set) 
 Status SendForm(efi::FormBrowser2Protocol*, const efi::HiiHandle* handles, size_t count,
                 const Guid* form_set, uint16_t, const void*, efi::BrowserActionRequest*) {
   if (State().setup_active || upcall::TextApplicationRunning()) {
+    // Only an Ok to answer; the refusal below is what the caller hears.
     (void)PostMessageBox(GetHiiString(StringId::SendFormUnsupported),
                          GetHiiString(StringId::SendFormNested));
     return Status::Unsupported;
@@ -134,8 +136,9 @@ efi::FormBrowser2Protocol& FormBrowser() { return form_browser; }
 void RemoveOtherFormBrowsers() {
   const std::vector<efi::Handle> handles = LocateHandles<efi::FormBrowser2Protocol>();
   if (handles.empty()) return;
-  (void)UninstallProtocol(handles.front(),
-                          HandleProtocol<efi::FormBrowser2Protocol>(handles.front()));
+  ReportIfFailed(UninstallProtocol(handles.front(),
+                                   HandleProtocol<efi::FormBrowser2Protocol>(handles.front())),
+                 "Another form browser stays");
 }
 
 void FormatVersionStrings() {

@@ -4,6 +4,7 @@
 #include "engine/passwords/drive_security.h"
 #include "engine/state.h"
 #include "engine/upcalls.h"
+#include "platform/debug.h"
 #include "platform/protocol.h"
 #include "platform/protocols/setup_status.h"
 
@@ -26,12 +27,14 @@ const PasswordPolicyProtocol* password_policy = nullptr;
 }  // namespace
 
 void InstallSetupStatusProtocol() {
-  (void)InstallProtocol(handle, &setup_status);
+  ReportIfFailed(InstallProtocol(handle, &setup_status), "Setup status protocol");
   password_policy = LocateProtocol<PasswordPolicyProtocol>();
 }
 
 void UninstallSetupStatusProtocol() {
-  if (handle) (void)UninstallProtocol(std::exchange(handle, nullptr), &setup_status);
+  if (!handle) return;
+  ReportIfFailed(UninstallProtocol(std::exchange(handle, nullptr), &setup_status),
+                 "Setup status protocol stays");
 }
 
 const PasswordPolicyProtocol* PasswordPolicy() { return password_policy; }

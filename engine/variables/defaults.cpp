@@ -14,6 +14,7 @@
 #include "engine/variables/nvar_store.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_store.h"
+#include "platform/debug.h"
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
 
@@ -38,6 +39,7 @@ void EnterPageDefaults(const PageRecord& page) {
   for (const ControlRecord& control : page.controls) {
     if (!HasDeclaredDefault(control)) continue;
     const size_t offset = GetQuestionVarOffset(control);
+    // Refused only for a question without a default, which has nothing to write.
     (void)WriteVariableRange(ManufacturingDefaults(), control.variable, offset,
                              control.manufacturing_default);
     (void)WriteVariableRange(StandardDefaults(), control.variable, offset,
@@ -125,6 +127,7 @@ void ApplyPageDefaults(const PageRecord& page, VariableIndex first_added) {
     if (!HasDeclaredDefault(control)) continue;
     if (!store_is_empty[index]) store_is_empty[index] = ReadCachedVariable(index).empty();
     if (*store_is_empty[index])
+      // As above: refused only where there is no default.
       (void)WriteVariableRange(VariableCache(), index, GetQuestionVarOffset(control),
                                control.standard_default);
   }
@@ -148,7 +151,8 @@ Status ApplyControlDefaults(const PageRecord& page, uint16_t default_id) {
     if (!value) continue;
     write(*value);
     if (default_id == kExpressionDefaultId)
-      (void)WriteVariableRange(StandardDefaults(), place.variable, place.offset, *value);
+      ReportIfFailed(WriteVariableRange(StandardDefaults(), place.variable, place.offset, *value),
+                     "Computed default not kept");
   }
   return status;
 }

@@ -10,6 +10,7 @@
 #include "platform/byte_reader.h"
 #include "platform/byte_writer.h"
 #include "platform/contains.h"
+#include "platform/debug.h"
 
 namespace engine {
 namespace {
@@ -103,7 +104,8 @@ void LoadUserDefaults() {
     const auto index = FindTarget(record.head);
     if (!index) continue;
     const size_t first = PasswordBytes(*index, record.value.size());
-    (void)WriteVariableRange(VariableCache(), *index, first, record.value.subspan(first));
+    ReportIfFailed(WriteVariableRange(VariableCache(), *index, first, record.value.subspan(first)),
+                   "User default left out");
   }
   CallHook(HookUserDefaultsLoaded);
   State().reset_requested = true;

@@ -11,6 +11,7 @@
 #include "engine/variables/variable_store.h"
 #include "platform/byte_reader.h"
 #include "platform/byte_writer.h"
+#include "platform/debug.h"
 #include "platform/secret.h"
 
 namespace engine {
@@ -114,8 +115,9 @@ VariableArray CopyVariableSnapshot() {
     arrays.snapshot = std::move(stored);
   } else if (variable::kDynamicPageCount < count) {
     // Drivers come and go while the snapshot stands.
-    (void)WriteAt(arrays.snapshot[variable::kDynamicPageCount], 0,
-                  ReadVariableValueAs<uint16_t>(variable::kDynamicPageCount));
+    ReportIfFailed(WriteAt(arrays.snapshot[variable::kDynamicPageCount], 0,
+                           ReadVariableValueAs<uint16_t>(variable::kDynamicPageCount)),
+                   "Page count not in the snapshot");
   }
   return arrays.snapshot;
 }
@@ -123,7 +125,7 @@ VariableArray CopyVariableSnapshot() {
 void FreeVariableSnapshot() { Release(arrays.snapshot); }
 
 void RefreshCachedVariable(VariableIndex index) {
-  if (arrays.cache.empty()) (void)BuildVariableCache();
+  if (arrays.cache.empty()) ReportIfFailed(BuildVariableCache(), "Variable cache not built");
   ByteVector value = ReadCachedVariable(index);
   if (value.empty() || index >= arrays.cache.size()) return;
   MarkDisabledEntries(index, value);

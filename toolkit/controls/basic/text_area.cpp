@@ -95,7 +95,7 @@ void CTextArea::Click(const PointerEvent& event) {
                ? buffer_.size()
                : NearestCharIndexAtX(block, line - block.lines.begin(), event.x - kClickOffset.x);
   ShowBuffer();
-  (void)ShowInputPanel(InputPanelKind::Text);
+  (void)ShowInputPanel(InputPanelKind::Text);  // Typing goes on from the keyboard without it.
   UpdateAppearance();
 }
 

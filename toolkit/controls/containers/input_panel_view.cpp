@@ -59,6 +59,7 @@ void CInputPanelView::PointerUp(const PointerEvent& event) {
   SetDraggable(false);
   KeepOnScreen();
   if (InputPanelProtocol* service = GetInputPanelService()) {
+    // A service that cannot move keeps its panel where it was; the picture here still moved.
     (void)service->SetOrigin(service, kTopLeftAnchor, image_.GetScreenY(), image_.GetScreenX());
   }
 }
