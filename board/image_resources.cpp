@@ -28,6 +28,7 @@ struct LoadedSet {
   PoolBuffer data;
 };
 
+// The sets that callers have loaded, until they unload them.
 std::vector<LoadedSet> loaded_sets;
 
 const LoadedSet* FindSet(const Guid& name) {
@@ -75,6 +76,7 @@ Result<Bytes> FindImage(Bytes image_set, uint16_t id) {
 }
 
 Status InstallImageResources() {
+  // Installed, so it must outlive this call.
   static ImageResourceProtocol protocol{{}, LoadSet, GetImage, UnloadSet, GetFrame};
   return InstallProtocol(&protocol);
 }

@@ -3,6 +3,7 @@
 namespace engine {
 namespace {
 
+// Reached only through State().
 EngineState state;
 
 }  // namespace

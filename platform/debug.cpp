@@ -5,6 +5,7 @@
 namespace {
 
 Status Report(efi::StatusCodeType type, uint32_t value, const efi::StatusCodeData* data) {
+  // Located once: the service stays while boot services do.
   static efi::StatusCodeProtocol* service = nullptr;
   if (!service && HasFirmware()) service = LocateProtocol<efi::StatusCodeProtocol>();
   if (!service) return Status::NotFound;

@@ -12,6 +12,7 @@
 namespace post {
 namespace {
 
+// Another driver's provider, found once per boot, and the languages it was told of.
 GuiProviderProtocol* provider = nullptr;
 size_t language_count = 0;
 

@@ -187,6 +187,7 @@ Status InvalidateBootLogo() {
 }  // namespace
 
 PostManagerProtocol& PostManager() {
+  // Installed, so it must outlive this call.
   static PostManagerProtocol protocol{
       .RunPostAndBoot = RunPostAndBoot,
       .PrintPostMessage = PrintPostMessage,
@@ -211,6 +212,7 @@ PostManagerProtocol& PostManager() {
 }
 
 LogoInvalidateProtocol& LogoInvalidate() {
+  // Installed, so it must outlive this call.
   static LogoInvalidateProtocol protocol{InvalidateBootLogo};
   return protocol;
 }

@@ -3,6 +3,7 @@
 namespace post {
 
 FlowState& Flow() {
+  // The power-on flow's state, made on first use and reached only through this function.
   static FlowState state;
   return state;
 }

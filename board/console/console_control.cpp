@@ -107,6 +107,7 @@ Status InstallConsoleControl() {
   out->ClearScreen = ClearScreen;
   out->EnableCursor = EnableCursor;
 
+  // Installed, so it must outlive this call.
   static ConsoleControlProtocol protocol{GetMode, SetMode, LockStdIn};
   return InstallProtocol(&protocol);
 }

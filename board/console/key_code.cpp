@@ -10,6 +10,7 @@
 namespace board {
 namespace {
 
+// The console input that the service reads, found when it is installed.
 efi::SimpleTextInputExProtocol* input = nullptr;
 
 Status Reset(KeyCodeProtocol*, bool extended) { return input->Reset(input, extended); }
@@ -36,6 +37,7 @@ Status InstallKeyCodes() {
   input = HandleProtocol<efi::SimpleTextInputExProtocol>(console);
   if (!input) return Status::NotFound;
   ApplyNumLockSetting();
+  // Installed, so it must outlive this call.
   static KeyCodeProtocol protocol{Reset, ReadKey, input->wait_for_key};
   return InstallProtocol(console, &protocol);
 }

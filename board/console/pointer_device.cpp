@@ -173,6 +173,7 @@ bool IsBusy(PointerDeviceProtocol*) {
 // Reports arrive by interrupt, so there is nothing to do from the consumer's loop.
 Status Service(PointerDeviceProtocol*) { return Status::Success; }
 
+// Installed once and kept for the life of the board.
 PointerDeviceProtocol protocol{.Update = Update,
                                .SetArea = SetArea,
                                .Start = Start,

@@ -21,6 +21,7 @@ struct Flash {
 };
 
 Flash& TheFlash() {
+  // The simulated flash part, one for the board.
   static Flash flash{};
   return flash;
 }

@@ -27,6 +27,7 @@ struct Driver {
 };
 
 Driver& TheDriver() {
+  // The flash driver's state, from its entry until it is unloaded.
   static Driver driver;
   return driver;
 }

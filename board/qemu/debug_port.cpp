@@ -23,6 +23,7 @@ Status OnStatusCode(efi::StatusCodeType, uint32_t, uint32_t, const Guid*,
 }  // namespace
 
 Status RouteStatusCodesToDebugPort() {
+  // Looked up once: the router stays while boot services do.
   static auto* router = LocateProtocol<efi::StatusCodeHandlerProtocol>();
   if (!router) return Status::NotFound;
   TRY(router->Register(OnStatusCode, efi::Tpl::HighLevel));

@@ -17,6 +17,7 @@ struct CardConfig {
 };
 
 std::vector<std::unique_ptr<CardConfig>>& Cards() {
+  // One configuration for each card, installed on it.
   static std::vector<std::unique_ptr<CardConfig>> cards;
   return cards;
 }

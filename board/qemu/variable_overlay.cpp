@@ -29,6 +29,7 @@ constexpr Counterpart kReset[] = {
     {u"Timeout", u"KeptTimeout"},
 };
 
+// The stock services that the overlay stands in front of, and the event that takes it away.
 efi::RuntimeServices stock;
 Event handover;
 

@@ -93,6 +93,7 @@ void LoadPowerOnCurve() {
 }  // namespace
 
 Status InstallFanController() {
+  // Installed, so it must outlive this call.
   static FanRegisterAccessProtocol access{
       .Reserved = {Unsupported, Unsupported, Unsupported}, .Read = Read, .Write = Write};
   controller = {};

@@ -63,6 +63,7 @@ const char16_t* GetProfileName(MemoryProfileProtocol*) {
 }  // namespace
 
 Status InstallMemoryProfiles() {
+  // Installed, so it must outlive this call.
   static MemoryProfileProtocol protocol{GetMode, GetCurrentProfile, ApplyProfile, GetProfileName};
   return InstallProtocol(&protocol);
 }

@@ -93,6 +93,7 @@ Status ReadMemoryVoltage(uint64_t* millivolts) {
 }
 
 Status GetProcessorRecord(ProcessorNameProtocol*, uint64_t, ProcessorNameProtocol::Record** out) {
+  // Handed out to callers, who read it after this returns.
   static ProcessorNameProtocol::Record record{};
   if (!out) return Status::InvalidParameter;
   record.name = sensors.processor_name;
@@ -177,6 +178,7 @@ Status SetMachineTexts() {
 }  // namespace
 
 Status InstallSensors() {
+  // The interfaces are installed, so they must outlive this call.
   static PlatformSpeedInfoProtocol speed{kProcessorMhz, kSecondClockTenthMhz, kCoreRatioThousandths,
                                          kMemoryMhz, kMemoryMb};
   static SensorReadingProtocol readings{ReadTemperature, ReadVoltage, ReadFanSpeed};

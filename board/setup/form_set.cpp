@@ -92,6 +92,7 @@ void OnSetupEntered(efi::EventHandle, void*) {
 }
 
 Status InstallDriverHandle(efi::Handle& driver) {
+  // Installed, so it must outlive this call.
   static efi::HiiConfigAccessProtocol config_access{ExtractConfig, RouteConfig, Callback};
   form_set.device_path.Append(efi::HardwareVendorNode{kLinkedFormSetGuid});
   TRY(InstallProtocol(driver, efi::DevicePathProtocol::kGuid, form_set.device_path.Raw()));

@@ -8,6 +8,7 @@
 namespace engine {
 namespace {
 
+// The boot option model's own state, reached only in this file.
 DisabledMarkers markers;
 // Kept by number, since the records move when the list changes.
 std::optional<uint16_t> current_legacy_option;

@@ -74,6 +74,7 @@ Status ParseItem(const FormSetItem& item) {
 }  // namespace
 
 std::optional<std::vector<FormSetItem>>& FormSetItems() {
+  // Built once per setup start, from the form sets of that start.
   static std::optional<std::vector<FormSetItem>> items;
   return items;
 }

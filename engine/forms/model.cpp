@@ -3,6 +3,7 @@
 namespace engine {
 
 FormsModel& Forms() {
+  // The forms model, made on first use and reached only through this function.
   static FormsModel model;
   return model;
 }

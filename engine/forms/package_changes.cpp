@@ -38,6 +38,7 @@ struct PackageChanges {
 };
 
 PackageChanges& Changes() {
+  // The queue of package changes, made on first use and reached only through this function.
   static PackageChanges changes;
   return changes;
 }

@@ -18,6 +18,7 @@ struct RefreshEvent {
 };
 
 std::vector<RefreshEvent>& RefreshEvents() {
+  // The refresh events of the questions, made on first use and reached only through this function.
   static std::vector<RefreshEvent> events;
   return events;
 }

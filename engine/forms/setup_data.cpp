@@ -16,6 +16,7 @@ namespace format = setup_data;
 constexpr size_t kMaxControlSharing = 4;
 
 SetupData& Prebuilt() {
+  // The prebuilt model, loaded once, made on first use and reached only through this function.
   static SetupData data;
   return data;
 }

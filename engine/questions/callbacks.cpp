@@ -57,6 +57,7 @@ struct PendingChange {
   std::optional<SecretText> typed_password;
 };
 
+// The change that a driver's callback is deciding on, and whether it asked to discard.
 PendingChange pending;
 bool discard_requested = false;
 

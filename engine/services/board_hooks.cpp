@@ -38,6 +38,7 @@ constexpr uint32_t kFamily17Model1x = 0x00810F00;
 constexpr uint32_t kPackageTypeShift = 28;
 constexpr uint32_t kDesktopPackage = 2;
 
+// Copies taken when setup starts, for the hooks that run when it ends.
 CpuSetupCopies cpu_setup;
 
 bool PreservesUnlockedState(const AtaCommandProtocol::Device& device) {

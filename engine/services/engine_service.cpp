@@ -107,6 +107,7 @@ Status OpenOcProfilePage(OcProfileCallback callback) {
 
 void LoadStandardDefaults() { LoadDefaultValues(StandardDefaults()); }
 
+// Installed interfaces live as long as the driver.
 EngineServiceProtocol engine_service{
     .GetVariableTables = GetVariableTables,
     .WriteVariable = WriteWholeVariable,

@@ -127,6 +127,7 @@ Status BrowserCallback(efi::FormBrowser2Protocol*, size_t* size, char16_t* data,
                   : StoreBrowserData(index, std::move(value), data);
 }
 
+// Installed interfaces live as long as the driver.
 efi::FormBrowser2Protocol form_browser{SendForm, BrowserCallback};
 
 }  // namespace

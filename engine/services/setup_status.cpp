@@ -19,6 +19,7 @@ Status GetSetupStatus(uint8_t* enter_setup, uint32_t* boot_flow) {
   return *enter_setup || *boot_flow ? Status::Success : Status::NotReady;
 }
 
+// Installed while setup runs; the handle says where.
 SetupStatusProtocol setup_status{GetSetupStatus, upcall::ClosePostKeyCheckTimer,
                                  FreezeLockAllDrives};
 efi::Handle handle = nullptr;

@@ -14,6 +14,7 @@ bool LocateOnce(Protocol*& protocol) {
 }  // namespace
 
 Result<HiiProtocols> LocateHiiProtocols() {
+  // Located once: the HII services stay while boot services do.
   static HiiProtocols hii;
   if (LocateOnce(hii.font) && LocateOnce(hii.database) && LocateOnce(hii.string) &&
       LocateOnce(hii.config_routing)) {

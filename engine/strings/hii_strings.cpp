@@ -82,6 +82,7 @@ StringId SetInLanguages(efi::HiiHandle handle, StringId id,
 }  // namespace
 
 efi::HiiHandle& EngineHiiHandle() {
+  // Set by the driver's entry when it registers the strings.
   static efi::HiiHandle handle = nullptr;
   return handle;
 }

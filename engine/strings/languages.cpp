@@ -32,11 +32,13 @@ std::string_view MatchLanguage(const std::vector<std::string_view>& supported,
 }  // namespace
 
 std::vector<Language>& LanguageList() {
+  // The platform's languages, made on first use and reached only through this function.
   static std::vector<Language> languages;
   return languages;
 }
 
 std::string& LanguageState() {
+  // The current language, made on first use and reached only through this function.
   static std::string language;
   return language;
 }

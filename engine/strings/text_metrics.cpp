@@ -17,6 +17,7 @@ constexpr size_t kRenderedRows = 2 * efi::kGlyphHeight;
 
 // In pixels, by code point; 0 where the font has not been asked yet.
 ByteVector& GlyphWidthCache() {
+  // The width cache, made on first use and reached only through this function.
   static ByteVector widths;
   return widths;
 }

@@ -26,6 +26,7 @@ constexpr Guid kDefaultStoreGuid{"4599D26F-1A11-49B8-B91F-858745CFF824"};
 // A default expression of this store also becomes the standard default.
 constexpr uint16_t kExpressionDefaultId = 1;
 
+// The language kept across a load of defaults, which must not change it.
 ByteVector saved_language;
 
 // The default of a link is its target, and that of a converted variable's question a choice:

@@ -10,6 +10,7 @@
 
 namespace {
 
+// Installed interfaces live as long as the driver.
 NET_CABLE_PROTOCOL cable_protocol{
     .DeviceHandle = Cable_DeviceHandle, .Start = Cable_Init, .Stop = Cable_Stop};
 NET_PPPOE_PROTOCOL pppoe_protocol{.DeviceHandle = PPPOE_DeviceHandle,

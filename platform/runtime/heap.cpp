@@ -73,6 +73,7 @@ class SpareBlocks {
   size_t bytes_ = 0;
 };
 
+// The heap's own free list, which nothing may reach but the allocator.
 constinit SpareBlocks spare_blocks;
 
 }  // namespace

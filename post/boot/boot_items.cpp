@@ -37,6 +37,7 @@ struct ChoiceStrings {
 };
 
 ChoiceStrings& ChoiceStringsOf(OptionKind kind) {
+  // The strings of the rows, added once to the package and reused.
   static ChoiceStrings boot;
   static ChoiceStrings driver;
   return kind == OptionKind::Boot ? boot : driver;
@@ -51,6 +52,7 @@ struct MovedText {
 };
 
 MovedText& MovedTextOf(efi::HiiHandle handle, StringId id) {
+  // Texts moved to new ids, kept so that each is moved once.
   static std::vector<MovedText> moved;
   const auto found = std::ranges::find_if(
       moved, [&](const MovedText& text) { return text.handle == handle && text.from == id; });

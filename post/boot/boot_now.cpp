@@ -77,6 +77,7 @@ bool IsDeviceDisabled(const Entry& entry, DisabledBy by) {
 }  // namespace
 
 BootNowState& BootNow() {
+  // The boot-now list, made on first use and reached only through this function.
   static BootNowState state;
   return state;
 }

@@ -101,6 +101,7 @@ void NormaliseDriverOrder() {
 }  // namespace
 
 std::vector<BootOptionRecord>& OptionList(OptionKind kind) {
+  // The boot and driver option lists, made on first use and reached only through this function.
   static std::vector<BootOptionRecord> boot_options;
   static std::vector<BootOptionRecord> driver_options;
   return kind == OptionKind::Boot ? boot_options : driver_options;

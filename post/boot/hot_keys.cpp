@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t kKeyOptionsSupported = 0x1;
 
+// Read from the Key#### variables, for the wait at power-on.
 std::vector<KeyOption> boot_option_hot_keys;
 
 Status AddBootOptionHotKey(StringView name) {

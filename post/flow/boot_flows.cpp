@@ -69,6 +69,7 @@ constexpr StartPage kErrorPage{0xF00C, 0, 1};
 constexpr StartPage kRecoveryPage{0x40, 0, 1};
 constexpr StartPage kCapsulePage{0x79, 0, 1};
 
+// Not const: the platform-key flow takes the callback that the board registers.
 BootFlowRow boot_flow_table[] = {
     {.flow = BootFlow::Normal},
     {.flow = BootFlow::FlashTool, .start_page = kMainPage},

@@ -81,6 +81,7 @@ void OnKeyCheckTimer(efi::EventHandle, void*) { CallPostKeyCheckHook(); }
 std::optional<uint16_t> HotKeyBootOption() { return post_keys.hot_key_option; }
 
 std::vector<PlatformKeyCheck>& PlatformKeyCheckList() {
+  // The board's key checks, made on first use and reached only through this function.
   static std::vector<PlatformKeyCheck> checks;
   return checks;
 }

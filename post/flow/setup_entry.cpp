@@ -90,6 +90,7 @@ void PrepareEngineStart() {
 }
 
 void SignalSetupEntered() {
+  // The notice is given once per boot.
   static bool signalled = false;
   if (std::exchange(signalled, true)) return;
   engine::SignalProtocolGuid(kSetupEnteredGuid);

@@ -28,6 +28,7 @@ struct {
   Event arrival;
 } console_input;
 
+// Where the RSDP was copied, which SetLegacyRegionDram clears later.
 LegacyTableCopyProtocol::Copy rsdp_copy{};
 
 // While it lives, reads and writes of E0000-FFFFF go to DRAM in place of the ROM.

@@ -74,6 +74,7 @@ void SetChecksum(efi::BootLogoTable& table) {
 }  // namespace
 
 PublishedTable& PublishedBootLogo() {
+  // The published logo table, made on first use and reached only through this function.
   static PublishedTable published;
   return published;
 }

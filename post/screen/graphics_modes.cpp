@@ -15,6 +15,7 @@ using efi::GraphicsOutputProtocol;
 
 constexpr Resolution kStandardResolution{1024, 768};
 
+// The mode before the engine changed it, to be put back.
 Resolution recorded_resolution;
 
 struct Mode {
@@ -88,6 +89,7 @@ uint64_t Distance(uint32_t a, uint32_t b) { return a > b ? a - b : b - a; }
 }  // namespace
 
 GraphicsOutputProtocol*& EngineGraphicsOutput() {
+  // The graphics output that the engine chose, reached only through this function.
   static GraphicsOutputProtocol* graphics = nullptr;
   return graphics;
 }

@@ -63,6 +63,7 @@ bool TakeLineBreak(StringView& text) {
 }  // namespace
 
 PostMessageArea& MessageArea() {
+  // The post messages, made on first use and reached only through this function.
   static PostMessageArea area;
   return area;
 }

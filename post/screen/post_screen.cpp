@@ -41,6 +41,7 @@ struct SavedPostScreen {
   bool taken = false;
   std::optional<ScreenPicture> logo;
 };
+// The innermost prompt's saved screen, while prompts are nested.
 SavedPostScreen* saved_post_screen = nullptr;
 
 // Draws at the top left of the text area, which is centred on the display. Returns the rows taken.

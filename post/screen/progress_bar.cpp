@@ -49,6 +49,7 @@ void PostProgressBar::Draw() const {
 }
 
 PostProgressBar& ProgressBar() {
+  // The power-on progress bar, made on first use and reached only through this function.
   static PostProgressBar bar;
   return bar;
 }

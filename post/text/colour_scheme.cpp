@@ -3,6 +3,7 @@
 namespace post {
 
 ColourScheme& EngineColours() {
+  // The text screen's colours, made on first use and reached only through this function.
   static ColourScheme colours;
   return colours;
 }

@@ -7,6 +7,7 @@
 namespace post {
 
 TextScreen& Screen() {
+  // The text screen, made on first use and reached only through this function.
   static TextScreen screen;
   return screen;
 }

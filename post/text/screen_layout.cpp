@@ -8,6 +8,7 @@ namespace {
 
 constexpr ScreenLayout kLargeLayout{.large = true, .prompt_column_width = 37};
 
+// Chosen once by the screen size, before the text screen is drawn.
 ScreenLayout selected_layout;
 
 }  // namespace

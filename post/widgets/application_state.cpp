@@ -3,6 +3,7 @@
 namespace post {
 
 TextApplicationState& TextApplicationStatus() {
+  // The text-mode browser's state, made on first use and reached only through this function.
   static TextApplicationState state;
   return state;
 }

@@ -5,6 +5,7 @@
 namespace toolkit {
 
 SharedControlState& SharedState() {
+  // The controls' shared state, made on first use and reached only through this function.
   static SharedControlState state;
   return state;
 }

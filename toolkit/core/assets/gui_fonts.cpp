@@ -18,6 +18,7 @@ struct GuiFontTable {
   std::unique_ptr<gfx::Typeface> built_in;
 };
 
+// The loaded fonts, shared by every text view.
 GuiFontTable fonts;
 
 Result<GuiFont> LoadFontFile(const Guid& file) {

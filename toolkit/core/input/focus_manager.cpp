@@ -23,6 +23,7 @@ CView* FirstEnabled(Iterator begin, Iterator end) {
 CFocusManager& GetFocusManager() { return GetPointerDispatcher().focus_manager(); }
 
 WeakRef<CView>& LastFocusedView() {
+  // Outlives the focus order, which is cleared when a window changes.
   static WeakRef<CView> view;
   return view;
 }

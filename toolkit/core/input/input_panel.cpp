@@ -27,6 +27,7 @@ struct Host {
   efi::GraphicsOutputProtocol lent_display{};
 };
 
+// The one on-screen keyboard, reached only through this file's functions.
 Host host;
 
 // The service's numbers are cut off far outside any screen, so that sums of them cannot overflow.

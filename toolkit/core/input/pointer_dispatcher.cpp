@@ -15,6 +15,7 @@ PointerEvent EventFor(const CView& view, int x, int y, const Ref<CView>& hit) {
 }  // namespace
 
 CPointerDispatcher& GetPointerDispatcher() {
+  // The one pointer dispatcher, made on first use and reached only through this function.
   static CPointerDispatcher dispatcher;
   return dispatcher;
 }

@@ -20,6 +20,7 @@ uint32_t Now() { return static_cast<uint32_t>(NowMilliseconds()); }
 }  // namespace
 
 CApplication& GetApplication() {
+  // The one application, made on first use and reached only through this function.
   static CApplication application;
   return application;
 }

@@ -18,6 +18,7 @@ void CListener::Invoke() {
 }
 
 CListenerList& GetListenerList() {
+  // The one listener list, made on first use and reached only through this function.
   static CListenerList list;
   return list;
 }

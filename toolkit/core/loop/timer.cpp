@@ -48,6 +48,7 @@ void CCallbackTimer::Fire() {
 }
 
 CTimerManager& GetTimerManager() {
+  // The one timer manager, made on first use and reached only through this function.
   static CTimerManager manager;
   return manager;
 }

@@ -46,6 +46,7 @@ void CAnimation::ReportProgress(double fraction) {
 }
 
 CAnimationManager& GetAnimationManager() {
+  // The one animation manager, made on first use and reached only through this function.
   static CAnimationManager manager;
   return manager;
 }

@@ -20,6 +20,7 @@ bool ShowsBlurringView(const CView& view) {
 }  // namespace
 
 CCompositor& GetCompositor() {
+  // The one compositor, made on first use and reached only through this function.
   static CCompositor compositor;
   return compositor;
 }

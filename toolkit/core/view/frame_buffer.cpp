@@ -21,6 +21,7 @@ gfx::IntRect ModeBounds(const efi::GraphicsOutputProtocol& output) {
 }  // namespace
 
 CFrameBuffer& GetFrameBuffer() {
+  // The one frame buffer, made on first use and reached only through this function.
   static CFrameBuffer frame_buffer;
   return frame_buffer;
 }
