@@ -23,9 +23,6 @@ namespace {
 
 TextApplication* running = nullptr;
 
-// Keys that change only the state of the keyboard, by their place on it.
-constexpr uint32_t kLockKeyCodes[] = {31, 85, 103};
-
 // A main area of this value leaves setup when it is clicked.
 constexpr uint32_t kExitOnClick = 1;
 
@@ -57,12 +54,7 @@ Status TextApplication::Bind(std::span<const TextHotKey> hot_keys) {
   running = this;
   SelectScreenLayout();
   TRY(BuildPages());
-  // The browser opens on the first tab.
-  for (const engine::PageRecord& page : engine::Forms().pages) {
-    if (!IsTabPage(page) || !Page(page.id)) continue;
-    SetCurrentPage(page.id);
-    break;
-  }
+  OpenFirstTab();
   hot_key_table_.assign(hot_keys.begin(), hot_keys.end());
   for (const TextHotKey& row : hot_key_table_) {
     auto object = std::make_unique<HotKeyObject>(row.key);
@@ -82,7 +74,17 @@ Status TextApplication::BuildPages() {
   }
   SetCurrentPage(shown);
   rebuild_ = false;
+  // The shown page may have gone with its forms.
+  if (!CurrentPage()) ShowFirstPageOf(std::exchange(way_up_, {}));
   return Status::Success;
+}
+
+void TextApplication::OpenFirstTab() {
+  for (const engine::PageRecord& page : engine::Forms().pages) {
+    if (!IsTabPage(page) || !Page(page.id)) continue;
+    JumpToTab(page.id);
+    return;
+  }
 }
 
 // A page that cannot be built keeps its slot, so that every later page stays at its index.
@@ -150,11 +152,7 @@ Status TextApplication::OnAction(ActionRecord& action) {
   const size_t first = Layout().large ? 0 : std::size(kLargeRegions);
   for (size_t i = first; i < first + std::size(kLargeRegions); ++i)
     if (Succeeded(hot_clicks_[i]->OnAction(action))) return Status::Success;
-  if (action.IsKey() &&
-      (action.key.IsEmpty() ||
-       std::ranges::find(kLockKeyCodes, action.key.key_code) != std::end(kLockKeyCodes))) {
-    return Status::Success;
-  }
+  if (action.IsKey() && ChangesOnlyKeyboardState(action.key)) return Status::Success;
   return Status::Unsupported;
 }
 
@@ -180,10 +178,12 @@ void TextApplication::SetCurrentPage(engine::PageIndex page) {
   state.repaint = true;
 }
 
+// A link whose page has gone with its forms leads nowhere: the browser stays where it is.
 void TextApplication::GoToPage(engine::PageIndex page, ifr::QuestionId focus) {
-  SetCurrentPage(page);
   UiPage* target = Page(page);
-  if (focus == 0 || !target) return;
+  if (!target) return;
+  SetCurrentPage(page);
+  if (focus == 0) return;
   UiFrame& frame = target->main_frame();
   for (size_t i = 0; i < frame.controls().size(); ++i) {
     if (frame.controls()[i]->record().question_id == focus) (void)frame.FocusFrameControl(i);
@@ -193,6 +193,13 @@ void TextApplication::GoToPage(engine::PageIndex page, ifr::QuestionId focus) {
 void TextApplication::JumpToTab(engine::PageIndex page) {
   SetCurrentPage(page);
   ClearPageHistory();
+}
+
+void TextApplication::ShowFirstPageOf(std::span<const engine::PageIndex> pages) {
+  const auto kept =
+      std::ranges::find_if(pages, [this](engine::PageIndex page) { return Page(page); });
+  if (kept == pages.end()) return OpenFirstTab();
+  SetCurrentPage(*kept);
 }
 
 void TextApplication::RunOnce() {

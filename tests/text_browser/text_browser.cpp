@@ -140,7 +140,7 @@ String TextBrowser::CurrentTab() const {
 test::ConfigDriver& TextBrowser::AddTestDevice(Bytes stored) {
   constexpr Guid kDeviceForms{"4E1F2A93-7C5B-4D60-9A8E-1B3C5D7F9024"};
   constexpr ifr::VarStoreId kConfig = 1;
-  constexpr size_t kConfigSize = 16;
+  constexpr size_t kConfigSize = 24;
   using Type = ifr::ValueType;
   test::Ifr forms;
   forms.FormSet(kDeviceForms, 2, 0)
@@ -160,6 +160,12 @@ test::ConfigDriver& TextBrowser::AddTestDevice(Bytes stored) {
       .InconsistentIf(11)
       .EqIdVal(0x103, 13)
       .End()
+      .End()
+      .Numeric({.id = 0x104, .store = kConfig, .offset = 9, .prompt = 14}, Type::Uint8,
+               static_cast<uint8_t>(-128), 127, 1)
+      .End()
+      .Numeric({.id = 0x105, .store = kConfig, .offset = 16, .prompt = 15}, Type::Uint64,
+               static_cast<uint64_t>(-1000), 1000, 1)
       .End();
   // Enough rows that the page scrolls.
   constexpr int kFillerRows = 30;
@@ -176,7 +182,8 @@ test::ConfigDriver& TextBrowser::AddTestDevice(Bytes stored) {
   device_ = std::make_unique<test::ConfigDriver>(
       package, std::vector<String>{u"Test Device", u"Boot Sequence", u"First", u"Second", u"Third",
                                    u"Lane Width", u"Narrow", u"Wide", u"Retries",
-                                   u"Thirteen retries are not allowed", u"Filler", u"Last Row"});
+                                   u"Thirteen retries are not allowed", u"Filler", u"Last Row",
+                                   u"Offset", u"Limit"});
   device_->buffer = ToVector(stored);
   device_->buffer.resize(kConfigSize);
   return *device_;
@@ -197,12 +204,42 @@ bool TextBrowser::PromptIsDrawnIn(StringView prompt, uint8_t foreground) const {
   return false;
 }
 
-void TextBrowser::OpenTestDevice() {
+ByteVector TextBrowser::PagedDeviceForms(bool with_sub_page) {
+  constexpr Guid kPagedForms{"0B6D3E58-2F4A-4C71-8E93-5A1C7D2B6F40"};
+  constexpr ifr::VarStoreId kConfig = 1;
+  constexpr ifr::FormId kFirst = 1;
+  constexpr ifr::FormId kDetails = 2;
+  test::Ifr forms;
+  forms.FormSet(kPagedForms, 2, 0)
+      .VarStore(kConfig, kPagedForms, "Port", 1)
+      .Form(kFirst, 2)
+      .Ref(kDetails, {.id = 0x201, .prompt = 3})
+      .End();
+  if (with_sub_page) {
+    forms.Form(kDetails, 3)
+        .Checkbox({.id = 0x202, .store = kConfig, .offset = 0, .prompt = 4})
+        .End()
+        .End();
+  }
+  return forms.End(2).Package();
+}
+
+test::ConfigDriver& TextBrowser::AddPagedDevice() {
+  paged_device_ = std::make_unique<test::ConfigDriver>(
+      PagedDeviceForms(), std::vector<String>{u"Port Device", u"Port Details", u"Port Enabled"}, 2);
+  paged_device_->buffer.resize(1);
+  return *paged_device_;
+}
+
+void TextBrowser::OpenTestDevice() { OpenFirstPageOf(device_.get()); }
+void TextBrowser::OpenPagedDevice() { OpenFirstPageOf(paged_device_.get()); }
+
+void TextBrowser::OpenFirstPageOf(const test::ConfigDriver* device) {
   for (const engine::PageRecord& page : engine::Forms().pages) {
-    if (!device_ || page.hii_handle != device_->hii_handle) continue;
+    if (!device || page.hii_handle != device->hii_handle) continue;
     post::RunningTextApplication()->SetCurrentPage(page.id);
     RunFor(kRest);
     return;
   }
-  ADD_FAILURE() << "The test device has no page";
+  ADD_FAILURE() << "The device has no page";
 }

@@ -18,11 +18,18 @@ class TextBrowser : public Machine {
   // browser runs as a task until it is asked to exit.
   void Start();
   // Publishes a device's form set beside the board's, before Start: an ordered list, a 32-bit
-  // one-of, a numeric whose value 13 the form set calls inconsistent, and enough check
-  // boxes to scroll, the last of them "Last Row".
+  // one-of, a numeric whose value 13 the form set calls inconsistent, the signed numbers "Offset"
+  // (one byte, -128 to 127) and "Limit" (eight bytes, -1000 to 1000), and enough check boxes to
+  // scroll, the last of them "Last Row".
   test::ConfigDriver& AddTestDevice(Bytes stored);
+  // Publishes, before Start, a second device whose first page "Port Device" leads through "Port
+  // Details" to a sub-page of that title, with the check box "Port Enabled".
+  test::ConfigDriver& AddPagedDevice();
+  // Its forms, or the first of them alone, as a driver that drops the sub-page would publish them.
+  static ByteVector PagedDeviceForms(bool with_sub_page = true);
   // Shows the first page of the test device, as a caller that opens another driver's forms would.
   void OpenTestDevice();
+  void OpenPagedDevice();
   // Presses a key and runs until the browser has read it and come to rest.
   void Key(efi::ScanCode key);
   void Key(char16_t character);
@@ -43,5 +50,8 @@ class TextBrowser : public Machine {
   String CurrentTab() const;
 
  private:
+  void OpenFirstPageOf(const test::ConfigDriver* device);
+
   std::unique_ptr<test::ConfigDriver> device_;
+  std::unique_ptr<test::ConfigDriver> paged_device_;
 };

@@ -5,6 +5,7 @@
 #include "engine/forms/model.h"
 #include "engine/passwords/setup_password.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/format.h"
 #include "post/text/screen_buffer.h"
 #include "post/textui/text_application.h"
 #include "post/widgets/application_state.h"
@@ -103,6 +104,30 @@ TEST_F(TextBrowser, EnterOpensASubPageAndEscGoesBack) {
   EXPECT_EQ(CurrentTab(), u"Tuning") << Screen();
 }
 
+// The tab line holds the pages without a parent, and no page below one, a driver's neither.
+TEST_F(TextBrowser, OnlyPagesWithoutAParentStandOnTheTabLine) {
+  AddPagedDevice();
+  Start();
+  constexpr StringView kTabs = u"My Favorites  Main  Tuning  Advanced  Monitor  Boot  Tool  Exit";
+  EXPECT_TRUE(firmware.console.Row(1).contains(kTabs)) << Screen();
+  EXPECT_FALSE(ScreenShows(u"Port Details")) << Screen();
+  std::vector<String> visited;
+  for (int tab = 0; tab < 8; ++tab) {
+    Key(ScanCode::Right);
+    visited.push_back(CurrentTab());
+  }
+  EXPECT_EQ(visited, (std::vector<String>{u"Main", u"Tuning", u"Advanced", u"Monitor", u"Boot",
+                                          u"Tool", u"Exit", u"My Favorites"}));
+
+  // The driver's sub-page lies below a page: the arrows do not leave it for a tab.
+  OpenPagedDevice();
+  FocusPrompt(u"Port Details");
+  Key(kEnter);
+  ASSERT_TRUE(ScreenShows(u"Port Enabled")) << Screen();
+  Key(ScanCode::Right);
+  EXPECT_EQ(CurrentTab(), u"Port Details") << Screen();
+}
+
 TEST_F(TextBrowser, TheLegendsLastLineLeavesASubPage) {
   Start();
   for (int tab = 0; tab < 3; ++tab) Key(ScanCode::Right);
@@ -187,6 +212,55 @@ TEST_F(TextBrowser, NumericEntryOutOfRangeKeepsTheOldValue) {
   EXPECT_EQ(Cached(variable::kBootTimeout, 0, 2), (ByteVector{13, 0}));
 }
 
+// The range test takes the number as it was typed, before it is cut to the width that stores it.
+TEST_F(TextBrowser, ASignedNumberRefusesWhatWouldOnlyFitOnceCut) {
+  AddTestDevice({});
+  Start();
+  OpenTestDevice();
+  constexpr size_t kOffsetAt = 9;
+  constexpr size_t kLimitAt = 16;
+  const struct {
+    const char* name;
+    StringView prompt;
+    StringView typed;
+    size_t offset;
+    ByteVector stored;  // Empty when the entry is refused.
+  } cases[] = {
+      {"300 in a byte, 44 once cut", u"Offset", u"300", kOffsetAt, {}},
+      {"128 in a byte, -128 once cut", u"Offset", u"128", kOffsetAt, {}},
+      {"-129 in a byte, 127 once cut", u"Offset", u"-129", kOffsetAt, {}},
+      {"the least of a byte", u"Offset", u"-128", kOffsetAt, {0x80}},
+      {"the most of a byte", u"Offset", u"127", kOffsetAt, {0x7F}},
+      {"one past 64 bits, 1 once cut", u"Limit", u"18446744073709551617", kLimitAt, {}},
+      {"64 bits of ones, -1 once cut", u"Limit", u"18446744073709551615", kLimitAt, {}},
+      {"the least of the range",
+       u"Limit",
+       u"-1000",
+       kLimitAt,
+       {0x18, 0xFC, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const auto& c : cases) {
+    const engine::VariableIndex config = Control(0x104).variable;
+    const size_t width = c.offset == kOffsetAt ? 1 : 8;
+    FocusPrompt(c.prompt);
+    const String before = ValueOf(c.prompt);
+    const ByteVector stored_before = Cached(config, c.offset, width);
+    for (size_t i = 0; i < before.size(); ++i) Key(kBackspace);
+    Keys(c.typed);
+    Key(kEnter);
+    if (c.stored.empty()) {
+      EXPECT_TRUE(ScreenShows(u"Invalid Input Range")) << c.name << Screen();
+      Key(kEnter);
+      EXPECT_EQ(ValueOf(c.prompt), before) << c.name << Screen();
+      EXPECT_EQ(Cached(config, c.offset, width), stored_before) << c.name;
+    } else {
+      EXPECT_FALSE(ScreenShows(u"Invalid Input Range")) << c.name << Screen();
+      EXPECT_EQ(ValueOf(c.prompt), c.typed) << c.name << Screen();
+      EXPECT_EQ(Cached(config, c.offset, width), c.stored) << c.name;
+    }
+  }
+}
+
 TEST_F(TextBrowser, AHexadecimalNumberTakesHexDigitsAndSteps) {
   Start();
   for (int tab = 0; tab < 3; ++tab) Key(ScanCode::Right);
@@ -238,6 +312,65 @@ TEST_F(TextBrowser, StringDateAndTimeEdits) {
   EXPECT_EQ(now().hour, 17);
   EXPECT_EQ(now().month, 4);
   EXPECT_EQ(now().day, 20);
+}
+
+// A step that the calendar corrects shows the date that was stored, and a shorter weekday leaves
+// nothing of the longer one behind.
+TEST_F(TextBrowser, ADateStepShowsTheStoredDateAndNothingOfTheOldText) {
+  Start();
+  Key(ScanCode::Right);
+  FocusPrompt(u"System Date");
+  efi::RuntimeServices& clock = *firmware.system_table.runtime_services;
+  const auto today = [&] {
+    efi::Time time{};
+    clock.GetTime(&time, nullptr);
+    return time;
+  };
+  constexpr int kMonth = 0;
+  constexpr int kDay = 1;
+  const struct {
+    const char* name;
+    efi::Time start;
+    int field;
+    char16_t key;
+    StringView shown;
+  } cases[] = {
+      {"back from 1 February of a common year",
+       {.year = 2025, .month = 2, .day = 1},
+       kDay,
+       u'-',
+       u"[Friday 02/28/2025]"},
+      {"on to a shorter weekday",
+       {.year = 2025, .month = 1, .day = 1},
+       kDay,
+       u'+',
+       u"[Thursday 01/02/2025]"},
+      {"a month without the 31st",
+       {.year = 2025, .month = 3, .day = 31},
+       kMonth,
+       u'+',
+       u"[Tuesday 04/01/2025]"},
+  };
+  for (const auto& c : cases) {
+    efi::Time start = today();
+    start.year = c.start.year;
+    start.month = c.start.month;
+    start.day = c.start.day;
+    ASSERT_EQ(clock.SetTime(&start), Status::Success);
+    // Away and back: the row reads the clock again and its first field is selected.
+    Key(ScanCode::Up);
+    Key(ScanCode::Down);
+    ASSERT_EQ(FocusedPrompt(), u"System Date") << Screen();
+    for (int field = 0; field < c.field; ++field) Key(kTab);
+    Key(c.key);
+    EXPECT_EQ(ValueOf(u"System Date"), c.shown) << c.name << Screen();
+    Key(kTab);  // Ends the edit.
+    EXPECT_EQ(ValueOf(u"System Date"), c.shown) << c.name << Screen();
+    const efi::Time stored = today();
+    EXPECT_EQ(Format(u"%02d/%02d/%04d", stored.month, stored.day, stored.year),
+              c.shown.substr(c.shown.find(u' ') + 1, 10))
+        << c.name;
+  }
 }
 
 TEST_F(TextBrowser, PasswordIsSetOnlyWhenConfirmed) {
@@ -404,6 +537,47 @@ TEST_F(TextBrowser, AFormSetPublishedWhileTheBrowserRunsGetsItsPage) {
   EXPECT_EQ(post::RunningTextApplication()->page_count(), pages + 1);
   OpenTestDevice();
   EXPECT_TRUE(ScreenShows(u"Boot Sequence")) << Screen();
+}
+
+// Forms that go while their page is shown leave the browser on the nearest page that stays, and
+// it goes on from there.
+class ShownFormsGo : public TextBrowser {
+ protected:
+  test::ConfigDriver& ShowSubPage() {
+    test::ConfigDriver& device = AddPagedDevice();
+    Start();
+    OpenPagedDevice();
+    FocusPrompt(u"Port Details");
+    Key(kEnter);
+    EXPECT_TRUE(ScreenShows(u"Port Enabled")) << Screen();
+    return device;
+  }
+
+  void ExpectShownAndGoingOn(StringView page, StringView row) {
+    Key(ScanCode::Down);  // Changes are taken up after an action.
+    EXPECT_EQ(CurrentTab(), page) << Screen();
+    EXPECT_TRUE(ScreenShows(row)) << Screen();
+    EXPECT_FALSE(ScreenShows(u"Port Enabled")) << Screen();
+    Key(ScanCode::Escape);
+    Key(ScanCode::Right);
+    EXPECT_EQ(CurrentTab(), u"Main") << Screen();
+    EXPECT_TRUE(ScreenShows(u"System Language")) << Screen();
+  }
+};
+
+TEST_F(ShownFormsGo, ASubPageThatGoesLeavesItsParentShown) {
+  ASSERT_EQ(ShowSubPage().UpdateForms(PagedDeviceForms(/*with_sub_page=*/false)), Status::Success);
+  ExpectShownAndGoingOn(u"Port Device", u"► Port Details");
+  OpenPagedDevice();
+  FocusPrompt(u"Port Details");
+  Key(kEnter);  // The link leads nowhere now.
+  EXPECT_EQ(CurrentTab(), u"Port Device") << Screen();
+  EXPECT_TRUE(ScreenShows(u"► Port Details")) << Screen();
+}
+
+TEST_F(ShownFormsGo, AFormSetThatGoesLeavesTheFirstTabShown) {
+  ASSERT_EQ(ShowSubPage().RemoveForms(), Status::Success);
+  ExpectShownAndGoingOn(u"My Favorites", u"My Favorites  Main  Tuning");
 }
 
 TEST_F(TextBrowser, LockKeysThatNothingTakesCountAsHandled) {
