@@ -30,7 +30,7 @@ struct {
 } security;
 
 void WritePageData(const HddSecurityPageData& page) {
-  (void)SetVariable(kPageDataName, kPageDataGuid, kVariableBootOnly, AsBytes(page));
+  (void)PublishVariable(kPageDataName, kPageDataGuid, kVariableBootOnly, AsBytes(page));
 }
 
 Result<HddSecurityPageData> CachedPageData() {
