@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "driver/entry.h"
+#include "platform/event.h"
 #include "platform/protocol.h"
+#include "platform/protocols/engine_service.h"
 #include "tests/firmware/firmware.h"
 #include "tests/frontend/setup_fixture.h"
 #include "tests/support/config_driver.h"
@@ -20,7 +22,9 @@ using efi::BrowserAction;
 
 constexpr Guid kWidgetFormSet{"5D1E2C3B-8A47-4F6E-9B10-2C4D6E8F0A13"};
 constexpr ifr::VarStoreId kStore = 1;
-constexpr ifr::QuestionId kFan = 1, kLevel = 2, kMode = 3, kReading = 4;
+constexpr ifr::QuestionId kFan = 1, kLevel = 2, kMode = 3, kReading = 4, kCounter = 5;
+// The driver signals this group when its counter has moved on.
+constexpr Guid kCounterMoved{"0C6E5A2D-91B4-4F37-8E0A-5D2B7C13F948"};
 
 const std::vector<String> kStrings = {u"Widget Settings",
                                       u"Options of the widget.",
@@ -29,7 +33,8 @@ const std::vector<String> kStrings = {u"Widget Settings",
                                       u"Mode",
                                       u"Quiet",
                                       u"Loud",
-                                      u"Reading"};
+                                      u"Reading",
+                                      u"Counter"};
 enum : uint16_t {
   kTitle = 2,
   kHelp,
@@ -38,7 +43,8 @@ enum : uint16_t {
   kModePrompt,
   kQuiet,
   kLoud,
-  kReadingPrompt
+  kReadingPrompt,
+  kCounterPrompt
 };
 
 ByteVector WidgetForms() {
@@ -59,6 +65,9 @@ ByteVector WidgetForms() {
       // Read again every second.
       .Numeric({kReading, kStore, 3, QuestionFlags::ReadOnly, kReadingPrompt}, Type::Uint8)
       .Add(ifr::Op::Refresh, uint8_t{1})
+      .End()
+      .Numeric({kCounter, kStore, 2, QuestionFlags::ReadOnly, kCounterPrompt}, Type::Uint8)
+      .Add(ifr::Op::RefreshId, kCounterMoved)
       .End();
   return forms.End(2).Package();
 }
@@ -291,6 +300,37 @@ TEST_F(DriverForms, ARowWithARefreshIntervalFollowsItsDriver) {
   driver.buffer[3] = 77;
   RunFor(Milliseconds(2500));
   EXPECT_EQ(ValueOf(u"Reading"), u"77");
+}
+
+// Whatever changes the values under a shown page, the page shows them at its next refresh.
+TEST_F(DriverForms, ARowThatItsDriverRefreshesByEventFollowsIt) {
+  test::ConfigDriver& driver = AddWidget();
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  EXPECT_EQ(ValueOf(u"Counter"), u"0");
+
+  driver.buffer[2] = 5;
+  ASSERT_EQ(SignalEventGroup(kCounterMoved), Status::Success);
+  RunFor(Milliseconds(1500));
+  EXPECT_EQ(ValueOf(u"Counter"), u"5");
+}
+
+TEST_F(DriverForms, DefaultsThatAnotherDriverLoadsAreShownWithWhatTheyHideOrShow) {
+  BootToSetup();
+  Open(u"Advanced", {u"Onboard Devices"});
+  Click({691, Locate(u"Serial Port").y});
+  ASSERT_FALSE(Shows(u"I/O Address (hex)"));
+  FocusRowFromTop(u"LAN Controller");
+  Press(kEnter);
+  ASSERT_EQ(RowState(u"Network Stack"), toolkit::ControlState::Disabled);
+
+  auto* service = LocateProtocol<EngineServiceProtocol>();
+  ASSERT_TRUE(service);
+  service->LoadStandardDefaults();
+  RunFor(Milliseconds(1500));
+  EXPECT_TRUE(Shows(u"I/O Address (hex)"));
+  EXPECT_EQ(RowState(u"Network Stack"), toolkit::ControlState::Normal);
+  EXPECT_TRUE(FocusIsOn(u"LAN Controller"));
 }
 
 // Damaged forms, cut short anywhere, are a driver's fault: setup goes on without them.
