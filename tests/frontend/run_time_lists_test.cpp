@@ -8,6 +8,7 @@
 #include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/variable.h"
+#include "post/boot/driver_health.h"
 #include "tests/frontend/setup_fixture.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST_F(RunTimeLists, ABootOverrideAsksToSaveAndResetAfterAChangeThatWantsIt) {
 
 // A driver that reports on two controllers of its own: one to repair, one that wants a reboot.
 struct DiskDoctor {
-  static inline efi::Handle driver = nullptr, left = nullptr, right = nullptr;
+  static inline efi::Handle driver = nullptr, left = nullptr, right = nullptr, spare = nullptr;
   static inline efi::HealthStatus left_status = efi::HealthStatus::RepairRequired;
   static inline int repairs = 0;
 
@@ -127,6 +128,8 @@ struct DiskDoctor {
     if (child) return Status::Unsupported;
     if (!controller || controller == right) {
       *status = efi::HealthStatus::RebootRequired;
+    } else if (controller == spare) {
+      *status = efi::HealthStatus::Failed;
     } else if (controller == left) {
       *status = left_status;
     } else {
@@ -146,7 +149,7 @@ struct DiskDoctor {
   }
   static Status ControllerName(efi::ComponentName2Protocol*, efi::Handle controller, efi::Handle,
                                const char*, const char16_t** name) {
-    *name = controller == left ? u"Left Disk" : u"Right Disk";
+    *name = controller == left ? u"Left Disk" : controller == right ? u"Right Disk" : u"Spare Disk";
     return Status::Success;
   }
 
@@ -156,6 +159,7 @@ struct DiskDoctor {
   static void Install(fake::Firmware& firmware) {
     left_status = efi::HealthStatus::RepairRequired;
     repairs = 0;
+    spare = nullptr;
     left = firmware.handles.AddDevice(DevicePath{}.Append(efi::PciNode{0, 12}));
     right = firmware.handles.AddDevice(DevicePath{}.Append(efi::PciNode{0, 13}));
     driver = nullptr;
@@ -189,6 +193,21 @@ TEST_F(RunTimeLists, DriverHealthListsTheControllersAndActsOnTheirStates) {
   ClickText(u"Right Disk");
   ClickText(u"Ok");
   EXPECT_TRUE(WasReset());
+}
+
+// A list that stands for more items than the shown page has rows for is built again.
+TEST_F(RunTimeLists, AControllerThatTheListGainsWhileItIsShownGetsARow) {
+  DiskDoctor::Install(firmware);
+  BootToSetup();
+  Open(u"Advanced", {u"Driver Health", u"Disk Doctor"});
+  FocusRow(u"Right Disk     Reboot Required");
+  EXPECT_FALSE(Shows(u"Spare Disk"));
+
+  DiskDoctor::spare = firmware.handles.AddDevice(DevicePath{}.Append(efi::PciNode{0, 14}));
+  post::RefreshDriverHealthList(0);
+  RunFor(Milliseconds(1500));
+  EXPECT_TRUE(Shows(u"Spare Disk     Failed"));
+  EXPECT_TRUE(FocusIsOn(u"Right Disk     Reboot Required"));
 }
 
 }  // namespace
