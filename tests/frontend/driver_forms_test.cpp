@@ -265,6 +265,39 @@ TEST_F(DriverForms, APasswordThatCannotBeStoredIsToldAndTheDialogComesBack) {
   EXPECT_TRUE(Shows(u"Create New Password"));
 }
 
+// Loading the standard defaults leaves a question that has none, whatever other stores it has a
+// default in: neither the screen nor the driver gets a zero that may lie below its minimum.
+TEST_F(DriverForms, AQuestionWithoutAStandardDefaultKeepsItsValueUnderF5) {
+  constexpr Guid kGaugeFormSet{"3A9F0E52-6C1B-4D87-A2E4-918B5C7D0F26"};
+  constexpr uint16_t kManufacturingStore = 0x20, kOtherStore = 1;
+  test::Ifr forms;
+  forms.FormSet(kGaugeFormSet, kTitle, kHelp)
+      .VarStore(kStore, kGaugeFormSet, "GaugeConfig", 3)
+      .Form(1, kTitle)
+      .Numeric({kFan, kStore, 0, ifr::QuestionFlags::None, kFanPrompt}, Type::Uint8, 10, 90)
+      .Default(kManufacturingStore, 40)
+      .End()
+      .Numeric({kLevel, kStore, 1, ifr::QuestionFlags::None, kLevelPrompt}, Type::Uint8, 10, 90)
+      .Default(kOtherStore, 50)
+      .End()
+      .Numeric({kMode, kStore, 2, ifr::QuestionFlags::None, kModePrompt}, Type::Uint8, 10, 90)
+      .Default(0, 60)
+      .End();
+  test::ConfigDriver& driver = drivers_.emplace_back(forms.End(2).Package(), kStrings, 9);
+  driver.buffer = {25, 35, 45};
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+
+  Press(Key::F5);
+  ClickText(u"Ok");
+  EXPECT_EQ(ValueOf(u"Fan Override"), u"25");
+  EXPECT_EQ(ValueOf(u"Level"), u"35");
+  EXPECT_EQ(ValueOf(u"Mode"), u"60");
+  Press(Key::F10);
+  ClickText(u"Ok");
+  EXPECT_EQ(driver.buffer, (ByteVector{25, 35, 60}));
+}
+
 TEST_F(DriverForms, SendFormShowsTheDriversFormsAndNoneOfTheBoards) {
   test::ConfigDriver& driver = AddWidget();
   firmware.clock.Start([&] {
