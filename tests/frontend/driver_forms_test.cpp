@@ -298,6 +298,41 @@ TEST_F(DriverForms, AQuestionWithoutAStandardDefaultKeepsItsValueUnderF5) {
   EXPECT_EQ(driver.buffer, (ByteVector{25, 35, 60}));
 }
 
+// A password that the question's driver refuses is not kept: the user is told, and may try again.
+TEST_F(DriverForms, APasswordThatTheDriverRefusesIsToldAndTheDialogComesBack) {
+  constexpr Guid kVaultFormSet{"1F4C8A27-5B03-4E96-8D21-C7A0E3B59F14"};
+  constexpr ifr::QuestionId kSecret = 1;
+  test::Ifr forms;
+  forms.FormSet(kVaultFormSet, kTitle, kHelp)
+      .VarStore(kStore, kVaultFormSet, "VaultConfig", 16)
+      .Form(1, kTitle)
+      .Password({kSecret, kStore, 0, ifr::QuestionFlags::Interactive, kFanPrompt}, 0, 8)
+      .End();
+  test::ConfigDriver& driver = drivers_.emplace_back(forms.End(2).Package(), kStrings, 8);
+  driver.buffer = ByteVector(16, 0);
+  driver.on_callback = [](const Call& call, void*, efi::BrowserActionRequest&) {
+    return call.action == BrowserAction::Changing ? Status::AccessDenied : Status::Success;
+  };
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  ClickText(u"Fan Override");
+  ASSERT_TRUE(Shows(u"Create New Password"));
+  for (int field = 0; field < 2; ++field) {
+    Type(u"abc");
+    Press(kEnter);
+  }
+  ClickText(u"Ok");
+  EXPECT_TRUE(Shows(u"The password was not accepted."));
+  Screenshot("password_refused");
+  ClickText(u"Ok");
+  EXPECT_TRUE(Shows(u"Create New Password"));
+  EXPECT_FALSE(Shows(u"Enter Current Password"));
+  Press(Key::Escape);
+  Press(Key::F10);
+  ClickText(u"Ok");
+  EXPECT_EQ(driver.buffer, ByteVector(16, 0));
+}
+
 TEST_F(DriverForms, SendFormShowsTheDriversFormsAndNoneOfTheBoards) {
   test::ConfigDriver& driver = AddWidget();
   firmware.clock.Start([&] {
