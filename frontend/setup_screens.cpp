@@ -1,6 +1,7 @@
 #include "frontend/setup_screens.h"
 
 #include "engine/actions/page_tree.h"
+#include "engine/expressions/conditions.h"
 #include "engine/forms/page_tables.h"
 #include "engine/hooks.h"
 #include "engine/questions/callbacks.h"
@@ -41,6 +42,8 @@ void ClearResetFlagVariable() {
 Status StartEngine() {
   engine::State().enter_setup = false;
   post::SignalSetupEntered();
+  // The password asked for on the way in may be one that opens no setup.
+  if (!engine::AccessLevelOpensSetup()) return Status::AccessDenied;
   // From here on there is something to tear down, even after a failure.
   State().engine_started = true;
   TRY(LoadForms());

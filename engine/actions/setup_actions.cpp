@@ -74,7 +74,7 @@ void LoadControlDefault(const VariableArray& defaults, const ControlRecord& cont
   if (control.interactive() &&
       RunControlCallback(control, CallbackRequest::DefaultStandard) != Status::Unsupported)
     return;
-  if (!by_expression) CopyDefault(defaults, place);
+  if (!by_expression && HasDefaultIn(defaults, control)) CopyDefault(defaults, place);
 }
 
 }  // namespace

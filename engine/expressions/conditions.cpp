@@ -1,5 +1,7 @@
 #include "engine/expressions/conditions.h"
 
+#include <algorithm>
+
 #include "engine/expressions/evaluator.h"
 #include "engine/forms/model.h"
 #include "engine/ifr/accessors.h"
@@ -39,10 +41,35 @@ ConditionState StateAt(Opcode first, const uint8_t* target, const ControlRecord&
   return result;
 }
 
+bool AtUserLevel() { return State().password_access_level == AccessLevel::User; }
+
 ConditionState StateByPasswordRule(PasswordRule rule) {
-  if (State().password_access_level != AccessLevel::User) return ConditionState::Shown;
+  if (!AtUserLevel()) return ConditionState::Shown;
   if (rule == PasswordRule::GrayedForUser) return ConditionState::Grayed;
   return rule == PasswordRule::HiddenForUser ? ConditionState::Hidden : ConditionState::Shown;
+}
+
+// Statements and links stay as they are, so that the user's own questions can be reached.
+bool TakesAValue(const ControlRecord& control) {
+  switch (control.type) {
+    case ControlType::OneOf:
+    case ControlType::Checkbox:
+    case ControlType::CheckboxToggle:
+    case ControlType::Numeric:
+    case ControlType::String:
+    case ControlType::Password:
+    case ControlType::Date:
+    case ControlType::Time:
+    case ControlType::OrderedList:
+    case ControlType::Action:
+    case ControlType::ResetButton: return true;
+    default: return false;
+  }
+}
+
+ConditionState StateByConditions(const ControlRecord& control) {
+  if (!control.opcode) return StateOf(control.condition, control);
+  return StateAt(control.condition, control.opcode.rest().data(), control);
 }
 
 // Shows the message of the first check of that type that holds on the page.
@@ -78,8 +105,19 @@ ConditionState EvaluateControlCondition(const ControlRecord& control) {
   if (control.Has(ControlFlags::HasExpressions)) RunQuestionExpressions(control);
   if (control.password_rule != PasswordRule::None)
     return StateByPasswordRule(control.password_rule);
-  if (!control.opcode) return StateOf(control.condition, control);
-  return StateAt(control.condition, control.opcode.rest().data(), control);
+  const ConditionState state = StateByConditions(control);
+  if (state == ConditionState::Shown && AtUserLevel() && TakesAValue(control))
+    return ConditionState::Grayed;
+  return state;
+}
+
+bool AccessLevelOpensSetup() {
+  if (!AtUserLevel()) return true;
+  return std::ranges::any_of(Forms().pages, [](const PageRecord& page) {
+    return std::ranges::any_of(page.controls, [](const ControlRecord& control) {
+      return control.password_rule == PasswordRule::AlwaysShown;
+    });
+  });
 }
 
 ConditionState EvaluateOptionCondition(const ControlRecord& control, Bytes scope,

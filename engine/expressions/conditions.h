@@ -20,6 +20,7 @@ enum class ConditionState : uint8_t {
   NoSubmit = 5,
 };
 
+// At the user's access level, a question that no password rule names is grey to it.
 ConditionState EvaluateControlCondition(const ControlRecord& control);
 // The state of one option of a question. `scope` runs from the option's outermost condition to
 // at least the end of `option`.
@@ -28,6 +29,10 @@ ConditionState EvaluateOptionCondition(const ControlRecord& control, Bytes scope
 
 // The conditions still open at `target` on the way from `first`, outermost first.
 std::vector<Opcode> EnclosingConditions(Opcode first, const uint8_t* target);
+
+// Setup opens at the user's access level only when the forms give that level questions of its
+// own, through the password rule that shows them to it; every other level opens it.
+bool AccessLevelOpensSetup();
 
 // True when a check holds; the user has then seen its message.
 bool CheckInconsistentIf(const PageRecord& page);

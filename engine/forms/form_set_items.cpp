@@ -115,8 +115,7 @@ void ResolveForeignLinks() {
 
 void PublishDynamicPageCount() {
   const uint64_t count = std::ranges::count(*FormSetItems(), true, &FormSetItem::counted);
-  SetVariable(u"DynamicPageCount", kDynamicPageCountGuid, kVariableBootOnly, AsBytes(count));
-  RefreshCachedVariable(variable::kDynamicPageCount);
+  PublishVariable(u"DynamicPageCount", kDynamicPageCountGuid, kVariableBootOnly, AsBytes(count));
 }
 
 }  // namespace engine

@@ -102,8 +102,11 @@ struct ControlRecord {
   Opcode condition;  // the outermost condition around it, if any; the expression of a rule
   IfrBuffer ifr;     // what both point into
 
+  // Both as wide as the widest default. One that the forms do not declare holds zeros.
   ByteVector manufacturing_default;
   ByteVector standard_default;
+  bool declares_manufacturing_default = false;
+  bool declares_standard_default = false;
   std::vector<DefaultEntry> defaults;
 };
 

@@ -162,8 +162,11 @@ class SetupDataParser {
         .device_path = head.device_path,
         .ordinal = head.ordinal,
         .second_key = head.second_key};
+    // The format keeps both values of every question that has a default.
     control.manufacturing_default = ToVector(TRY(in.Take(head.value_width)));
     control.standard_default = ToVector(TRY(in.Take(head.value_width)));
+    control.declares_manufacturing_default = control.declares_standard_default =
+        head.value_width != 0;
     for (size_t i = 0; i < head.default_count; ++i) {
       const auto default_id = TRY(in.Read<uint16_t>());
       control.defaults.push_back({default_id, ToVector(TRY(in.Take(head.value_width)))});

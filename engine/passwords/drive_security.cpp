@@ -31,7 +31,7 @@ struct {
 } security;
 
 void WritePageData(const HddSecurityPageData& page) {
-  ReportIfFailed(SetVariable(kPageDataName, kPageDataGuid, kVariableBootOnly, AsBytes(page)),
+  ReportIfFailed(PublishVariable(kPageDataName, kPageDataGuid, kVariableBootOnly, AsBytes(page)),
                  "Drive security page data not stored");
 }
 

@@ -153,6 +153,12 @@ Status RunControlCallback(const ControlRecord& control, CallbackRequest request)
   return CallDriverCallback(callee, action, ifr::ValueType::Undefined, no_value);
 }
 
+bool DriverAcceptsChange(const ControlRecord& control) {
+  if (!control.interactive()) return true;
+  const Status status = RunControlCallback(control);
+  return !Failed(status) || status == Status::Unsupported;
+}
+
 void BroadcastBrowserAction(CallbackRequest request) {
   pending = {};
   for (size_t index = 0; const PageRecord* page = GetPageRecord(index); ++index) {

@@ -26,6 +26,9 @@ enum class CallbackRequest : uint32_t {
 // the snapshot in the cache.
 Status RunControlCallback(const ControlRecord& control,
                           CallbackRequest request = CallbackRequest::Change);
+// The change of an interactive question through RunControlCallback: whether its driver let it
+// stand. A driver that has nothing to say about a question does not refuse it.
+bool DriverAcceptsChange(const ControlRecord& control);
 // Sends the request to every interactive question.
 void BroadcastBrowserAction(CallbackRequest request);
 

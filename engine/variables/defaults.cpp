@@ -26,8 +26,14 @@ constexpr Guid kDefaultStoreGuid{"4599D26F-1A11-49B8-B91F-858745CFF824"};
 // A default expression of this store also becomes the standard default.
 constexpr uint16_t kExpressionDefaultId = 1;
 
-// The language kept across a load of defaults, which must not change it.
-ByteVector saved_language;
+// What a load of defaults keeps: the language, which it must not change, and which
+// variables the platform's default stores hold.
+struct {
+  ByteVector saved_language;
+  // By variable: whether the platform's default store holds it.
+  std::vector<bool> in_standard_store;
+  std::vector<bool> in_manufacturing_store;
+} defaults;
 
 // The default of a link is its target, and that of a converted variable's question a choice:
 // neither is bytes of a variable.
@@ -40,31 +46,36 @@ void EnterPageDefaults(const PageRecord& page) {
   for (const ControlRecord& control : page.controls) {
     if (!HasDeclaredDefault(control)) continue;
     const size_t offset = GetQuestionVarOffset(control);
-    // Refused only for a question without a default, which has nothing to write.
-    (void)WriteVariableRange(ManufacturingDefaults(), control.variable, offset,
-                             control.manufacturing_default);
-    (void)WriteVariableRange(StandardDefaults(), control.variable, offset,
-                             control.standard_default);
+    // Refused only for a default of no bytes, which has nothing to write.
+    if (control.declares_manufacturing_default)
+      (void)WriteVariableRange(ManufacturingDefaults(), control.variable, offset,
+                               control.manufacturing_default);
+    if (control.declares_standard_default)
+      (void)WriteVariableRange(StandardDefaults(), control.variable, offset,
+                               control.standard_default);
   }
 }
 
-void ReadNvDefaultsStore(VariableIndex index, const NvarStore& store, ByteVector& entry) {
+// False when the store has nothing for the entry.
+bool ReadNvDefaultsStore(VariableIndex index, const NvarStore& store, ByteVector& entry) {
   const VariableRecord& record = *GetVariableRecord(index);
   const Bytes found = store.FindVariable(record.name, record.guid).value_or({});
   // The passwords in a default are always the current ones.
   const bool keep_passwords = index == variable::kEngine && entry.size() > kPasswordFieldsSize;
   const size_t first = keep_passwords ? kPasswordFieldsSize : 0;
-  if (found.size() <= first) return;
+  if (found.size() <= first) return false;
   if (entry.size() < found.size()) entry.resize(found.size());
   std::ranges::copy(found.subspan(first), entry.begin() + first);
+  return true;
 }
 
-void OverlayDefaultStore(StringView name, VariableArray& defaults) {
+void OverlayDefaultStore(StringView name, VariableArray& defaults, std::vector<bool>& held) {
+  held.assign(defaults.size(), false);
   const auto image = GetVariable(name, kDefaultStoreGuid);
   if (!image) return;
   const NvarStore store{*image};
   for (VariableIndex index = 0; index < defaults.size(); ++index)
-    ReadNvDefaultsStore(index, store, defaults[index]);
+    held[index] = ReadNvDefaultsStore(index, store, defaults[index]);
 }
 
 void SetOrderDefault(VariableIndex index, ByteVector value) {
@@ -97,14 +108,26 @@ Status BuildDefaultArrays() {
 
   for (const PageRecord& page : Forms().pages)
     if (page.hii_handle) EnterPageDefaults(page);
-  OverlayDefaultStore(u"StdDefaults", StandardDefaults());
-  OverlayDefaultStore(u"MfgDefaults", ManufacturingDefaults());
+  OverlayDefaultStore(u"StdDefaults", StandardDefaults(), defaults.in_standard_store);
+  OverlayDefaultStore(u"MfgDefaults", ManufacturingDefaults(), defaults.in_manufacturing_store);
   return Status::Success;
+}
+
+bool HasDefaultIn(const VariableArray& array, const ControlRecord& control) {
+  const auto held = [&control](bool declared, const std::vector<bool>& in_store) {
+    return declared || IsConvertedVariable(control.variable) ||
+           (control.variable < in_store.size() && in_store[control.variable]);
+  };
+  if (&array == &StandardDefaults())
+    return held(control.declares_standard_default, defaults.in_standard_store);
+  if (&array == &ManufacturingDefaults())
+    return held(control.declares_manufacturing_default, defaults.in_manufacturing_store);
+  return true;
 }
 
 Status LoadBootOrderDefaults() {
   TRY(BuildDefaultArrays());
-  saved_language = ReadCachedVariable(variable::kLanguage);
+  defaults.saved_language = ReadCachedVariable(variable::kLanguage);
   SetOrderDefault(variable::kBootOrder,
                   GetVariable(u"DefaultBootOrder", kDefaultBootOrderGuid).value_or({}));
   SetOrderDefault(variable::kDriverOrder,
@@ -116,7 +139,7 @@ Status LoadBootOrderDefaults() {
   return Status::Success;
 }
 
-ByteVector& SavedLanguageValue() { return saved_language; }
+ByteVector& SavedLanguageValue() { return defaults.saved_language; }
 
 void ApplyPageDefaults(const PageRecord& page, VariableIndex first_added) {
   EnterPageDefaults(page);
@@ -125,7 +148,7 @@ void ApplyPageDefaults(const PageRecord& page, VariableIndex first_added) {
   for (const ControlRecord& control : page.controls) {
     const VariableIndex index = control.variable;
     if (index < first_added || index >= store_is_empty.size()) continue;
-    if (!HasDeclaredDefault(control)) continue;
+    if (!HasDeclaredDefault(control) || !control.declares_standard_default) continue;
     if (!store_is_empty[index]) store_is_empty[index] = ReadCachedVariable(index).empty();
     if (*store_is_empty[index])
       // As above: refused only where there is no default.

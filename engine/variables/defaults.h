@@ -3,11 +3,12 @@
 
 #include <cstdint>
 
-#include "engine/variables/variable_index.h"
+#include "engine/variables/variable_cache.h"
 #include "platform/base.h"
 
 namespace engine {
 
+struct ControlRecord;
 struct PageRecord;
 
 // Builds both default arrays: the stored values, overlaid with the defaults of the questions and
@@ -15,6 +16,11 @@ struct PageRecord;
 Status BuildDefaultArrays();
 // BuildDefaultArrays, and the platform's default boot, driver and legacy device orders.
 Status LoadBootOrderDefaults();
+
+// Whether loading `defaults` gives the question a value: its forms declare one for that store, or
+// the platform's default store holds its variable. An array other than the two default sets is
+// taken to hold a value for every question.
+bool HasDefaultIn(const VariableArray& defaults, const ControlRecord& control);
 
 // The language code at the last LoadBootOrderDefaults, which loading previous values returns to.
 ByteVector& SavedLanguageValue();

@@ -13,6 +13,7 @@
 #include "platform/byte_writer.h"
 #include "platform/debug.h"
 #include "platform/secret.h"
+#include "platform/variable.h"
 
 namespace engine {
 namespace {
@@ -113,11 +114,6 @@ VariableArray CopyVariableSnapshot() {
     VariableArray stored(count);
     for (VariableIndex index = 0; index < count; ++index) stored[index] = ReadCachedVariable(index);
     arrays.snapshot = std::move(stored);
-  } else if (variable::kDynamicPageCount < count) {
-    // Drivers come and go while the snapshot stands.
-    ReportIfFailed(WriteAt(arrays.snapshot[variable::kDynamicPageCount], 0,
-                           ReadVariableValueAs<uint16_t>(variable::kDynamicPageCount)),
-                   "Page count not in the snapshot");
   }
   return arrays.snapshot;
 }
@@ -145,6 +141,17 @@ ByteVector ReadVariableCacheFirst(VariableIndex index) {
 Status WriteVariable(VariableIndex index, Bytes data) {
   TRY(WriteStoredVariable(index, data));
   RefreshCachedVariable(index);
+  return Status::Success;
+}
+
+Status PublishVariable(StringView name, const Guid& guid, uint32_t attributes, Bytes data) {
+  TRY(SetVariable(name, guid, attributes, data));
+  const auto& variables = Forms().variables;
+  const auto found = std::ranges::find_if(variables, [&](const VariableRecord& record) {
+    return record.name == name && record.guid == guid;
+  });
+  if (found != variables.end())
+    RefreshCachedVariable(static_cast<VariableIndex>(found - variables.begin()));
   return Status::Success;
 }
 

@@ -21,7 +21,7 @@ namespace {
 namespace password = style::password;
 using engine::ControlRecord;
 
-enum class CheckResult : uint8_t { Stored, ClearAsked, Invalid, WrongCurrent, NoResult };
+enum class CheckResult : uint8_t { Stored, ClearAsked, Invalid, WrongCurrent, NoResult, Refused };
 
 // What the user has typed. Every way out of the dialog wipes it.
 struct TypedPasswords {
@@ -116,8 +116,9 @@ bool FitsLimits(const ControlRecord& question, const SecretText& text) {
          text.size() <= engine::GetQuestionMaximum(question.opcode);
 }
 
-// Stores the text, empty to clear the password. A drive always takes it.
-bool StorePassword(const ControlRecord& question, const SecretText& text) {
+// Stores the text, empty to clear the password. A drive always takes it; the question's driver
+// may refuse it, and the cache then keeps the old one.
+CheckResult StorePassword(const ControlRecord& question, const SecretText& text) {
   engine::SnapshotControlValue(&question);
   engine::SnapshotEditedValue(question, text.View());
   bool stored = true;
@@ -127,8 +128,8 @@ bool StorePassword(const ControlRecord& question, const SecretText& text) {
     stored = !Failed(engine::StorePassword(question, text.View()));
   }
   engine::RefreshHddSecurityVariable();
-  if (question.interactive()) (void)engine::RunControlCallback(question);
-  return stored;
+  if (!stored) return CheckResult::NoResult;
+  return engine::DriverAcceptsChange(question) ? CheckResult::Stored : CheckResult::Refused;
 }
 
 CheckResult CheckAndStorePassword(const ControlRecord& question, const TypedPasswords& typed,
@@ -149,7 +150,7 @@ CheckResult CheckAndStorePassword(const ControlRecord& question, const TypedPass
       fresh != confirmation) {
     return CheckResult::Invalid;
   }
-  return StorePassword(question, confirmation) ? CheckResult::Stored : CheckResult::NoResult;
+  return StorePassword(question, confirmation);
 }
 
 void Ask(const engine::MessageBoxTemplate& question, MessageAction action) {
@@ -157,10 +158,9 @@ void Ask(const engine::MessageBoxTemplate& question, MessageAction action) {
   AskInMessageBox(question, action);
 }
 
-void OnPasswordOk() {
-  PasswordDialog& dialog = Dialog();
-  if (!dialog.question) return;
-  switch (CheckAndStorePassword(*dialog.question, dialog.typed, dialog.current_required)) {
+// Every result but a stored password leaves the dialog for a message box.
+void AnswerCheck(CheckResult result) {
+  switch (result) {
     case CheckResult::Stored: ClosePasswordDialog(); return RefreshCurrentPage();
     case CheckResult::ClearAsked:
       return Ask(engine::GetMessageTemplate(engine::Message::ClearOldPassword),
@@ -171,10 +171,19 @@ void OnPasswordOk() {
     case CheckResult::WrongCurrent:
       return Ask({StringId::Error, StringId::InvalidCurrentPassword},
                  MessageAction::BackToPassword);
-    // The question's store took nothing: the user hears so and may try again.
+    // The question's store took nothing, or its driver would not have it: the user hears so and
+    // may try again.
     case CheckResult::NoResult:
       return Ask({StringId::Error, StringId::PasswordNotStored}, MessageAction::BackToPassword);
+    case CheckResult::Refused:
+      return Ask({StringId::Error, StringId::PasswordRefused}, MessageAction::BackToPassword);
   }
+}
+
+void OnPasswordOk() {
+  PasswordDialog& dialog = Dialog();
+  if (!dialog.question) return;
+  AnswerCheck(CheckAndStorePassword(*dialog.question, dialog.typed, dialog.current_required));
 }
 
 void BuildPasswordDialog() {
@@ -213,9 +222,8 @@ void OpenPasswordDialog(const ControlRecord& question) {
 
 void ClearPasswordOfDialog() {
   PasswordDialog& dialog = Dialog();
-  if (dialog.question) (void)StorePassword(*dialog.question, SecretText{});
-  ClosePasswordDialog();
-  RefreshCurrentPage();
+  if (!dialog.question) return ClosePasswordDialog();
+  AnswerCheck(StorePassword(*dialog.question, SecretText{}));
 }
 
 void ReopenPasswordDialog() {

@@ -4,6 +4,7 @@
 #include "frontend/pages/navigation.h"
 #include "frontend/pages/setup_page.h"
 #include "frontend/state.h"
+#include "toolkit/controls/shared_state.h"
 
 namespace frontend {
 namespace {
@@ -29,9 +30,14 @@ void RefreshCurrentPage() {
 
 void CountDownRefresh() {
   if (!State().periodic_refresh_enabled) return;
+  const SetupPage* page = CurrentSetupPage();
+  if (page && page->ListsHaveChanged() && toolkit::SharedState().row_refresh_enabled)
+    return ReopenCurrentPage();
   bool changed = false;
   for (const Ref<ElementNode>& row : CurrentRows()) {
-    changed |= QuestionRow::Of(*row)->CountDownRefresh();
+    QuestionRow& question = *QuestionRow::Of(*row);
+    changed |= question.CountDownRefresh();
+    changed |= question.FollowEngine();
   }
   if (changed) PerformUpdates();
 }

@@ -13,6 +13,8 @@ class RowPart : public ElementData {
   explicit RowPart(Ref<Question> question) : question_(std::move(question)) {}
 
   ControlState GetConditionState() override;
+  // What the part shows comes from the variable cache.
+  virtual bool ShowsCachedValue() const { return false; }
 
  protected:
   Question& question() const { return *question_; }
@@ -44,6 +46,7 @@ class ValueItem : public RowPart {
   bool TakesInput() const override;
   bool WantsEvents() const override { return TakesInput(); }
   void OnActivate(const ActionEvent& event) override;
+  bool ShowsCachedValue() const override { return control().type != engine::ControlType::Text; }
 };
 
 // The control knows a one-of by the position of its option.

@@ -9,6 +9,7 @@
 #include "engine/questions/control_value.h"
 #include "frontend/pages/board_forms.h"
 #include "frontend/pages/navigation.h"
+#include "frontend/pages/question_items.h"
 #include "frontend/pointer_device.h"
 #include "frontend/screens/advanced_frame.h"
 #include "resources/styles/setup_page.h"
@@ -110,6 +111,21 @@ bool QuestionRow::CountDownRefresh() {
   const bool tiles_changed = tile_countdown_.Tick() && RefreshTiles();
   const bool value_changed = value_countdown_.Tick() && RefreshValue();
   return tiles_changed || value_changed;
+}
+
+bool QuestionRow::FollowEngine() {
+  if (!toolkit::SharedState().row_refresh_enabled) return false;
+  const ControlState condition = GetConditionState();
+  bool stale = condition != node().state();
+  // What a hidden row holds is brought up to date when it is shown.
+  if (!stale && condition == ControlState::Hidden) return false;
+  for (const Ref<ElementNode>& child : node().children()) {
+    auto& part = static_cast<RowPart&>(child->data());
+    if (child->control() && part.ShowsCachedValue() && part.GetItemTexts() != child->shown_value())
+      stale = true;
+  }
+  if (stale) RefreshRowStates(true);
+  return stale;
 }
 
 bool QuestionRow::RefreshTiles() {

@@ -25,6 +25,9 @@ class QuestionRow final : public ElementData {
 
   // One second of the row's own refresh. True when updates are pending.
   bool CountDownRefresh();
+  // Asks for an update when the row shows another value or condition than the engine has now,
+  // whoever changed it. True when updates are pending.
+  bool FollowEngine();
 
  private:
   // Runs out every `period` seconds; never with a period of 0.

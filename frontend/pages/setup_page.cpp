@@ -50,6 +50,7 @@ void SetupPage::PrepareRows() {
 void SetupPage::DropRows() { node().RemoveChildNodes(); }
 
 void SetupPage::BuildRows(const engine::PageRecord& page) {
+  list_counts_ = CountListItems();
   const Ref<ElementNode> content = MakeNode(ElementType::VerticalList, style::page::kContent);
   if (ParentPage(page)) AppendElement(*content, BackLinkRow(index_));
   if (BoardFormId(page) == form::kFavorites) {
@@ -67,6 +68,20 @@ std::vector<Ref<ElementNode>> SetupPage::Rows() const {
                          [](const Ref<ElementNode>& row) { return QuestionRow::Of(*row); });
   }
   return rows;
+}
+
+std::vector<uint16_t> SetupPage::CountListItems() const {
+  std::vector<uint16_t> counts;
+  const engine::PageRecord* page = engine::GetPageRecord(index_);
+  if (!page || BoardFormId(*page) == form::kFavorites) return counts;
+  for (const engine::ControlRecord& control : page->controls) {
+    if (IsListTemplate(control)) counts.push_back(frontend::CountListItems(control));
+  }
+  return counts;
+}
+
+bool SetupPage::ListsHaveChanged() const {
+  return !node().children().empty() && CountListItems() != list_counts_;
 }
 
 ElementNode* SetupPage::FindFocusTarget(const std::optional<RowIdentity>& wanted) const {

@@ -29,10 +29,15 @@ class SetupPage final : public ElementData {
   // The control of that row if it can take the focus, else the first that can. May be null.
   ElementNode* FindFocusTarget(const std::optional<RowIdentity>& row) const;
 
+  // Whether a list of the page stands for another number of items than its rows were built for.
+  bool ListsHaveChanged() const;
+
  private:
   void BuildRows(const engine::PageRecord& page);
+  std::vector<uint16_t> CountListItems() const;
 
   engine::PageIndex index_;
+  std::vector<uint16_t> list_counts_;  // As the rows were built.
 };
 
 }  // namespace frontend

@@ -180,6 +180,11 @@ bool IsListTemplate(const ControlRecord& control) {
   return engine::GetSpecialItemKey(control) == engine::kSpecialListTemplate;
 }
 
+uint16_t CountListItems(const ControlRecord& list_template) {
+  const std::optional<SpecialCondition> list = engine::FindSpecialCondition(list_template);
+  return list ? CountItems(*list) : 0;
+}
+
 std::vector<toolkit::Ref<Question>> ExpandSpecialControl(const ControlRecord& control) {
   if (!IsListTemplate(control) || !control.opcode) return {};
   const SpecialCondition list = *engine::FindSpecialCondition(control);
@@ -197,7 +202,7 @@ std::vector<toolkit::Ref<Question>> ExpandSpecialControl(const ControlRecord& co
   const bool closes_gaps = is_one_of && (list.variable == variable::kBootOptionCount ||
                                          list.variable == variable::kDriverOptionCount);
   std::vector<toolkit::Ref<Question>> items;
-  for (uint16_t i = 0, count = CountItems(list); i < count; ++i) {
+  for (uint16_t i = 0, count = CountListItems(control); i < count; ++i) {
     if (!is_one_of && IsBootList(list) && post::IsBootNowEntryDisabled(i)) continue;
     if (IsHiddenOption(control, list, i)) continue;
 

@@ -16,13 +16,6 @@ namespace {
 
 using engine::ControlRecord;
 
-// A driver that has nothing to say about a question does not refuse it.
-bool DriverAccepts(const ControlRecord& control) {
-  if (!control.interactive()) return true;
-  const Status status = engine::RunControlCallback(control);
-  return !Failed(status) || status == Status::Unsupported;
-}
-
 bool StoreValue(const ControlRecord& control, Bytes value) {
   ByteVector bytes = ToVector(value);
   bytes.resize(engine::GetQuestionStorageWidth(control.opcode));
@@ -30,7 +23,7 @@ bool StoreValue(const ControlRecord& control, Bytes value) {
   engine::SnapshotControlValue(&control);
   const size_t offset = engine::GetQuestionVarOffset(control);
   if (Failed(engine::WriteVariableValue(control.variable, offset, bytes))) return false;
-  if (!DriverAccepts(control)) return false;
+  if (!engine::DriverAcceptsChange(control)) return false;
 
   if (control.Has(engine::ControlFlags::ResetRequired)) engine::State().reset_requested = true;
   return true;
@@ -70,7 +63,7 @@ void CommitOption(const ControlRecord& control, size_t index, uint64_t value) {
 void CommitDateTime(const ControlRecord& control, const efi::Time& time) {
   engine::SnapshotControlValue(&control);
   if (!Failed(engine::WriteDateTimeControl(control, time)) && IsStoredInVariable(control)) {
-    DriverAccepts(control);
+    engine::DriverAcceptsChange(control);
   }
   RefreshCurrentPage();
 }
@@ -78,7 +71,7 @@ void CommitDateTime(const ControlRecord& control, const efi::Time& time) {
 void RunAction(const ControlRecord& control) {
   (void)engine::RunActionConfig(control);
   engine::SnapshotControlValue(nullptr);
-  DriverAccepts(control);
+  engine::DriverAcceptsChange(control);
   RefreshCurrentPage();
 }
 
@@ -87,7 +80,7 @@ void FollowLink(ControlRecord& control) {
   if (control.destination == engine::kNoPage || (handled && !control.interactive())) return;
 
   engine::SnapshotControlValue(nullptr);
-  if (DriverAccepts(control)) {
+  if (engine::DriverAcceptsChange(control)) {
     GoToSetupPage(control.destination);
   } else {
     ReopenCurrentPage();

@@ -142,7 +142,7 @@ void MoveHiddenOptionsBack(OptionKind kind, std::span<uint16_t> order) {
 }
 
 void PublishCount(StringView name, const Guid& vendor, size_t count) {
-  SetVariable(name, vendor, kVariableBootOnly, AsBytes(static_cast<uint16_t>(count)));
+  engine::PublishVariable(name, vendor, kVariableBootOnly, AsBytes(static_cast<uint16_t>(count)));
 }
 
 }  // namespace post

@@ -6,6 +6,7 @@
 #include "engine/forms/model.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
+#include "engine/variables/variable_cache.h"
 #include "platform/contains.h"
 #include "platform/efi/component_name.h"
 #include "platform/efi/driver_health.h"
@@ -196,8 +197,8 @@ void RefreshDriverHealthList(size_t n) {
     list(controller, nullptr);
     for (const efi::Handle child : handles) list(controller, child);
   }
-  SetVariable(u"DrvHealthCtrlCnt", kHealthCountGuid, kVariableBootOnly,
-              AsBytes(uint64_t{current_driver.controllers.size()}));
+  engine::PublishVariable(u"DrvHealthCtrlCnt", kHealthCountGuid, kVariableBootOnly,
+                          AsBytes(uint64_t{current_driver.controllers.size()}));
 }
 
 std::optional<String> BuildControllerHealthText(size_t n) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/expressions/conditions.h"
 #include "engine/hooks.h"
 #include "engine/passwords/setup_password.h"
 #include "engine/support/platform_services.h"
@@ -122,9 +123,9 @@ bool RunPost() {
   return true;
 }
 
-// The user password alone never opens setup: Unsupported, as when it is not wanted.
+// An access level that opens no setup: Unsupported, as when it is not wanted.
 Status EnterSetup(bool wanted) {
-  State().enter_setup = wanted && State().password_access_level != AccessLevel::User;
+  State().enter_setup = wanted && engine::AccessLevelOpensSetup();
   if (!State().enter_setup) return Status::Unsupported;
 
   const ScopedValue no_messages{Flow().post_messages_enabled, false};
@@ -171,7 +172,7 @@ Status RunPostAndBoot() {
 
   for (bool setup_wanted = State().enter_setup;; setup_wanted = true) {
     EnterSetup(setup_wanted);
-    if (Flow().stay_in_setup && State().password_access_level != AccessLevel::User) continue;
+    if (Flow().stay_in_setup && engine::AccessLevelOpensSetup()) continue;
     PrepareBoot();
     if (const std::optional<Status> fast_result = BootInOrder()) return LeaveFastFlow(*fast_result);
   }

@@ -6,6 +6,7 @@
 #include "engine/passwords/setup_password.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/support/platform_services.h"
+#include "engine/variables/variable_cache.h"
 #include "platform/debug.h"
 #include "platform/protocols/guids.h"
 #include "platform/secret.h"
@@ -85,7 +86,8 @@ void RecordAccessLevel(AccessLevel level) {
   engine::State().password_access_level = level;
   if (level == AccessLevel::None) return;
   const uint8_t restricted = level == AccessLevel::User;
-  SetVariable(u"SystemAccess", kSystemAccessGuid, kVariableBootOnly, AsBytes(restricted));
+  engine::PublishVariable(u"SystemAccess", kSystemAccessGuid, kVariableBootOnly,
+                          AsBytes(restricted));
 }
 
 }  // namespace post

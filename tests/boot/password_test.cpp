@@ -1,6 +1,8 @@
 // The boot password, which no key and no boot flow gets round.
 #include "engine/state.h"
+#include "platform/protocol.h"
 #include "platform/protocols/guids.h"
+#include "platform/protocols/password_policy.h"
 #include "tests/boot/boot_fixture.h"
 #include "tests/firmware/legacy_bios.h"
 
@@ -91,6 +93,34 @@ TEST_F(Password, AUserWithNothingToBootGetsTheLegacyBootAndNeverSetup) {
   EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::User);
   EXPECT_EQ(GetVariableAs<uint8_t>(u"SystemAccess", kSystemAccessGuid).value_or(0xFF), 1);
   EXPECT_TRUE(StillWaits(Seconds(5)));
+}
+
+// With the boot prompt waived, setup entry asks: the user password grants only the boot, since
+// the board's forms give that level no questions of its own.
+TEST_F(Password, AtSetupEntryOnlyTheAdministratorPasswordOpensSetup) {
+  static PasswordPolicyProtocol policy{.enabled = 1};
+  ASSERT_EQ(InstallProtocol(&policy), Status::Success);
+  StoreEngineVariable(u"user", u"admin");
+  PowerOn();
+  Press(Key::Delete);
+  ASSERT_TRUE(PromptShown()) << firmware.console.Dump();
+  Type(u"user\r");
+  ASSERT_TRUE(RunUntil([this] { return !booted.empty(); })) << firmware.debug_log;
+  EXPECT_EQ(booted.front(), disk->Path());
+  EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::User);
+  EXPECT_TRUE(ReadScreenTexts().empty());
+}
+
+TEST_F(Password, AtSetupEntryTheAdministratorPasswordOpensSetup) {
+  static PasswordPolicyProtocol policy{.enabled = 1};
+  ASSERT_EQ(InstallProtocol(&policy), Status::Success);
+  StoreEngineVariable(u"user", u"admin");
+  PowerOn();
+  Press(Key::Delete);
+  ASSERT_TRUE(PromptShown()) << firmware.console.Dump();
+  Type(u"admin\r");
+  EXPECT_TRUE(SetupOpens());
+  EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::Administrator);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "driver/entry.h"
+#include "platform/event.h"
 #include "platform/protocol.h"
+#include "platform/protocols/engine_service.h"
 #include "tests/firmware/firmware.h"
 #include "tests/frontend/setup_fixture.h"
 #include "tests/support/config_driver.h"
@@ -20,7 +22,9 @@ using efi::BrowserAction;
 
 constexpr Guid kWidgetFormSet{"5D1E2C3B-8A47-4F6E-9B10-2C4D6E8F0A13"};
 constexpr ifr::VarStoreId kStore = 1;
-constexpr ifr::QuestionId kFan = 1, kLevel = 2, kMode = 3, kReading = 4;
+constexpr ifr::QuestionId kFan = 1, kLevel = 2, kMode = 3, kReading = 4, kCounter = 5;
+// The driver signals this group when its counter has moved on.
+constexpr Guid kCounterMoved{"0C6E5A2D-91B4-4F37-8E0A-5D2B7C13F948"};
 
 const std::vector<String> kStrings = {u"Widget Settings",
                                       u"Options of the widget.",
@@ -29,7 +33,8 @@ const std::vector<String> kStrings = {u"Widget Settings",
                                       u"Mode",
                                       u"Quiet",
                                       u"Loud",
-                                      u"Reading"};
+                                      u"Reading",
+                                      u"Counter"};
 enum : uint16_t {
   kTitle = 2,
   kHelp,
@@ -38,7 +43,8 @@ enum : uint16_t {
   kModePrompt,
   kQuiet,
   kLoud,
-  kReadingPrompt
+  kReadingPrompt,
+  kCounterPrompt
 };
 
 ByteVector WidgetForms() {
@@ -59,6 +65,9 @@ ByteVector WidgetForms() {
       // Read again every second.
       .Numeric({kReading, kStore, 3, QuestionFlags::ReadOnly, kReadingPrompt}, Type::Uint8)
       .Add(ifr::Op::Refresh, uint8_t{1})
+      .End()
+      .Numeric({kCounter, kStore, 2, QuestionFlags::ReadOnly, kCounterPrompt}, Type::Uint8)
+      .Add(ifr::Op::RefreshId, kCounterMoved)
       .End();
   return forms.End(2).Package();
 }
@@ -256,6 +265,74 @@ TEST_F(DriverForms, APasswordThatCannotBeStoredIsToldAndTheDialogComesBack) {
   EXPECT_TRUE(Shows(u"Create New Password"));
 }
 
+// Loading the standard defaults leaves a question that has none, whatever other stores it has a
+// default in: neither the screen nor the driver gets a zero that may lie below its minimum.
+TEST_F(DriverForms, AQuestionWithoutAStandardDefaultKeepsItsValueUnderF5) {
+  constexpr Guid kGaugeFormSet{"3A9F0E52-6C1B-4D87-A2E4-918B5C7D0F26"};
+  constexpr uint16_t kManufacturingStore = 0x20, kOtherStore = 1;
+  test::Ifr forms;
+  forms.FormSet(kGaugeFormSet, kTitle, kHelp)
+      .VarStore(kStore, kGaugeFormSet, "GaugeConfig", 3)
+      .Form(1, kTitle)
+      .Numeric({kFan, kStore, 0, ifr::QuestionFlags::None, kFanPrompt}, Type::Uint8, 10, 90)
+      .Default(kManufacturingStore, 40)
+      .End()
+      .Numeric({kLevel, kStore, 1, ifr::QuestionFlags::None, kLevelPrompt}, Type::Uint8, 10, 90)
+      .Default(kOtherStore, 50)
+      .End()
+      .Numeric({kMode, kStore, 2, ifr::QuestionFlags::None, kModePrompt}, Type::Uint8, 10, 90)
+      .Default(0, 60)
+      .End();
+  test::ConfigDriver& driver = drivers_.emplace_back(forms.End(2).Package(), kStrings, 9);
+  driver.buffer = {25, 35, 45};
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+
+  Press(Key::F5);
+  ClickText(u"Ok");
+  EXPECT_EQ(ValueOf(u"Fan Override"), u"25");
+  EXPECT_EQ(ValueOf(u"Level"), u"35");
+  EXPECT_EQ(ValueOf(u"Mode"), u"60");
+  Press(Key::F10);
+  ClickText(u"Ok");
+  EXPECT_EQ(driver.buffer, (ByteVector{25, 35, 60}));
+}
+
+// A password that the question's driver refuses is not kept: the user is told, and may try again.
+TEST_F(DriverForms, APasswordThatTheDriverRefusesIsToldAndTheDialogComesBack) {
+  constexpr Guid kVaultFormSet{"1F4C8A27-5B03-4E96-8D21-C7A0E3B59F14"};
+  constexpr ifr::QuestionId kSecret = 1;
+  test::Ifr forms;
+  forms.FormSet(kVaultFormSet, kTitle, kHelp)
+      .VarStore(kStore, kVaultFormSet, "VaultConfig", 16)
+      .Form(1, kTitle)
+      .Password({kSecret, kStore, 0, ifr::QuestionFlags::Interactive, kFanPrompt}, 0, 8)
+      .End();
+  test::ConfigDriver& driver = drivers_.emplace_back(forms.End(2).Package(), kStrings, 8);
+  driver.buffer = ByteVector(16, 0);
+  driver.on_callback = [](const Call& call, void*, efi::BrowserActionRequest&) {
+    return call.action == BrowserAction::Changing ? Status::AccessDenied : Status::Success;
+  };
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  ClickText(u"Fan Override");
+  ASSERT_TRUE(Shows(u"Create New Password"));
+  for (int field = 0; field < 2; ++field) {
+    Type(u"abc");
+    Press(kEnter);
+  }
+  ClickText(u"Ok");
+  EXPECT_TRUE(Shows(u"The password was not accepted."));
+  Screenshot("password_refused");
+  ClickText(u"Ok");
+  EXPECT_TRUE(Shows(u"Create New Password"));
+  EXPECT_FALSE(Shows(u"Enter Current Password"));
+  Press(Key::Escape);
+  Press(Key::F10);
+  ClickText(u"Ok");
+  EXPECT_EQ(driver.buffer, ByteVector(16, 0));
+}
+
 TEST_F(DriverForms, SendFormShowsTheDriversFormsAndNoneOfTheBoards) {
   test::ConfigDriver& driver = AddWidget();
   firmware.clock.Start([&] {
@@ -291,6 +368,37 @@ TEST_F(DriverForms, ARowWithARefreshIntervalFollowsItsDriver) {
   driver.buffer[3] = 77;
   RunFor(Milliseconds(2500));
   EXPECT_EQ(ValueOf(u"Reading"), u"77");
+}
+
+// Whatever changes the values under a shown page, the page shows them at its next refresh.
+TEST_F(DriverForms, ARowThatItsDriverRefreshesByEventFollowsIt) {
+  test::ConfigDriver& driver = AddWidget();
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  EXPECT_EQ(ValueOf(u"Counter"), u"0");
+
+  driver.buffer[2] = 5;
+  ASSERT_EQ(SignalEventGroup(kCounterMoved), Status::Success);
+  RunFor(Milliseconds(1500));
+  EXPECT_EQ(ValueOf(u"Counter"), u"5");
+}
+
+TEST_F(DriverForms, DefaultsThatAnotherDriverLoadsAreShownWithWhatTheyHideOrShow) {
+  BootToSetup();
+  Open(u"Advanced", {u"Onboard Devices"});
+  Click({691, Locate(u"Serial Port").y});
+  ASSERT_FALSE(Shows(u"I/O Address (hex)"));
+  FocusRowFromTop(u"LAN Controller");
+  Press(kEnter);
+  ASSERT_EQ(RowState(u"Network Stack"), toolkit::ControlState::Disabled);
+
+  auto* service = LocateProtocol<EngineServiceProtocol>();
+  ASSERT_TRUE(service);
+  service->LoadStandardDefaults();
+  RunFor(Milliseconds(1500));
+  EXPECT_TRUE(Shows(u"I/O Address (hex)"));
+  EXPECT_EQ(RowState(u"Network Stack"), toolkit::ControlState::Normal);
+  EXPECT_TRUE(FocusIsOn(u"LAN Controller"));
 }
 
 // Damaged forms, cut short anywhere, are a driver's fault: setup goes on without them.

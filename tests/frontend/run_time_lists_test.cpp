@@ -3,8 +3,12 @@
 #include "board/boot/load_options.h"
 #include "engine/forms/control_ifr.h"
 #include "frontend/pages/special_lists.h"
+#include "platform/efi/component_name.h"
+#include "platform/efi/driver_health.h"
 #include "platform/format.h"
+#include "platform/protocol.h"
 #include "platform/variable.h"
+#include "post/boot/driver_health.h"
 #include "tests/frontend/setup_fixture.h"
 
 namespace {
@@ -110,6 +114,100 @@ TEST_F(RunTimeLists, ABootOverrideAsksToSaveAndResetAfterAChangeThatWantsIt) {
   Press(Key::Escape);
   EXPECT_TRUE(AdvancedFrameShown());
   EXPECT_TRUE(booted.empty());
+}
+
+// A driver that reports on two controllers of its own: one to repair, one that wants a reboot.
+struct DiskDoctor {
+  static inline efi::Handle driver = nullptr, left = nullptr, right = nullptr, spare = nullptr;
+  static inline efi::HealthStatus left_status = efi::HealthStatus::RepairRequired;
+  static inline int repairs = 0;
+
+  static Status GetHealthStatus(efi::DriverHealthProtocol*, efi::Handle controller,
+                                efi::Handle child, efi::HealthStatus* status, efi::HealthMessage**,
+                                efi::HiiHandle*) {
+    if (child) return Status::Unsupported;
+    if (!controller || controller == right) {
+      *status = efi::HealthStatus::RebootRequired;
+    } else if (controller == spare) {
+      *status = efi::HealthStatus::Failed;
+    } else if (controller == left) {
+      *status = left_status;
+    } else {
+      return Status::Unsupported;
+    }
+    return Status::Success;
+  }
+  static Status Repair(efi::DriverHealthProtocol*, efi::Handle controller, efi::Handle, void*) {
+    if (controller != left) return Status::Unsupported;
+    ++repairs;
+    left_status = efi::HealthStatus::Healthy;
+    return Status::Success;
+  }
+  static Status DriverName(efi::ComponentName2Protocol*, const char*, const char16_t** name) {
+    *name = u"Disk Doctor";
+    return Status::Success;
+  }
+  static Status ControllerName(efi::ComponentName2Protocol*, efi::Handle controller, efi::Handle,
+                               const char*, const char16_t** name) {
+    *name = controller == left ? u"Left Disk" : controller == right ? u"Right Disk" : u"Spare Disk";
+    return Status::Success;
+  }
+
+  static inline efi::DriverHealthProtocol health{GetHealthStatus, Repair};
+  static inline efi::ComponentName2Protocol names{{DriverName, ControllerName, "en-US"}};
+
+  static void Install(fake::Firmware& firmware) {
+    left_status = efi::HealthStatus::RepairRequired;
+    repairs = 0;
+    spare = nullptr;
+    left = firmware.handles.AddDevice(DevicePath{}.Append(efi::PciNode{0, 12}));
+    right = firmware.handles.AddDevice(DevicePath{}.Append(efi::PciNode{0, 13}));
+    driver = nullptr;
+    ASSERT_EQ(InstallProtocol(driver, &health), Status::Success);
+    ASSERT_EQ(InstallProtocol(driver, &names), Status::Success);
+  }
+};
+
+// The controllers are listed when the driver is chosen, while setup runs.
+TEST_F(RunTimeLists, DriverHealthListsTheControllersAndActsOnTheirStates) {
+  DiskDoctor::Install(firmware);
+  BootToSetup();
+  Open(u"Advanced", {u"Driver Health", u"Disk Doctor"});
+  EXPECT_TRUE(Shows(u"Left Disk     Repair Required"));
+  EXPECT_TRUE(Shows(u"Right Disk     Reboot Required"));
+  Screenshot("driver_health_controllers");
+
+  // Enter repairs once: the row then says what the driver says now.
+  FocusRow(u"Left Disk     Repair Required");
+  Press(kEnter);
+  EXPECT_EQ(DiskDoctor::repairs, 1);
+  EXPECT_TRUE(Shows(u"Left Disk     Healthy"));
+  Press(kEnter);
+  EXPECT_EQ(DiskDoctor::repairs, 1);
+
+  ClickText(u"Right Disk");
+  EXPECT_TRUE(Shows(u"Proceed with Sytem Reboot"));
+  ClickText(u"Cancel");
+  EXPECT_FALSE(WasReset());
+  EXPECT_TRUE(Shows(u"Right Disk     Reboot Required"));
+  ClickText(u"Right Disk");
+  ClickText(u"Ok");
+  EXPECT_TRUE(WasReset());
+}
+
+// A list that stands for more items than the shown page has rows for is built again.
+TEST_F(RunTimeLists, AControllerThatTheListGainsWhileItIsShownGetsARow) {
+  DiskDoctor::Install(firmware);
+  BootToSetup();
+  Open(u"Advanced", {u"Driver Health", u"Disk Doctor"});
+  FocusRow(u"Right Disk     Reboot Required");
+  EXPECT_FALSE(Shows(u"Spare Disk"));
+
+  DiskDoctor::spare = firmware.handles.AddDevice(DevicePath{}.Append(efi::PciNode{0, 14}));
+  post::RefreshDriverHealthList(0);
+  RunFor(Milliseconds(1500));
+  EXPECT_TRUE(Shows(u"Spare Disk     Failed"));
+  EXPECT_TRUE(FocusIsOn(u"Right Disk     Reboot Required"));
 }
 
 }  // namespace

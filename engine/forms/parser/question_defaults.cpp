@@ -57,8 +57,8 @@ class DefaultsCollector {
  private:
   void TakeCheckboxFlags() {
     const uint8_t flags = control_.opcode.As<ifr::Checkbox>().flags;
-    if (flags & ifr::Checkbox::kDefault) Keep(control_.standard_default, {1});
-    if (flags & ifr::Checkbox::kManufacturingDefault) Keep(control_.manufacturing_default, {1});
+    if (flags & ifr::Checkbox::kDefault) KeepStandard({1});
+    if (flags & ifr::Checkbox::kManufacturingDefault) KeepManufacturing({1});
   }
 
   void TakeOption(Opcode opcode) {
@@ -66,10 +66,8 @@ class DefaultsCollector {
     const auto value = [&] {
       return ConvertIfrValue(option.type, opcode.BytesFrom(sizeof option));
     };
-    if (option.flags & ifr::OneOfOption::kDefault) Keep(control_.standard_default, value());
-    if (option.flags & ifr::OneOfOption::kManufacturingDefault) {
-      Keep(control_.manufacturing_default, value());
-    }
+    if (option.flags & ifr::OneOfOption::kDefault) KeepStandard(value());
+    if (option.flags & ifr::OneOfOption::kManufacturingDefault) KeepManufacturing(value());
   }
 
   void TakeDefault(Opcode opcode) {
@@ -85,17 +83,24 @@ class DefaultsCollector {
     }
 
     width_ = std::max(width_, value.size());
-    if (head.default_id == kStandardDefaultId) Keep(control_.standard_default, value);
-    if (head.default_id == kManufacturingDefaultId) Keep(control_.manufacturing_default, value);
+    if (head.default_id == kStandardDefaultId) KeepStandard(value);
+    if (head.default_id == kManufacturingDefaultId) KeepManufacturing(value);
     if (control_.defaults.size() < kMaxDefaultEntries) {
       control_.defaults.push_back({head.default_id, std::move(value)});
     }
   }
 
-  void Keep(ByteVector& slot, ByteVector value) {
+  void KeepStandard(ByteVector value) {
+    Keep(control_.standard_default, control_.declares_standard_default, std::move(value));
+  }
+  void KeepManufacturing(ByteVector value) {
+    Keep(control_.manufacturing_default, control_.declares_manufacturing_default, std::move(value));
+  }
+  void Keep(ByteVector& slot, bool& declared, ByteVector value) {
     if (value.empty()) return;
     width_ = std::max(width_, value.size());
     slot = std::move(value);
+    declared = true;
   }
 
   // The value as its variable holds it; empty for a type that has none.

@@ -72,6 +72,31 @@ TEST_F(ConditionsTest, PasswordRuleReplacesTheConditions) {
   }
 }
 
+// The user's level opens setup only with questions of its own; all other questions are grey then.
+TEST_F(ConditionsTest, TheUserLevelGetsOnlyTheQuestionsThatARuleGivesIt) {
+  // clang-format off
+  Publish(Begin()
+      .Numeric({1, kBuffer, 0}).End()
+      .Numeric({2, kBuffer, 1}).End()
+      .SuppressIf().Bool(true).Numeric({3, kBuffer, 2}).End(2)
+      .Ref(2, {4}));
+  // clang-format on
+  State().password_access_level = AccessLevel::User;
+  EXPECT_FALSE(AccessLevelOpensSetup());
+
+  Control(1).password_rule = PasswordRule::AlwaysShown;
+  EXPECT_TRUE(AccessLevelOpensSetup());
+  EXPECT_EQ(EvaluateControlCondition(Control(1)), Shown);
+  EXPECT_EQ(EvaluateControlCondition(Control(2)), Grayed);
+  EXPECT_EQ(EvaluateControlCondition(Control(3)), Hidden);
+  EXPECT_EQ(EvaluateControlCondition(Control(4)), Shown);
+
+  State().password_access_level = AccessLevel::Administrator;
+  EXPECT_EQ(EvaluateControlCondition(Control(2)), Shown);
+  Control(1).password_rule = PasswordRule::None;
+  EXPECT_TRUE(AccessLevelOpensSetup());
+}
+
 TEST_F(ConditionsTest, ChecksSeeTheirOwnQuestionAndShowTheirMessage) {
   RecordMessageBoxes();
   // clang-format off

@@ -1,5 +1,7 @@
 #include "engine/variables/defaults.h"
 
+#include <tuple>
+
 #include "engine/forms/page_tables.h"
 #include "engine/passwords/setup_password.h"
 #include "engine/variables/variable_store.h"
@@ -44,6 +46,26 @@ TEST_F(DefaultsTest, StoredValuesThenQuestionsThenDefaultStores) {
   EXPECT_EQ(StandardDefaults()[Control(1).variable], (ByteVector{7, 4, 1}));
   EXPECT_EQ(ManufacturingDefaults()[Control(1).variable], (ByteVector{3, 5, 1}));
   EXPECT_EQ(StandardDefaults()[variable::kLanguage], Stored(variable::kLanguage));
+}
+
+// A set that a question has no default in keeps its stored value there, not a zero.
+TEST_F(DefaultsTest, EachSetHasOnlyTheDefaultsThatItsQuestionsDeclare) {
+  SetVariable(u"Options", kFormSet, kVariableStored, ByteVector{1, 1, 1});
+  // clang-format off
+  Publish(Begin()
+      .Numeric({1, kEfi, 0}).Default(kManufacturing, 3).End()
+      .Numeric({2, kEfi, 1}).Default(0, 4).End()
+      .Numeric({3, kEfi, 2}).Default(1, 5).End());
+  // clang-format on
+  ASSERT_EQ(LoadBootOrderDefaults(), Status::Success);
+
+  EXPECT_EQ(StandardDefaults()[Control(1).variable], (ByteVector{1, 4, 1}));
+  EXPECT_EQ(ManufacturingDefaults()[Control(1).variable], (ByteVector{3, 1, 1}));
+  for (const auto& [question, standard, manufacturing] :
+       {std::tuple{1, false, true}, {2, true, false}, {3, false, false}}) {
+    EXPECT_EQ(HasDefaultIn(StandardDefaults(), Control(question)), standard) << question;
+    EXPECT_EQ(HasDefaultIn(ManufacturingDefaults(), Control(question)), manufacturing) << question;
+  }
 }
 
 TEST_F(DefaultsTest, DefaultStoreNeverSuppliesPasswords) {
