@@ -211,16 +211,6 @@ void OnOcProfileKey(const ActionEvent&) {
   ListOcProfileFolder();
 }
 
-// Inside a modal loop a list does not report its choice: it ends the loop, leaving the answer.
-void TakeListAnswer() {
-  toolkit::SharedControlState& shared = toolkit::SharedState();
-  if (!std::exchange(shared.list_answered, false)) return;
-  const ElementNode* focused = FocusedNode();
-  if (!focused) return;
-  if (focused->style() == oc::kFileList) return OnOcFileChosen(shared.chosen_index);
-  if (focused->style() == oc::kDriveList) return OnOcDriveChosen(shared.chosen_index);
-}
-
 String ModelLine() { return EngineText(StringId::OcModel) + u" " + Widen(settings::kModel); }
 String VersionLine() {
   return EngineText(StringId::OcVersion) + u" " + Widen(settings::kVersionMajor) +
@@ -337,10 +327,7 @@ Status OpenOcProfilePage(OcProfileCallback callback) {
     FocusList();
     toolkit::CApplication& application = toolkit::GetApplication();
     application.ClearLeftHeld();
-    while (!page.done && !application.IsQuitting()) {
-      application.RunModal();
-      TakeListAnswer();
-    }
+    while (!page.done && !application.IsQuitting()) application.RunModal();
   }
   page.window.FreeElementTree();
   if (before) {

@@ -4,14 +4,18 @@
 
 #include <cstdlib>
 
-#include "tests/machine/machine.h"
+#include "engine/strings/hii_strings.h"
+#include "platform/protocol.h"
+#include "platform/protocols/post_manager.h"
+#include "resources/string_id.h"
+#include "tests/frontend/dialog_test.h"
 #include "tests/support/paths.h"
 
 namespace {
 
 constexpr StringView kChooserTitle = u"Please select the USB flash drive";
 
-class Screenshot : public Machine {
+class Screenshot : public DialogTest {
  protected:
   // The name that the clock of the fake firmware gives at this moment.
   std::vector<String> BmpFiles(const fake::Drive& drive) const {
@@ -34,6 +38,20 @@ class Screenshot : public Machine {
     Machine::Screenshot(picture);
     Press(kEnter);
     EXPECT_TRUE(Shows(u"Main"));
+  }
+
+  PostManagerProtocol& PostManager() { return *LocateProtocol<PostManagerProtocol>(); }
+
+  // F12 over whatever is shown, Enter on the stick, and Enter on the answer.
+  void CaptureOverADialog(StringView dialog_text) {
+    Press(Key::F12);
+    ASSERT_TRUE(Shows(kChooserTitle));
+    Press(kEnter);
+    EXPECT_FALSE(Shows(kChooserTitle));
+    ASSERT_TRUE(Shows(u"Screen Capture Successfully"));
+    Press(kEnter);
+    EXPECT_TRUE(Shows(dialog_text));
+    EXPECT_FALSE(BmpFiles(*stick).empty());
   }
 
   // True when the picture decodes to exactly the pixels of the PNG.
@@ -119,6 +137,59 @@ TEST_F(Screenshot, AReadOnlyStickKeepsNoFile) {
                       "screenshot_read_only_stick");
   EXPECT_TRUE(BmpFiles(*stick).empty());
   EXPECT_EQ(stick->OpenFiles(), 0u);
+}
+
+// The chooser that F12 opens over a dialog takes its own choice: the dialog under it stays open,
+// and its caller gets only the user's own answer to it.
+TEST_F(Screenshot, TheChooserWorksOverADriversMessageBox) {
+  BootToSetup();
+  std::optional<uint8_t> button;
+  CallInSetup([&] {
+    uint8_t answer = 0xFF;
+    (void)PostManager().PostMessageBox(u"Driver", u"Go on with the driver's work?",
+                                       MessageBoxType::YesNo, &answer);
+    button = answer;
+  });
+  ASSERT_TRUE(Shows(u"Go on with the driver's work?"));
+  CaptureOverADialog(u"Go on with the driver's work?");
+  EXPECT_EQ(button, std::nullopt);
+  ClickText(u"No");
+  EXPECT_EQ(button, kAnswerCancel);
+  EXPECT_FALSE(Shows(u"Go on with the driver's work?"));
+}
+
+TEST_F(Screenshot, TheChooserWorksOverADriversPopupMenu) {
+  BootToSetup();
+  std::vector<PopupMenuItem> items;
+  for (const StringView text : {u"First", u"Second"})
+    items.push_back({.text = engine::AddStringInAllLanguages(engine::EngineHiiHandle(), text)});
+  std::optional<Status> status;
+  uint16_t index = 0xFFFF;
+  CallInSetup([&] {
+    status = PostManager().ShowPopupMenu(engine::EngineHiiHandle(), StringId::SelectFileSystem,
+                                         StringId{0xFFFF}, items.data(), 2, &index);
+  });
+  ASSERT_TRUE(Shows(u"Second"));
+  CaptureOverADialog(u"Second");
+  EXPECT_EQ(status, std::nullopt) << "the driver got a choice that the user never made";
+  Press(Key::Down);
+  Press(kEnter);
+  EXPECT_EQ(status, Status::Success);
+  EXPECT_EQ(index, 1);
+}
+
+// F12 over the capture's own answer.
+TEST_F(Screenshot, TheChooserWorksOverTheImageSavedBox) {
+  BootToSetup();
+  Press(Key::F12);
+  Press(kEnter);
+  ASSERT_TRUE(Shows(u"Screen Capture Successfully"));
+  RunFor(Seconds(1));
+  CaptureOverADialog(u"Screen Capture Successfully");
+  EXPECT_EQ(BmpFiles(*stick).size(), 2u);
+  Press(kEnter);
+  EXPECT_FALSE(Shows(u"Screen Capture Successfully"));
+  EXPECT_TRUE(Shows(u"Main"));
 }
 
 }  // namespace
