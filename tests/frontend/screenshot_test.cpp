@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/strings/hii_strings.h"
+#include "platform/firmware.h"
+#include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_manager.h"
 #include "resources/string_id.h"
@@ -190,6 +192,69 @@ TEST_F(Screenshot, TheChooserWorksOverTheImageSavedBox) {
   Press(kEnter);
   EXPECT_FALSE(Shows(u"Screen Capture Successfully"));
   EXPECT_TRUE(Shows(u"Main"));
+}
+
+// The picture goes to the stick that was chosen, whatever the volumes are called by the time the
+// user chooses. The second stick, fs2:, is chosen after one of the sticks was pulled.
+class ScreenshotWithTwoSticks : public Screenshot {
+ protected:
+  void ChooseTheSecondAfterPulling(std::optional<fake::Drive>& pulled) {
+    BootToSetup();
+    Press(Key::F12);
+    ASSERT_TRUE(Shows(u"fs1:\\ [USB 64 MB]"));
+    Press(Key::Down);
+    pulled.reset();
+    Press(kEnter);
+  }
+
+  std::optional<fake::Drive> other{std::in_place, fake::Drive::UsbPath(2), u"OTHER"};
+};
+
+// The first stick gone, the second is fs1: by now, and still the one written.
+TEST_F(ScreenshotWithTwoSticks, ThePictureGoesToTheStickChosen) {
+  ChooseTheSecondAfterPulling(stick);
+  EXPECT_TRUE(Shows(u"Screen Capture Successfully"));
+  EXPECT_TRUE(Shows(u"Image saved in fs2:\\"));
+  Press(kEnter);
+  EXPECT_EQ(BmpFiles(*other).size(), 1u);
+  EXPECT_TRUE(BmpFiles(*disk).empty());
+}
+
+TEST_F(ScreenshotWithTwoSticks, WithTheChosenStickGoneNothingIsWritten) {
+  ChooseTheSecondAfterPulling(other);
+  EXPECT_TRUE(Shows(u"Screen Capture Failed"));
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Main"));
+  EXPECT_TRUE(BmpFiles(*stick).empty());
+  EXPECT_TRUE(BmpFiles(*disk).empty());
+}
+
+// An older file of the same name keeps nothing of itself behind the new picture.
+TEST_F(Screenshot, AnOlderLongerFileOfTheSameNameIsReplacedWhole) {
+  constexpr size_t kPictureSize = 54 + 1024 * 768 * 4;
+  const ByteVector old(kPictureSize + 4096, 0xEE);
+  BootToSetup();
+  Press(Key::F12);
+  ASSERT_TRUE(Shows(kChooserTitle));
+  // The file is named after the second in which Enter is read: one of the next few.
+  efi::Time now{};
+  ASSERT_EQ(RuntimeServices().GetTime(&now, nullptr), Status::Success);
+  std::vector<String> names;
+  for (int second = now.second; second < now.second + 3 && second < 60; ++second) {
+    names.push_back(Format(u"%02d%02d%02d%02d%02d%02d.BMP", now.year - 2000, now.month, now.day,
+                           now.hour, now.minute, second));
+    stick->AddFile(u"\\" + names.back(), old);
+  }
+  Press(kEnter);
+  ASSERT_TRUE(Shows(u"Screen Capture Successfully"));
+  size_t replaced = 0;
+  for (const String& name : names) {
+    const ByteVector& file = *stick->FindFile(u"\\" + name);
+    if (file.size() == old.size() && file == old) continue;
+    ++replaced;
+    EXPECT_EQ(file.size(), kPictureSize) << fake::ToUtf8(name);
+  }
+  EXPECT_EQ(replaced, 1u);
 }
 
 }  // namespace
