@@ -1,5 +1,6 @@
 // The function keys of the graphical setup.
 
+#include "frontend/screens/lumo_page.h"
 #include "tests/frontend/setup_fixture.h"
 
 namespace {
@@ -92,6 +93,36 @@ TEST_F(HotKeys, EveryItemOfTheExitPageReachesItsHandler) {
     if (!AdvancedFrameShown()) frontend::ShowAdvancedFrame();
     Settle();
   }
+}
+
+// F8 belongs to the Lumo page: not to the advanced frame, nor to a dialog over either of them.
+TEST_F(HotKeys, F8OpensTheBootMenuFromTheLumoPageOnly) {
+  Press(Key::F8);
+  EXPECT_FALSE(Shows(u"Boot Menu"));
+  Press(Key::Escape);
+  ASSERT_TRUE(Shows(u"Quit without saving?"));
+  Press(Key::F8);
+  EXPECT_FALSE(Shows(u"Boot Menu"));
+  EXPECT_TRUE(Shows(u"Quit without saving?"));
+  Press(Key::Escape);
+  ASSERT_TRUE(AdvancedFrameShown());
+
+  Press(Key::F7);
+  ASSERT_TRUE(frontend::LumoWindow().IsShown());
+  Press(Key::F5);
+  ASSERT_TRUE(Shows(u"Load Optimized Defaults?"));
+  Press(Key::F8);
+  EXPECT_FALSE(Shows(u"UEFI: Hard Drive"));
+  EXPECT_TRUE(Shows(u"Load Optimized Defaults?"));
+  Press(Key::Escape);
+  ASSERT_TRUE(frontend::LumoWindow().IsShown());
+
+  Press(Key::F8);
+  EXPECT_TRUE(Shows(u"UEFI: Hard Drive"));
+  Press(Key::Escape);
+  EXPECT_TRUE(frontend::LumoWindow().IsShown());
+  ClickText(u"Boot Menu(F8)");
+  EXPECT_TRUE(Shows(u"UEFI: Hard Drive"));
 }
 
 }  // namespace
