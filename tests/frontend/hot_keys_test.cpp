@@ -125,4 +125,38 @@ TEST_F(HotKeys, F8OpensTheBootMenuFromTheLumoPageOnly) {
   EXPECT_TRUE(Shows(u"UEFI: Hard Drive"));
 }
 
+// Over a dialog, of the Lumo page or of the advanced frame, no hot key acts but F12.
+TEST_F(HotKeys, OverADialogOnlyF12Acts) {
+  const struct {
+    const char* name;
+    bool lumo;
+    Key ask;
+    StringView question;
+  } cases[] = {
+      {"Lumo", true, Key::F5, u"Load Optimized Defaults?"},
+      {"advanced", false, Key::Escape, u"Quit without saving?"},
+  };
+  for (const auto& dialog : cases) {
+    SCOPED_TRACE(dialog.name);
+    if (dialog.lumo) Press(Key::F7);
+    ASSERT_EQ(frontend::LumoWindow().IsShown(), dialog.lumo);
+    Press(dialog.ask);
+    ASSERT_TRUE(Shows(dialog.question));
+    const frontend::Window* shown = frontend::Windows().shown;
+    for (const Key key :
+         {Key::F1, Key::F2, Key::F3, Key::F5, Key::F6, Key::F7, Key::F8, Key::F10, Key::F11}) {
+      Press(key);
+      EXPECT_EQ(frontend::Windows().shown, shown) << static_cast<int>(key);
+      EXPECT_TRUE(Shows(dialog.question)) << static_cast<int>(key);
+    }
+    Press(Key::F12);
+    EXPECT_TRUE(Shows(u"Please select the USB flash drive"));
+    Press(Key::Escape);
+    EXPECT_TRUE(Shows(dialog.question));
+    Press(Key::Escape);
+    EXPECT_FALSE(Shows(dialog.question));
+    if (dialog.lumo) Press(Key::F7);
+  }
+}
+
 }  // namespace

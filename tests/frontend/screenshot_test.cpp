@@ -194,6 +194,25 @@ TEST_F(Screenshot, TheChooserWorksOverTheImageSavedBox) {
   EXPECT_TRUE(Shows(u"Main"));
 }
 
+// However many dialogs stand on the screen, it is dimmed once: the chooser over a question dims
+// the page no further than the question alone.
+TEST_F(Screenshot, TheChooserOverADialogDimsThePageOnce) {
+  BootToSetup();
+  const gfx::IntPoint corner{8, 8};  // Outside every band.
+  const uint32_t page = firmware.display.At(corner.x, corner.y);
+  Press(Key::F2);
+  ASSERT_TRUE(Shows(u"Load Previous Values?"));
+  const uint32_t dimmed = firmware.display.At(corner.x, corner.y);
+  EXPECT_NE(dimmed, page);
+  Press(Key::F12);
+  ASSERT_TRUE(Shows(kChooserTitle));
+  Machine::Screenshot("screenshot_chooser_over_a_question");
+  EXPECT_EQ(firmware.display.At(corner.x, corner.y), dimmed);
+  Press(Key::Escape);
+  EXPECT_TRUE(Shows(u"Load Previous Values?"));
+  EXPECT_EQ(firmware.display.At(corner.x, corner.y), dimmed);
+}
+
 // The picture goes to the stick that was chosen, whatever the volumes are called by the time the
 // user chooses. The second stick, fs2:, is chosen after one of the sticks was pulled.
 class ScreenshotWithTwoSticks : public Screenshot {
