@@ -8,6 +8,7 @@
 #include "board/qemu/devices.h"
 #include "board/qemu/display.h"
 #include "board/qemu/extra_drivers.h"
+#include "board/qemu/smn_window.h"
 #include "board/qemu/stock_menu.h"
 #include "board/qemu/usb_tablet.h"
 #include "board/qemu/variable_overlay.h"
@@ -29,6 +30,8 @@ Status PowerOn() {
   TRY(SetUpDisplay());
   TRY(PublishVolume());
   TRY(InstallServices());
+  if (const Status status = MapSmnWindow(); Failed(status))
+    DebugPrint("board: no memory controller registers: %r", status);
 
   DebugPrint("board: power-on");
   const uint64_t dispatch_start = hardware::ReadTsc();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/sensors/fan_controller.h"
+#include "board/sensors/memory_controller.h"
 #include "board/sensors/memory_profiles.h"
 #include "board/setup/form_ids.h"
 #include "board/setup/form_set.h"
@@ -197,6 +198,7 @@ Status InstallSensors() {
   TRY(InstallProtocol(&monitor));
   TRY(InstallFanController());
   TRY(InstallMemoryProfiles());
+  ProgramMemoryController();
   TRY(SetReadingTexts());
   return SetMachineTexts();
 }

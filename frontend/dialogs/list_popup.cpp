@@ -20,8 +20,9 @@ constexpr StringId kNoText{0xFFFF};
 struct ListPopup {
   Window window{Window::Kind::Overlay, Window::InputPanel::Yes};
   efi::HiiHandle strings = nullptr;
-  std::vector<StringId> choices;  // The texts of the items that can be chosen, in order.
-  bool closed = false;            // By Ok, Cancel or Esc.
+  std::vector<StringId> choices;   // The texts of the items that can be chosen, in order.
+  std::optional<uint16_t> chosen;  // The index among the choices of the entry activated.
+  bool closed = false;             // By Ok, Cancel or Esc.
 };
 
 ListPopup& PopupState() {
@@ -44,10 +45,13 @@ Text TextOf(efi::HiiHandle strings, StringId id) {
 
 // Ok closes the popup as Cancel does: only activating an entry chooses it.
 void ClosePopup() {
-  toolkit::SharedControlState& shared = toolkit::SharedState();
-  shared.chosen_index = 0;
-  shared.list_answered = false;
+  PopupState().chosen.reset();
   PopupState().closed = true;
+  toolkit::GetApplication().QuitModal();
+}
+
+void Choose(size_t index) {
+  PopupState().chosen = static_cast<uint16_t>(index);
   toolkit::GetApplication().QuitModal();
 }
 
@@ -67,7 +71,7 @@ void BuildListPopup(StringId title, StringId legend) {
       Label(popup::kTitle, TextOf(state.strings, title)),
       Label(popup::kLegend, TextOf(state.strings, legend)),
       Image(popup::kRule),
-      OptionList(popup::kList, {.entries = entries}),
+      OptionList(popup::kList, {.entries = entries, .on_choose = Choose}),
       Button(popup::kOk, StringId::Ok, ClosePopup),
       Button(popup::kCancel, StringId::Cancel, ClosePopup),
   }));
@@ -77,20 +81,19 @@ void BuildListPopup(StringId title, StringId legend) {
 // The index among the choices, or nothing when the popup was closed without one.
 std::optional<uint16_t> RunListPopup(StringId title, StringId legend) {
   ListPopup& state = PopupState();
-  toolkit::SharedControlState& shared = toolkit::SharedState();
   Window* const before = Windows().shown;
   const WeakRef<ElementNode> focus{FocusedNode()};
 
-  shared.list_answered = false;
+  state.chosen.reset();
   state.closed = false;
   {
-    const ScopedValue running{shared.modal_dialog, true};
+    const ScopedValue running{toolkit::SharedState().modal_dialog, true};
     BuildListPopup(title, legend);
     ShowWindow(state.window, state.window.FindNodeByKey(popup::kList));
     toolkit::CApplication& application = toolkit::GetApplication();
     application.ClearLeftHeld();
     // A box that opens over the popup ends its own loop, and this one goes on.
-    while (!shared.list_answered && !state.closed && !application.IsQuitting()) {
+    while (!state.chosen && !state.closed && !application.IsQuitting()) {
       application.RunModal();
     }
   }
@@ -100,8 +103,7 @@ std::optional<uint16_t> RunListPopup(StringId title, StringId legend) {
   } else {
     ShowReturnWindow();
   }
-  if (!std::exchange(shared.list_answered, false)) return std::nullopt;
-  return shared.chosen_index;
+  return std::exchange(state.chosen, std::nullopt);
 }
 
 }  // namespace

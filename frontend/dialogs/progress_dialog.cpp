@@ -1,5 +1,7 @@
 #include "frontend/dialogs/progress_dialog.h"
 
+#include <algorithm>
+
 #include "engine/strings/hii_strings.h"
 #include "frontend/elements/window.h"
 #include "platform/firmware.h"
@@ -16,11 +18,13 @@ namespace {
 
 namespace progress = style::progress;
 
+constexpr uint64_t kFull = 100;
+
 struct ProgressDialog {
   Window window{Window::Kind::Overlay};
   String title;
   String message;
-  uint64_t percent = 0;
+  uint64_t percent = 0;        // At most full: the bar and the text show the same.
   bool shows_percent = false;  // The text waits for the first update.
 };
 
@@ -31,9 +35,7 @@ ProgressDialog& Dialog() {
 
 String PercentText() {
   if (!Dialog().shows_percent) return {};
-  // The text shows the low byte, as the bar shows the whole value.
-  const auto shown = static_cast<int>(Dialog().percent & 0xFF);
-  return Format(engine::GetHiiString(StringId::ProgressPercent), shown);
+  return Format(engine::GetHiiString(StringId::ProgressPercent), Dialog().percent);
 }
 
 void BuildProgressBox() {
@@ -78,7 +80,7 @@ Status RunProgressDialog(ProgressOperation operation, const char16_t* title,
     case ProgressOperation::Open:
       dialog.title = title ? title : u"";
       dialog.message = message ? message : u"";
-      dialog.percent = percent;
+      dialog.percent = std::min(percent, kFull);
       dialog.shows_percent = false;
       ShowPointerIcon(false);
       ShowProgress();
@@ -87,7 +89,7 @@ Status RunProgressDialog(ProgressOperation operation, const char16_t* title,
       dialog.title = title ? title : u"";
       dialog.message = message ? message : u"";
       if (!box) return Status::Unsupported;
-      dialog.percent = percent;
+      dialog.percent = std::min(percent, kFull);
       dialog.shows_percent = true;
       ShowProgress();
       return Status::Success;

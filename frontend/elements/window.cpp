@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/elements/tooltip.h"
+#include "resources/styles/widgets.h"
 #include "toolkit/controls/shared_state.h"
 #include "toolkit/core/input/focus_manager.h"
 #include "toolkit/core/input/input_panel.h"
@@ -46,6 +47,15 @@ ElementNode* FindEditBox(ElementNode& node) {
   return nullptr;
 }
 
+// What stands under dialogs is dimmed once, by the veil of the topmost: the veils of those under it
+// would darken it again.
+void ShowTopVeilOnly() {
+  for (const Window* each : windows.stack) {
+    if (ElementNode* veil = each->FindNodeByKey(style::kVeil))
+      veil->SetHidden(each != windows.stack.back());
+  }
+}
+
 void Restack(Window& window) {
   std::vector<Window*>& stack = windows.stack;
   if (window.kind() == Window::Kind::Screen) stack.clear();
@@ -54,6 +64,7 @@ void Restack(Window& window) {
   for (Window* each : windows.built) {
     each->root()->SetHidden(std::ranges::find(stack, each) == stack.end());
   }
+  ShowTopVeilOnly();
 }
 
 // An edit box confirms its text when it loses the focus, which may bring up a message box. So this

@@ -620,7 +620,7 @@ void BuildLumoPage() {
       FanPanel(),
       TuningPanel(),
       BootPanel(),
-      Button(lumo::kBootMenuButton, StringId::LumoBootMenu, OnF8Key),
+      Button(lumo::kBootMenuButton, StringId::LumoBootMenu, OpenBootMenu),
       Image(lumo::kFooterRule),
       Image(lumo::kFooter),
       Label(lumo::kVersionLine, engine::Forms().version_line),
@@ -682,6 +682,8 @@ void SaveBootPriority() {
   engine::State().values_changed = true;
 }
 
-void OnF8Key() { OpenBootMenu(); }
+void OnF8Key() {
+  if (LumoWindow().IsShown()) OpenBootMenu();
+}
 
 }  // namespace frontend

@@ -24,6 +24,7 @@ void ForgetLumoEdits();
 // Draws the first fan's curve again, after the fan model changed.
 void RefreshFanMiniGraph();
 
+// The boot menu, from the Lumo page alone.
 void OnF8Key();
 
 }  // namespace frontend

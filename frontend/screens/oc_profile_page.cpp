@@ -34,8 +34,6 @@ constexpr StringView kSettingsSuffix = u"_setting.txt";
 constexpr StringView kProfilePattern = u".cmo";
 constexpr StringView kOtherProfilePattern = u".CMO";
 constexpr StringView kParentFolder = u"..";
-constexpr efi::FileMode kCreate =
-    efi::FileMode::Create | efi::FileMode::Read | efi::FileMode::Write;
 constexpr size_t kNameLength = 20;
 // A line of the settings file, with its terminator, fits in 200 bytes.
 constexpr size_t kMaxLineLength = 99;
@@ -50,6 +48,8 @@ enum class ImportResult : int32_t { Applied = 0, Damaged = -1, OtherPlatform = -
 struct OcProfilePage {
   Window window{Window::Kind::Screen};
   OcProfileCallback callback = nullptr;
+  // The USB volumes as the page found them: the names in the path stand for these.
+  std::vector<Volume> volumes;
   String path;  // always ends with a backslash
   std::vector<DirectoryEntry> listing;
   bool done = false;
@@ -72,11 +72,7 @@ std::vector<Volume> UsbVolumes() {
 }
 
 Result<std::vector<DirectoryEntry>> ListFolder(StringView path) {
-  return ListDirectory(ListVolumes(), path, kProfilePattern, kOtherProfilePattern);
-}
-
-Result<OpenedFile> OpenFile(StringView path, efi::FileMode mode) {
-  return OpenFileByPath(ListVolumes(), path, mode);
+  return ListDirectory(page.volumes, path, kProfilePattern, kOtherProfilePattern);
 }
 
 String EntryLine(const DirectoryEntry& entry) {
@@ -110,7 +106,7 @@ std::vector<String> FileLines() {
 
 std::vector<String> DriveNames() {
   std::vector<String> names;
-  for (const Volume& volume : UsbVolumes()) names.push_back(volume.Name());
+  for (const Volume& volume : page.volumes) names.push_back(volume.Name());
   return names;
 }
 
@@ -121,14 +117,13 @@ void AskLeaveOcProfile() {
 }
 
 void OnOcDriveChosen(size_t index) {
-  const std::vector<Volume> volumes = UsbVolumes();
-  if (index >= volumes.size()) return;
-  page.path = volumes[index].Name();
+  if (index >= page.volumes.size()) return;
+  page.path = page.volumes[index].Name();
   ListOcProfileFolder();
 }
 
 void LoadProfile(const String& path) {
-  Result<OpenedFile> file = OpenFile(path, efi::FileMode::Read);
+  Result<OpenedFile> file = OpenFileByPath(page.volumes, path, efi::FileMode::Read);
   if (!file) return;
   PoolBuffer bytes = ReadWholeFile(**file);
   if (bytes.size() == 0) return Tell(StringId::OcProfileTitle, StringId::OcReadFailed);
@@ -167,17 +162,13 @@ std::optional<String> AskForName(StringId prompt) {
 
 // Replaces any file of that name. Only a complete write counts as saved.
 void SaveFile(const String& path, Bytes contents) {
-  const bool exists = OpenFile(path, efi::FileMode::Read).has_value();
-  if (exists) {
-    if (Result<OpenedFile> old = OpenFile(path, kCreate)) old->Delete();
+  switch (ReplaceFile(page.volumes, path, contents)) {
+    case FileWrite::NotCreated: return Tell(StringId::OcNtfsTitle, StringId::OcNtfs);
+    case FileWrite::Incomplete: return Tell(StringId::OcProfileTitle, StringId::OcSaveFailed);
+    case FileWrite::Written:
+      return Tell(StringId::OcSavedTitle,
+                  [path] { return Format(EngineText(StringId::OcSaved), path); });
   }
-  Result<OpenedFile> file = OpenFile(path, kCreate);
-  if (!file) return Tell(StringId::OcNtfsTitle, StringId::OcNtfs);
-  if (Failed(WriteFileBuffer(**file, contents)) || Failed(file->Close())) {
-    file->Delete();
-    return Tell(StringId::OcProfileTitle, StringId::OcSaveFailed);
-  }
-  Tell(StringId::OcSavedTitle, [path] { return Format(EngineText(StringId::OcSaved), path); });
 }
 
 void SaveProfile() {
@@ -209,16 +200,6 @@ void OnOcProfileKey(const ActionEvent&) {
     SaveProfile();
   }
   ListOcProfileFolder();
-}
-
-// Inside a modal loop a list does not report its choice: it ends the loop, leaving the answer.
-void TakeListAnswer() {
-  toolkit::SharedControlState& shared = toolkit::SharedState();
-  if (!std::exchange(shared.list_answered, false)) return;
-  const ElementNode* focused = FocusedNode();
-  if (!focused) return;
-  if (focused->style() == oc::kFileList) return OnOcFileChosen(shared.chosen_index);
-  if (focused->style() == oc::kDriveList) return OnOcDriveChosen(shared.chosen_index);
 }
 
 String ModelLine() { return EngineText(StringId::OcModel) + u" " + Widen(settings::kModel); }
@@ -316,14 +297,15 @@ namespace engine::upcall {
 Status OpenOcProfilePage(OcProfileCallback callback) {
   using namespace frontend;
   if (!callback) return Status::InvalidParameter;
-  const std::vector<Volume> volumes = UsbVolumes();
+  std::vector<Volume> volumes = UsbVolumes();
   if (volumes.empty()) {
     Tell(StringId::OcNoDrive, StringId::OcNoDriveHelp);
     return Status::LoadError;
   }
   page.window.FreeElementTree();
   page.callback = callback;
-  page.path = volumes.front().Name();
+  page.volumes = std::move(volumes);
+  page.path = page.volumes.front().Name();
   page.done = false;
   BuildOcProfilePage();
   ListOcProfileFolder();
@@ -337,10 +319,7 @@ Status OpenOcProfilePage(OcProfileCallback callback) {
     FocusList();
     toolkit::CApplication& application = toolkit::GetApplication();
     application.ClearLeftHeld();
-    while (!page.done && !application.IsQuitting()) {
-      application.RunModal();
-      TakeListAnswer();
-    }
+    while (!page.done && !application.IsQuitting()) application.RunModal();
   }
   page.window.FreeElementTree();
   if (before) {

@@ -1,5 +1,6 @@
 #include "frontend/tools/file_access.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/byte_reader.h"
@@ -66,39 +67,83 @@ OpenedFile::~OpenedFile() {
   if (file_) file_->Close(file_);
 }
 
+Status OpenedFile::Flush() { return file_ ? file_->Flush(file_) : Status::Success; }
+
 Status OpenedFile::Close() {
-  efi::FileProtocol* file = std::exchange(file_, nullptr);
-  if (!file) return Status::Success;
-  const Status flushed = file->Flush(file);
-  file->Close(file);
+  const Status flushed = Flush();
+  if (efi::FileProtocol* file = std::exchange(file_, nullptr)) file->Close(file);
   return flushed;
 }
 
-void OpenedFile::Delete() {
-  if (efi::FileProtocol* file = std::exchange(file_, nullptr)) (void)file->Delete(file);
+Status OpenedFile::Delete() {
+  efi::FileProtocol* file = std::exchange(file_, nullptr);
+  return file ? file->Delete(file) : Status::Success;
 }
 
-Result<OpenedFile> OpenFileByPath(std::span<const Volume> volumes, StringView path,
-                                  efi::FileMode mode) {
+namespace {
+
+// The volume of the list that the path's name stands for.
+const Volume* FindVolume(std::span<const Volume> volumes, StringView path) {
   const size_t colon = path.find(u':');
   const StringView volume_name = colon == StringView::npos ? path : path.substr(0, colon);
   const size_t digits = volume_name.find_first_not_of(u"fs");
   const std::optional<uint64_t> number =
       digits == StringView::npos ? std::nullopt : ParseUnsigned(volume_name.substr(digits));
-  if (!number || *number >= volumes.size()) return Status::NotFound;
+  if (!number) return nullptr;
+  const auto found = std::ranges::find(volumes, *number, &Volume::number);
+  return found == volumes.end() ? nullptr : &*found;
+}
 
-  auto* file_system = HandleProtocol<efi::SimpleFileSystemProtocol>(volumes[*number].handle);
+// What follows the volume's name; nothing when the path has no backslash.
+StringView PathInVolume(StringView path) {
+  const size_t slash = path.find(u'\\');
+  return slash == StringView::npos ? StringView{} : path.substr(slash);
+}
+
+}  // namespace
+
+Result<OpenedFile> OpenFileOnVolume(efi::Handle volume, StringView path, efi::FileMode mode) {
+  // A drive that was pulled has taken its protocols with it.
+  auto* file_system = HandleProtocol<efi::SimpleFileSystemProtocol>(volume);
   efi::FileProtocol* root = nullptr;
   if (!file_system) return Status::NotFound;
   TRY(file_system->OpenVolume(file_system, &root));
   const OpenedFile root_owner{root};
 
-  const size_t slash = path.find(u'\\');
-  const String name{slash == StringView::npos ? StringView{} : path.substr(slash)};
+  const String name{path};
   efi::FileProtocol* file = nullptr;
   TRY(root->Open(root, &file, name.c_str(), mode, efi::FileAttribute{}));
   if (mode == efi::FileMode::Read) (void)file->SetPosition(file, 0);
   return OpenedFile{file};
+}
+
+Result<OpenedFile> OpenFileByPath(std::span<const Volume> volumes, StringView path,
+                                  efi::FileMode mode) {
+  const Volume* volume = FindVolume(volumes, path);
+  if (!volume) return Status::NotFound;
+  return OpenFileOnVolume(volume->handle, PathInVolume(path), mode);
+}
+
+FileWrite ReplaceFileOnVolume(efi::Handle volume, StringView path, Bytes data) {
+  constexpr auto kReadWrite = efi::FileMode::Read | efi::FileMode::Write;
+  // Writing over an older file would leave its tail where it was longer.
+  Result<OpenedFile> old = OpenFileOnVolume(volume, path, kReadWrite);
+  if (old ? old->Delete() != Status::Success : old.error() != Status::NotFound)
+    return FileWrite::NotCreated;
+  Result<OpenedFile> file = OpenFileOnVolume(volume, path, efi::FileMode::Create | kReadWrite);
+  if (!file) return FileWrite::NotCreated;
+  // Until the volume holds all of it, a drive pulled at once may have none of it.
+  if (Failed(WriteFileBuffer(**file, data)) || Failed(file->Flush())) {
+    file->Delete();
+    return FileWrite::Incomplete;
+  }
+  return Failed(file->Close()) ? FileWrite::Incomplete : FileWrite::Written;
+}
+
+FileWrite ReplaceFile(std::span<const Volume> volumes, StringView path, Bytes data) {
+  const Volume* volume = FindVolume(volumes, path);
+  if (!volume) return FileWrite::NotCreated;
+  return ReplaceFileOnVolume(volume->handle, PathInVolume(path), data);
 }
 
 namespace {

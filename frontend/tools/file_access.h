@@ -1,5 +1,9 @@
 // The file-system volumes under the names "fs0:\", "fs1:\" and so on, and files opened by such a
 // name and a path.
+//
+// A name stands for a volume only in the list that it was made from: a tool keeps the list that it
+// showed the user, and resolves the names in it, so that a drive pulled or plugged in meanwhile
+// changes no name. A volume that is gone is not found.
 #pragma once
 
 #include <optional>
@@ -21,6 +25,7 @@ struct Volume {
   String Name() const;
 };
 
+// Numbered in the firmware's order of the handles.
 std::vector<Volume> ListVolumes();
 
 // Whether the path leads to the volume over USB, and not to a CD in a USB drive.
@@ -35,8 +40,10 @@ class OpenedFile {
   ~OpenedFile();
 
   efi::FileProtocol& operator*() const { return *file_; }
-  // Deletes the file, which closes it.
-  void Delete();
+  // Deletes the file, which closes it. A warning when the volume kept it.
+  Status Delete();
+  // Has the volume hold all that was written so far.
+  Status Flush();
   // Writes out what the volume still holds of the file, and closes it. Until then a removed drive
   // may have none of what was written.
   Status Close();
@@ -45,9 +52,21 @@ class OpenedFile {
   efi::FileProtocol* file_;
 };
 
-// `path` starts with the volume's name, as in "fs2:\dir\file".
+// `path` starts with the name of one of the volumes, as in "fs2:\dir\file".
 Result<OpenedFile> OpenFileByPath(std::span<const Volume> volumes, StringView path,
                                   efi::FileMode mode);
+// `path` is in the volume, from its root.
+Result<OpenedFile> OpenFileOnVolume(efi::Handle volume, StringView path, efi::FileMode mode);
+
+enum class FileWrite : uint8_t {
+  Written,
+  NotCreated,  // The volume takes no file of that name: it is read-only, or not of our kind.
+  Incomplete,  // It took only part of it, and keeps none.
+};
+
+// Writes `data` as the whole of the file, in place of any of that name.
+FileWrite ReplaceFile(std::span<const Volume> volumes, StringView path, Bytes data);
+FileWrite ReplaceFileOnVolume(efi::Handle volume, StringView path, Bytes data);
 
 // The folder that holds the one of `path`, as in "fs2:\dir\" for "fs2:\dir\inner\". A volume's
 // root stays as it is.

@@ -44,6 +44,7 @@ struct FlashToolState {
   UpdateMethod method = UpdateMethod::None;
   Window* saved_return = nullptr;
   WeakRef<ElementNode> saved_focus;
+  // The volumes as the tool found them: the names in the path stand for these.
   std::vector<Volume> volumes;
   std::vector<DirectoryEntry> entries;
   std::optional<NewBiosInfo> new_bios;
@@ -188,7 +189,8 @@ void ListFlashFolder() {
 }
 
 void OnFlashDriveChosen(size_t index) {
-  tool.path = Format(u"fs%d:\\", index);
+  if (index >= tool.volumes.size()) return;
+  tool.path = tool.volumes[index].Name();
   ListFlashFolder();
 }
 

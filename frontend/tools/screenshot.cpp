@@ -55,6 +55,25 @@ void ShowSavedPlace() {
   if (state.window) ShowWindow(*state.window, state.focus.get());
 }
 
+// The whole file: the header, then the rows from the bottom up.
+ByteVector ScreenshotBmp(const ScreenCopy& copy) {
+  const size_t image_size = copy.pixels.size() * sizeof(uint32_t);
+  BmpHeader header;
+  header.file_size = static_cast<uint32_t>(sizeof header + image_size);
+  header.pixel_offset = sizeof header;
+  header.width = copy.width;
+  header.height = copy.height;
+  header.image_size = static_cast<uint32_t>(image_size);
+
+  ByteWriter bmp;
+  bmp.Write(header);
+  const std::span<const uint32_t> pixels{copy.pixels};
+  for (size_t row = copy.height; row-- > 0;) {
+    bmp.WriteBytes(ElementBytes(pixels.subspan(row * copy.width, copy.width)));
+  }
+  return bmp.Take();
+}
+
 void Tell(StringId title, StringView message) {
   (void)ShowMessageBoxTexts(engine::GetHiiString(title).c_str(), String{message}.c_str(),
                             MessageBoxType::Ok, nullptr);
@@ -68,30 +87,24 @@ String FileName(const Volume& volume, const efi::Time& time) {
                 time.day, time.hour, time.minute, time.second);
 }
 
+// On the volume of the chooser's own list: a drive pulled or plugged in since then changes no name.
 void SaveOn(const Volume& volume) {
   efi::Time time{};
   (void)RuntimeServices().GetTime(&time, nullptr);
   const String path = FileName(volume, time);
-  Result<OpenedFile> file = OpenFileByPath(
-      ListVolumes(), path, efi::FileMode::Create | efi::FileMode::Read | efi::FileMode::Write);
-  if (!file) {
-    ShowSavedPlace();
-    return Tell(StringId::ScreenCaptureFailed, engine::GetHiiString(StringId::NtfsUnsupported));
-  }
-  Status written = WriteScreenshotBmp(**file, state.copy.pixels, state.copy.width);
-  // A partial picture would only mislead. The file is closed before success is told, since the
-  // user may pull the drive as soon as it is.
-  if (Failed(written)) {
-    file->Delete();
-  } else {
-    written = file->Close();
-  }
+  // A partial picture would only mislead, and none is kept. The file is closed before success is
+  // told, since the user may pull the drive as soon as it is.
+  const FileWrite written = ReplaceFile(state.usb_volumes, path, ScreenshotBmp(state.copy));
   ShowSavedPlace();
-  if (Failed(written)) {
-    return Tell(StringId::ScreenCaptureFailed, engine::GetHiiString(StringId::UsbOutOfResources));
+  switch (written) {
+    case FileWrite::NotCreated:
+      return Tell(StringId::ScreenCaptureFailed, engine::GetHiiString(StringId::NtfsUnsupported));
+    case FileWrite::Incomplete:
+      return Tell(StringId::ScreenCaptureFailed, engine::GetHiiString(StringId::UsbOutOfResources));
+    case FileWrite::Written:
+      return Tell(StringId::ScreenCaptured,
+                  Format(u"%s %s", engine::GetHiiString(StringId::ImageSavedIn), path));
   }
-  Tell(StringId::ScreenCaptured,
-       Format(u"%s %s", engine::GetHiiString(StringId::ImageSavedIn), path));
 }
 
 void OnScreenshotDriveChosen(size_t index) {
@@ -146,25 +159,6 @@ void CaptureScreen() {
   CopyScreen();
   BuildDriveChooser();
   ShowWindow(chooser, chooser.FindNodeByKey(shot::kList));
-}
-
-Status WriteScreenshotBmp(efi::FileProtocol& file, std::span<const uint32_t> pixels, int width) {
-  if (width <= 0 || pixels.size() % width != 0) return Status::InvalidParameter;
-  const size_t image_size = pixels.size() * sizeof(uint32_t);
-  BmpHeader header;
-  header.file_size = static_cast<uint32_t>(sizeof header + image_size);
-  header.pixel_offset = sizeof header;
-  header.width = width;
-  header.height = static_cast<int32_t>(pixels.size() / width);
-  header.image_size = static_cast<uint32_t>(image_size);
-
-  ByteWriter bmp;
-  bmp.Write(header);
-  for (size_t row = pixels.size() / width; row-- > 0;) {
-    bmp.WriteBytes(ElementBytes(pixels.subspan(row * width, width)));
-  }
-  return WriteFileBuffer(file, bmp.View()) == Status::Success ? Status::Success
-                                                              : Status::Unsupported;
 }
 
 }  // namespace frontend

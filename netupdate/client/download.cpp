@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "frontend/tools/file_access.h"
 #include "netupdate/client/client_state.h"
 #include "netupdate/client/http_client.h"
 #include "netupdate/client/zip_member.h"
@@ -11,9 +12,6 @@
 #include "platform/text.h"
 
 namespace {
-
-constexpr auto kCreateReadWrite =
-    efi::FileMode::Create | efi::FileMode::Read | efi::FileMode::Write;
 
 // A drive on a USB port: an ACPI root, a PCI bridge or device, then the USB node.
 bool IsUsbVolume(efi::Handle handle) {
@@ -31,25 +29,12 @@ StringView DownloadName() {
 
 // Writes the data as the whole of the file, replacing what was there.
 Status WriteFileOnVolume(efi::Handle handle, StringView name, Bytes data) {
-  auto* volume = HandleProtocol<efi::SimpleFileSystemProtocol>(handle);
-  efi::FileProtocol* root = nullptr;
-  Status status = volume ? volume->OpenVolume(volume, &root) : Status::Unsupported;
-  if (Failed(status)) return status;
-  const ScopeExit close_root{[&] { root->Close(root); }};
-  const String terminated{name};
-  efi::FileProtocol* file = nullptr;
-  if (Succeeded(root->Open(root, &file, terminated.c_str(),
-                           efi::FileMode::Read | efi::FileMode::Write, efi::FileAttribute::None))) {
-    status = file->Delete(file);  // Closes it; an old longer file would keep its tail.
-    if (status != Status::Success) return Status::WriteProtected;
+  switch (frontend::ReplaceFileOnVolume(handle, name, data)) {
+    case frontend::FileWrite::Written: return Status::Success;
+    case frontend::FileWrite::NotCreated: return Status::WriteProtected;
+    case frontend::FileWrite::Incomplete: return Status::VolumeFull;
   }
-  status = root->Open(root, &file, terminated.c_str(), kCreateReadWrite, efi::FileAttribute::None);
-  if (Failed(status)) return status;
-  size_t size = data.size();
-  status = file->Write(file, &size, data.data());
-  if (Succeeded(status) && size != data.size()) status = Status::VolumeFull;
-  const Status closed = file->Close(file);
-  return Failed(status) ? status : closed;
+  return Status::DeviceError;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The function keys of the graphical setup.
 
+#include "frontend/screens/lumo_page.h"
 #include "tests/frontend/setup_fixture.h"
 
 namespace {
@@ -91,6 +92,70 @@ TEST_F(HotKeys, EveryItemOfTheExitPageReachesItsHandler) {
     EXPECT_FALSE(WasReset());
     if (!AdvancedFrameShown()) frontend::ShowAdvancedFrame();
     Settle();
+  }
+}
+
+// F8 belongs to the Lumo page: not to the advanced frame, nor to a dialog over either of them.
+TEST_F(HotKeys, F8OpensTheBootMenuFromTheLumoPageOnly) {
+  Press(Key::F8);
+  EXPECT_FALSE(Shows(u"Boot Menu"));
+  Press(Key::Escape);
+  ASSERT_TRUE(Shows(u"Quit without saving?"));
+  Press(Key::F8);
+  EXPECT_FALSE(Shows(u"Boot Menu"));
+  EXPECT_TRUE(Shows(u"Quit without saving?"));
+  Press(Key::Escape);
+  ASSERT_TRUE(AdvancedFrameShown());
+
+  Press(Key::F7);
+  ASSERT_TRUE(frontend::LumoWindow().IsShown());
+  Press(Key::F5);
+  ASSERT_TRUE(Shows(u"Load Optimized Defaults?"));
+  Press(Key::F8);
+  EXPECT_FALSE(Shows(u"UEFI: Hard Drive"));
+  EXPECT_TRUE(Shows(u"Load Optimized Defaults?"));
+  Press(Key::Escape);
+  ASSERT_TRUE(frontend::LumoWindow().IsShown());
+
+  Press(Key::F8);
+  EXPECT_TRUE(Shows(u"UEFI: Hard Drive"));
+  Press(Key::Escape);
+  EXPECT_TRUE(frontend::LumoWindow().IsShown());
+  ClickText(u"Boot Menu(F8)");
+  EXPECT_TRUE(Shows(u"UEFI: Hard Drive"));
+}
+
+// Over a dialog, of the Lumo page or of the advanced frame, no hot key acts but F12.
+TEST_F(HotKeys, OverADialogOnlyF12Acts) {
+  const struct {
+    const char* name;
+    bool lumo;
+    Key ask;
+    StringView question;
+  } cases[] = {
+      {"Lumo", true, Key::F5, u"Load Optimized Defaults?"},
+      {"advanced", false, Key::Escape, u"Quit without saving?"},
+  };
+  for (const auto& dialog : cases) {
+    SCOPED_TRACE(dialog.name);
+    if (dialog.lumo) Press(Key::F7);
+    ASSERT_EQ(frontend::LumoWindow().IsShown(), dialog.lumo);
+    Press(dialog.ask);
+    ASSERT_TRUE(Shows(dialog.question));
+    const frontend::Window* shown = frontend::Windows().shown;
+    for (const Key key :
+         {Key::F1, Key::F2, Key::F3, Key::F5, Key::F6, Key::F7, Key::F8, Key::F10, Key::F11}) {
+      Press(key);
+      EXPECT_EQ(frontend::Windows().shown, shown) << static_cast<int>(key);
+      EXPECT_TRUE(Shows(dialog.question)) << static_cast<int>(key);
+    }
+    Press(Key::F12);
+    EXPECT_TRUE(Shows(u"Please select the USB flash drive"));
+    Press(Key::Escape);
+    EXPECT_TRUE(Shows(dialog.question));
+    Press(Key::Escape);
+    EXPECT_FALSE(Shows(dialog.question));
+    if (dialog.lumo) Press(Key::F7);
   }
 }
 

@@ -6,7 +6,9 @@
 
 #include "platform/protocol.h"
 #include "platform/protocols/platform_sensors.h"
+#include "platform/variable.h"
 #include "tests/firmware/firmware.h"
+#include "tests/frontend/setup_fixture.h"
 #include "tests/support/gtest.h"
 
 namespace {
@@ -122,6 +124,39 @@ TEST_F(MemoryTimings, VoltagesHaveThreeDecimals) {
     EXPECT_EQ(frontend::FormatMemoryDetailText(Prompt(1810), frontend::kVoltageTileLevel), text);
   }
   UninstallProtocol(handle, guid, &rail);
+}
+
+// The board's memory controller: a module in A1 and one in B1, the timings programmed at power-on.
+using MemoryTimingsOnTheBoard = SetupTest;
+
+TEST_F(MemoryTimingsOnTheBoard, EachChannelShowsTheTimingsItRuns) {
+  ByteVector tuning = *GetVariable(kOcSettingsName, kOcSettingsGuid);
+  constexpr size_t kTclByte = 32;
+  tuning[kTclByte] = 20;
+  ASSERT_EQ(SetVariable(kOcSettingsName, kOcSettingsGuid, kVariableStored, tuning),
+            Status::Success);
+  BootToSetup();
+  Open(u"Tuning", {u"DRAM Timing Control"});
+  Screenshot("memory_timings_tiles");
+  // The texts level with a row's prompt on the page, left of the monitor: its tiles, then its
+  // choice.
+  constexpr int kPageRight = 830;
+  const auto row = [&](StringView prompt) {
+    const std::vector<ScreenText> texts = ReadScreenTexts();
+    const auto at = std::ranges::find(texts, prompt, &ScreenText::text);
+    std::vector<String> level;
+    if (at == texts.end()) return level;
+    for (const ScreenText& text : texts) {
+      if (&text != &*at && text.IsLevelWith(at->middle) && text.middle.x < kPageRight)
+        level.push_back(text.text);
+    }
+    return level;
+  };
+  using Texts = std::vector<String>;
+  EXPECT_EQ(row(u"tCL"), (Texts{u"20", u"20", u"20"}));       // chosen, and run
+  EXPECT_EQ(row(u"tRCDRD"), (Texts{u"18", u"18", u"Auto"}));  // the modules' own
+  EXPECT_EQ(row(u"tRAS"), (Texts{u"38", u"38", u"Auto"}));
+  EXPECT_EQ(row(u"Command Rate"), Texts{u"Auto"});  // no register of its own
 }
 
 }  // namespace

@@ -116,6 +116,35 @@ TEST_F(ModalDialogs, TheProgressBoxShowsEachStepAndLeavesNoDialogRunning) {
                                    Status::Success, Status::Success}));
 }
 
+// A driver's progress beyond the end shows a full bar, and a text that says no less.
+TEST_F(ModalDialogs, TheProgressTextNeverSaysLessThanTheBar) {
+  BootToSetup();
+  void* box = nullptr;
+  const auto update = [&](uint64_t percent) {
+    CallInSetup([&, percent] {
+      (void)PostManager().ShowProgressBox(ProgressOperation::Update, u"Updating", u"Writing",
+                                          nullptr, percent, &box, nullptr);
+    });
+  };
+  const gfx::IntPoint bar_end{695, 465};
+  update(100);
+  ASSERT_TRUE(Shows(u"Progress: 100%"));
+  const uint32_t full = firmware.display.At(bar_end.x, bar_end.y);
+  for (const uint64_t percent : {256u, 300u, 100000u}) {
+    update(percent);
+    EXPECT_TRUE(Shows(u"Progress: 100%")) << percent;
+    EXPECT_EQ(firmware.display.At(bar_end.x, bar_end.y), full) << percent;
+  }
+  Screenshot("progress_dialog_beyond_the_end");
+  update(42);
+  EXPECT_TRUE(Shows(u"Progress: 42%"));
+  EXPECT_NE(firmware.display.At(bar_end.x, bar_end.y), full);
+  CallInSetup([&] {
+    (void)PostManager().ShowProgressBox(ProgressOperation::Close, nullptr, nullptr, nullptr, 0,
+                                        &box, nullptr);
+  });
+}
+
 TEST_F(ModalDialogs, TheEditBoxCommitsTheTextOnOkOnly) {
   BootToSetup();
   for (const StringView button : {u"Ok", u"Cancel"}) {

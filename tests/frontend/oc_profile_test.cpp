@@ -181,6 +181,57 @@ TEST_F(OcProfile, TheSettingsGoToATextFileAndFoldersCanBeWalked) {
   Screenshot("oc_profile_root");
 }
 
+// Two sticks: fs1: the first, fs2: the second. The names stand for the sticks as the page found
+// them, whatever the drives are called after one is pulled.
+class OcProfileWithTwoSticks : public OcProfile {
+ protected:
+  std::optional<fake::Drive> other{std::in_place, fake::Drive::UsbPath(2), u"OTHER"};
+};
+
+TEST_F(OcProfileWithTwoSticks, AClickOnADriveListsThatDrive) {
+  stick->AddFile(u"\\first.CMO", AsBytes(uint32_t{1}));
+  other->AddFile(u"\\second.CMO", AsBytes(uint32_t{2}));
+  Open();
+  ASSERT_TRUE(Shows(u"first.CMO"));
+  ClickText(u"fs2:\\");
+  EXPECT_FALSE(Shows(u"Do you want to load the BIOS settings?"));
+  EXPECT_TRUE(Shows(u"File Path: fs2:\\"));
+  EXPECT_TRUE(Shows(u"second.CMO"));
+  EXPECT_FALSE(Shows(u"first.CMO"));
+  Screenshot("oc_profile_second_drive");
+  // The file list still answers as a file list.
+  ClickText(u"second.CMO");
+  EXPECT_TRUE(Shows(u"Do you want to load the BIOS settings?"));
+  ClickText(u"No");
+  ClickText(u"fs1:\\");
+  EXPECT_TRUE(Shows(u"first.CMO"));
+}
+
+// With the listed stick pulled, its files are neither loaded from the other stick nor saved there.
+TEST_F(OcProfileWithTwoSticks, AStickPulledIsNotTakenForTheOther) {
+  Open();
+  SaveAs(u"mine");
+  Press(kEnter);
+  const ByteVector profile = *stick->FindFile(u"\\mine.CMO");
+  other->AddFile(u"\\mine.CMO", profile);
+  const uint8_t saved = Ventra()[1];
+  Ventra()[1] = saved + 1;
+  ASSERT_TRUE(Shows(u"mine.CMO"));
+
+  stick.reset();
+  Press(kEnter);
+  if (Shows(u"Do you want to load the BIOS settings?")) Press(kEnter);
+  EXPECT_FALSE(Shows(u"BIOS settings loaded successfully!"));
+  EXPECT_EQ(Ventra()[1], saved + 1);
+
+  SaveAs(u"new");
+  EXPECT_FALSE(Shows(u"BIOS settings saved"));
+  EXPECT_TRUE(Shows(u"USB flash drive with NTFS format is not supported."));
+  Press(kEnter);
+  EXPECT_FALSE(other->FindFile(u"\\new.CMO"));
+  EXPECT_EQ(other->FileNames().size(), 1u);
+}
+
 TEST(OcProfileText, TheSettingsFileIsUtf16WithATimeLine) {
   const String lines[] = {u"Fan [Auto]", u"Limit [5]"};
   const ByteVector text = frontend::SettingsFileText(u"[2026/12/29 02:30:00]", lines);

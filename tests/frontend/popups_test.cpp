@@ -1,6 +1,7 @@
 // The language popup and the boot menu.
 
 #include "engine/strings/languages.h"
+#include "frontend/screens/lumo_page.h"
 #include "platform/variable.h"
 #include "post/text/console.h"
 #include "tests/frontend/dialog_test.h"
@@ -9,7 +10,14 @@
 
 namespace {
 
-using Popups = DialogTest;
+class Popups : public DialogTest {
+ protected:
+  // F8 is the Lumo page's.
+  void PressF8InLumoMode() {
+    Press(Key::F7);
+    Press(Key::F8);
+  }
+};
 
 TEST_F(Popups, ALanguageChosenInThePopupShowsAtOnceAndIsStored) {
   BootToSetup();
@@ -32,7 +40,7 @@ TEST_F(Popups, ALanguageChosenInThePopupShowsAtOnceAndIsStored) {
 
 TEST_F(Popups, TheBootMenuBootsTheChosenDeviceAndSkipsDisabledOnes) {
   BootToSetup();
-  Press(Key::F8);
+  PressF8InLumoMode();
   EXPECT_TRUE(Shows(u"Boot Menu"));
   Screenshot("boot_menu");
   ClickText(u"UEFI: Hard Drive");
@@ -45,18 +53,19 @@ TEST_F(Popups, ABootThatFailsGivesTheScreenBackToTheSetup) {
   BootToSetup();
   ASSERT_TRUE(post::IsScreenInGraphicsMode());
   firmware.faults.Fail("StartImage", Status::LoadError);
-  Press(Key::F8);
+  PressF8InLumoMode();
   ClickText(u"UEFI: Hard Drive");
   EXPECT_TRUE(booted.empty());
-  EXPECT_TRUE(Shows(u"System Language"));
+  EXPECT_TRUE(frontend::LumoWindow().IsShown());
   EXPECT_TRUE(post::IsScreenInGraphicsMode());
 }
 
 TEST_F(Popups, EscLeavesTheBootMenuWithoutBooting) {
   BootToSetup();
-  Press(Key::F8);
+  PressF8InLumoMode();
+  ASSERT_FALSE(frontend::LumoWindow().IsShown());
   Press(Key::Escape);
-  EXPECT_FALSE(Shows(u"Boot Menu"));
+  EXPECT_TRUE(frontend::LumoWindow().IsShown());
   EXPECT_TRUE(booted.empty());
 }
 
@@ -64,7 +73,7 @@ TEST_F(Popups, WithNothingToBootTheBootMenuSaysSo) {
   disk.reset();
   stick.reset();
   BootToSetup();
-  Press(Key::F8);
+  PressF8InLumoMode();
   EXPECT_TRUE(Shows(u"The system cannot find any bootable devices."));
   Press(kEnter);
   EXPECT_FALSE(Shows(u"The system cannot find any bootable devices."));

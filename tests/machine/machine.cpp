@@ -7,6 +7,7 @@
 #include "board/boot/boot_manager.h"
 #include "board/boot/disk_options.h"
 #include "board/guids.h"
+#include "board/sensors/memory_controller.h"
 #include "driver/entry.h"
 #include "platform/contains.h"
 #include "platform/variable.h"
@@ -56,12 +57,21 @@ Machine::Machine() {
   firmware.SetDriverFile(board::kSetupDriverFileGuid);
   firmware.AttachDriverStrings();
   EXPECT_EQ(board::InstallServices(), Status::Success);
+  // The processor's system-management network answers at its data register for the address put
+  // into its index register, as the board's memory controller has it.
+  firmware.hardware.on_memory_write = [this](uint64_t address, uint32_t value) {
+    if (address != board::kSmnIndexAddress) return;
+    const uint32_t data = board::ReadSmnRegister(value);
+    for (uint64_t i = 0; i < sizeof data; ++i)
+      firmware.hardware.memory[board::kSmnDataAddress + i] = static_cast<uint8_t>(data >> (8 * i));
+  };
 
   AddLoader(disk.emplace(fake::Drive::SataPath(), u"SYSTEM"));
   stick.emplace(fake::Drive::UsbPath());
 }
 
 void Machine::PowerOn() {
+  board::ProgramMemoryController();
   firmware.clock.Start([this] {
     ASSERT_EQ(SetupEngineEntry(firmware.image), Status::Success);
     board::UpdateDiskBootOptions();

@@ -225,3 +225,33 @@ def test_an_oc_profile_on_the_stick_restores_the_settings_it_saved(machine):
     profile = machine.read_usb("first.CMO")
     assert len(profile) > 458
     assert machine.variable("Ventra", SETUP_GUID) == variables.factory_default("Ventra", SETUP_GUID).data
+
+
+def test_the_memory_timings_show_what_each_channel_runs(machine, tmp_path):
+    """The board's memory controller answers behind the processor's system-management registers."""
+    machine.set_timeout(0).boot_to_setup()
+    machine.click_text("Tuning", TAB_BAR).click_text("DRAM Timing Control", PAGE_ROWS)
+    machine.wait_for_text("tRCDRD", PAGE_ROWS)
+    screen = machine.screen()
+    screen.save(tmp_path / "memory_timings.png")
+    _, y = screen.find("tRAS", PAGE_ROWS)
+    # A tile for each channel, beside the choice: the modules' own timing, as none was chosen.
+    assert screen.text((440, y - 14, 550, y + 14)).split() == ["A", "38", "B", "38"]
+    assert "memory controller" not in machine.log
+
+
+def test_over_a_question_only_f12_acts_and_dims_the_page_no_further(machine, tmp_path):
+    machine.set_timeout(0).boot_to_setup(lumo_mode=True)
+    machine.wait_for_text("LUMO MODE")
+    machine.press("f5").wait_for_text("Load Optimized Defaults?")
+    asked = machine.screen()
+    asked.save(tmp_path / "question.png")
+    machine.press("f8").settle()  # the boot menu is the Lumo page's, not the question's
+    assert machine.screen().changed_share(asked) < MOVING_SHARE
+    machine.press("f12").wait_for_text("Please select the USB flash drive")
+    chooser = machine.screen()
+    chooser.save(tmp_path / "chooser_over_the_question.png")
+    corner = (8, 8)  # the page, outside both bands
+    assert chooser.pixel(*corner) == asked.pixel(*corner)
+    machine.press("escape").wait_for_text("Load Optimized Defaults?")
+    machine.press("escape").wait_for_no_text("Load Optimized Defaults?")

@@ -12,11 +12,8 @@ struct SharedControlState {
   // Off while a drop-down is open or a page slides: periodic row refreshes wait.
   bool row_refresh_enabled = true;
 
-  // Set by a dialog while it runs its modal loop. An option list then answers the dialog, through
-  // the two fields below, and not its own owner.
+  // Set by a dialog while it runs its modal loop: the hot keys but F12 then wait.
   bool modal_dialog = false;
-  uint16_t chosen_index = 0;
-  bool list_answered = false;
 
   InputState input_state = InputState::None;
 };

@@ -104,7 +104,9 @@ TEST_F(OptionListTest, ReleaseElsewhereDismissesWhenAsked) {
   EXPECT_EQ(TakeEvents(), (Events{{&list, Activate, 2}, {&list, Dismiss}}));
 }
 
-TEST_F(OptionListTest, AnswersAModalDialogInPlaceOfItsOwner) {
+// A list that stands over a dialog's modal loop belongs to whoever opened it: its choice goes to
+// its owner and leaves the loop running.
+TEST_F(OptionListTest, ReportsToItsOwnerAlsoInsideAModalLoop) {
   COptionList& list = AddList(Numbered(6));
   bool returned = false;
   InLoop([&] {
@@ -113,10 +115,10 @@ TEST_F(OptionListTest, AnswersAModalDialogInPlaceOfItsOwner) {
     returned = true;
   });
   Click(list.row(4).view());
+  EXPECT_FALSE(returned);
+  EXPECT_EQ(TakeEvents(), (Events{{&list, Activate, 4}}));
+  StopLoop();
   EXPECT_TRUE(returned);
-  EXPECT_TRUE(SharedState().list_answered);
-  EXPECT_EQ(SharedState().chosen_index, 4);
-  EXPECT_EQ(TakeEvents(), Events{});
 }
 
 TEST_F(OptionListTest, HidesAMarkerAndColoursARowAsItsTextSays) {

@@ -5,8 +5,6 @@
 #include "toolkit/controls/choice/option_markup.h"
 #include "toolkit/controls/containers/scroll_view.h"
 #include "toolkit/controls/layouts/linear_layout.h"
-#include "toolkit/controls/shared_state.h"
-#include "toolkit/core/loop/application.h"
 #include "toolkit/core/text/text_view.h"
 #include "toolkit/core/view/frame_buffer.h"
 
@@ -285,15 +283,9 @@ void COptionList::RowActivated(size_t index) {
 }
 
 void COptionList::ReportChoice(size_t index) {
-  if (!HasActionCallback()) return;
-  SharedControlState& shared = SharedState();
-  shared.chosen_index = static_cast<uint16_t>(index);
-  if (shared.modal_dialog) {
-    shared.list_answered = true;
-    GetApplication().QuitModal();
-  } else {
-    Report({.code = ControlEvent::Activate, .number = index});
-  }
+  // Also inside a modal loop the choice goes to the list's owner: a list that a hot key opened over
+  // a dialog belongs to that hot key, not to the dialog.
+  if (HasActionCallback()) Report({.code = ControlEvent::Activate, .number = index});
 }
 
 }  // namespace toolkit
