@@ -60,6 +60,21 @@ TEST_F(RunTimeLists, ADeletedOptionLeavesTheListWhoseRowsStayInTheirPlace) {
   EXPECT_LT(Locate(u"Delete Boot Option").y, Locate(u"Fast Boot").y);
 }
 
+TEST_F(RunTimeLists, ADiscardAfterADeleteShowsOnlyTheOptionsThatExist) {
+  ASSERT_EQ(*board::kBootOptions.Add(u"Old system", kOldLoader), 0);
+  BootToSetup();
+  Open(u"Boot", {u"Delete Boot Option", u"Select one", u"Old system"});
+  Press(kEnter);
+  Press(Key::Escape);
+  Open(u"Exit", {u"Discard Changes"});
+  ClickText(u"Ok");
+  ClickText(u"Boot");
+  EXPECT_EQ(ValueOf(u"Boot Option #1"), u"UEFI: Hard Drive (64MB)");
+  EXPECT_EQ(ValueOf(u"Boot Option #2"), u"UEFI: USB Drive (64MB)");
+  EXPECT_FALSE(Shows(u"Boot Option #3"));
+  EXPECT_FALSE(GetVariable(u"Boot0000", efi::kGlobalVariableGuid));
+}
+
 // Two disks in one legacy group: the rows, the boot menu and the boot follow each device's own
 // word of the group, however an edit has reordered the words.
 TEST_F(RunTimeLists, ALegacyDeviceDisabledInSetupLeavesTheBootMenuAndTheOtherBoots) {
