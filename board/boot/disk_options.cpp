@@ -37,6 +37,10 @@ bool IsOnUsb(const DevicePath& path) {
   return Contains(path.Nodes(), efi::DevicePathKind::Usb, &DevicePathNode::kind);
 }
 
+bool IsOnNetwork(const DevicePath& path) {
+  return Contains(path.Nodes(), efi::DevicePathKind::MacAddress, &DevicePathNode::kind);
+}
+
 Result<String> AtaModel(const DevicePath& volume) {
   const efi::Handle disk = TRY(LocateDevicePath(efi::DiskInfoProtocol::kGuid, volume)).handle;
   auto* info = HandleProtocol<efi::DiskInfoProtocol>(disk);
@@ -99,11 +103,14 @@ void UpdateDiskBootOptions() {
 }
 
 void PublishDefaultBootOrder() {
+  enum class Place { InstalledSystem, Volume, Network };
   const std::vector<uint16_t> disks = DiskOptionNumbers();
   const auto rank = [&](const LoadOption& option) {
     const auto disk = std::ranges::find(disks, option.number);
-    return std::tuple{option.IsHidden(), disk == disks.end() ? -1 : disk - disks.begin(),
-                      option.number};
+    const Place place = disk != disks.end()        ? Place::Volume
+                        : IsOnNetwork(option.path) ? Place::Network
+                                                   : Place::InstalledSystem;
+    return std::tuple{option.IsHidden(), place, disk - disks.begin(), option.number};
   };
   std::vector<LoadOption> options = kBootOptions.List();
   std::ranges::sort(options, {}, rank);

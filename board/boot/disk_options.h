@@ -6,7 +6,8 @@ namespace board {
 // options that were made for volumes which have gone. Options made by others are left alone.
 void UpdateDiskBootOptions();
 
-// Publishes the order that loading the defaults returns to: installed systems, then the volumes.
+// Publishes the order that loading the defaults returns to: installed systems, then the volumes,
+// then the network.
 void PublishDefaultBootOrder();
 
 }  // namespace board

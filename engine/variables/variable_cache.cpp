@@ -23,6 +23,8 @@ struct {
   VariableArray standard_defaults;
   VariableArray manufacturing_defaults;
   VariableArray snapshot;
+  // What the drivers' stores were last read to hold or sent; empty for every other variable.
+  VariableArray driver_stores;
 } arrays;
 
 // Writes to these are the engine's own notes, not edits by the user.
@@ -59,6 +61,25 @@ std::optional<size_t> CachedLanguagePosition() {
   return found - languages.begin();
 }
 
+// A driver may act on each configuration that it is sent, as one that adds a boot option for it
+// does; a store that holds what the user left as it was is not sent it again.
+bool IsDriverStore(VariableIndex index) {
+  const VariableRecord* record = GetVariableRecord(index);
+  return record && !IsPlainEfiVariable(index, *record) && !record->Is(VariableKind::CacheOnly);
+}
+
+bool StoreHoldsAlready(VariableIndex index, Bytes value) {
+  if (index >= arrays.driver_stores.size() || arrays.driver_stores[index].empty()) return false;
+  return std::ranges::equal(arrays.driver_stores[index], value);
+}
+
+void RememberDriverStores() {
+  Release(arrays.driver_stores);
+  arrays.driver_stores.resize(arrays.cache.size());
+  for (VariableIndex index = 0; index < arrays.cache.size(); ++index)
+    if (IsDriverStore(index)) arrays.driver_stores[index] = arrays.cache[index];
+}
+
 Result<ByteVector> LanguageCodeAt(uint16_t position) {
   if (position >= LanguageList().size()) return Status::InvalidParameter;
   return ByteWriter{}.WriteAsciiString(LanguageList()[position].code).Take();
@@ -87,6 +108,7 @@ Status BuildVariableCache(const VariableArray* defaults) {
   if (Forms().variables.empty()) return Status::NotFound;
 
   arrays.cache = CopyVariableSnapshot();
+  RememberDriverStores();
   for (VariableIndex index = 0; index < arrays.cache.size(); ++index) {
     ByteVector& value = arrays.cache[index];
     if (value.empty() && defaults && index < defaults->size()) value = (*defaults)[index];
@@ -99,6 +121,7 @@ void ReleaseVariableCache() {
   Release(arrays.cache);
   Release(arrays.standard_defaults);
   Release(arrays.manufacturing_defaults);
+  Release(arrays.driver_stores);
   FreeVariableSnapshot();
 }
 
@@ -139,7 +162,12 @@ ByteVector ReadVariableCacheFirst(VariableIndex index) {
 }
 
 Status WriteVariable(VariableIndex index, Bytes data) {
-  TRY(WriteStoredVariable(index, data));
+  if (!StoreHoldsAlready(index, data)) {
+    TRY(WriteStoredVariable(index, data));
+    // The store holds it now, so a later save of the same value need not send it again.
+    if (index < arrays.driver_stores.size() && IsDriverStore(index))
+      arrays.driver_stores[index] = ToVector(data);
+  }
   RefreshCachedVariable(index);
   return Status::Success;
 }

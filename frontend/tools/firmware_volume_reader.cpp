@@ -122,7 +122,8 @@ Result<FoundFile> FirmwareVolumeReader::FindInImage(Bytes image, const Guid& nam
     const Bytes candidate = image.subspan(offset);
     const auto header = ReadAt<VolumeHeader>(candidate);
     if (!header || header->signature != VolumeHeader::kSignature) {
-      offset += std::min(kVolumeStep, candidate.size());
+      // On to the image's next 4 KB boundary, also after a volume of another length.
+      offset = AlignUp(offset + 1, kVolumeStep);
       continue;
     }
     if (header->length < header->header_length || header->length > candidate.size() ||

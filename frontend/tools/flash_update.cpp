@@ -1,5 +1,7 @@
 #include "frontend/tools/flash_update.h"
 
+#include <algorithm>
+
 #include "frontend/tools/firmware_volume_reader.h"
 #include "platform/byte_reader.h"
 #include "platform/debug.h"
@@ -30,6 +32,16 @@ void OnFlashProgress() {
 }
 
 void IgnoreProgress() {}
+
+// The driver takes the image by its address alone and reads as much as it expects, which for a
+// driver of this board is at most what its flash part holds: a shorter image is handed over padded
+// as erased flash, so that no read goes past the copy.
+ByteVector DriverCopy(Bytes bios) {
+  constexpr uint8_t kErased = 0xFF;
+  ByteVector copy(std::max<size_t>(bios.size(), settings::kFlashSize), kErased);
+  std::ranges::copy(bios, copy.begin());
+  return copy;
+}
 
 void UninstallFlashDrivers() {
   while (auto* flash = LocateProtocol<FlashProtocol>()) {
@@ -92,11 +104,9 @@ Status LoadFlashDriverFromImage(Bytes image) {
 }
 
 Result<FlashProtocol*> ValidateBiosImage(Bytes image) {
-  const Bytes bios = TRY(SkipCapsuleHeader(image));
+  const ByteVector bios = DriverCopy(TRY(SkipCapsuleHeader(image)));
   auto* flash = LocateProtocol<FlashProtocol>();
   if (!flash || !flash->info || !flash->Validate) return Status::NotFound;
-  // The driver takes the image by its address alone, and reads as much as it expects.
-  if (flash->info->image_size != bios.size()) return Status::BadBufferSize;
   if (flash->info->options) *flash->info->options = FlashInfoBlock::kDefaultOptions;
   if (flash->Validate(bios.data(), IgnoreProgress, FlashProtocol::kBlockKilobytes) != 0)
     return Status::Unsupported;
@@ -104,18 +114,19 @@ Result<FlashProtocol*> ValidateBiosImage(Bytes image) {
 }
 
 Status FlashBiosImage(Bytes image, const FlashProgressDisplay& display, String& message) {
-  const auto flash = ValidateBiosImage(image);
-  if (!flash) {
+  auto* flash = LocateProtocol<FlashProtocol>();
+  const auto bios = SkipCapsuleHeader(image);
+  if (!flash || !flash->info || !flash->Flash || !bios) {
     message = u"Updating failed!";
-    return flash.error();
+    return bios ? Status::NotFound : bios.error();
   }
-  const Bytes bios = *SkipCapsuleHeader(image);
+  const ByteVector copy = DriverCopy(*bios);
   LockConsoleInput(false);
-  FlashInfoBlock& info = *(*flash)->info;
+  FlashInfoBlock& info = *flash->info;
   progress = {info.blocks_left, info.blocks_left ? *info.blocks_left : 0, &display};
   const ScopeExit forget_progress{[] { progress = {}; }};
   if (info.options) *info.options = FlashInfoBlock::kDefaultOptions;
-  if ((*flash)->Flash(bios.data(), OnFlashProgress, FlashProtocol::kBlockKilobytes) != 0) {
+  if (flash->Flash(copy.data(), OnFlashProgress, FlashProtocol::kBlockKilobytes) != 0) {
     // The tool stays open after a failed write, and must be worked with the keys again.
     UnlockConsoleInput();
     message = Widen(InfoText(info.error_text));

@@ -23,8 +23,8 @@ Result<FlashProtocol*> ValidateBiosImage(Bytes image);
 // Told of the blocks written so far while the flash driver writes.
 using FlashProgressDisplay = std::function<void(uint32_t done, uint32_t total)>;
 
-// Writes an image that ValidateBiosImage accepted. A failure brings the driver's reason, and
-// leaves console input unlocked.
+// Has the flash driver of the last image loaded write an image that ValidateBiosImage accepted; it
+// is not judged again. A failure brings the driver's reason, and leaves console input unlocked.
 Status FlashBiosImage(Bytes image, const FlashProgressDisplay& display, String& message);
 
 // Keeps keys from reaching setup while the flash is written, and drops those already typed.

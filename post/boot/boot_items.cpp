@@ -159,8 +159,10 @@ bool RemoveOption(OptionKind kind, uint16_t number, engine::VariableIndex order_
   return true;
 }
 
+// The record is gone for good, so its count goes to the store as well as the cache: a discard,
+// which reads the stores again, would otherwise bring back a row for an option that is no more.
 Status WriteCount(engine::VariableIndex variable, size_t count) {
-  return engine::WriteVariableValue(variable, 0, AsBytes(static_cast<uint16_t>(count)));
+  return engine::WriteVariable(variable, AsBytes(static_cast<uint16_t>(count)));
 }
 
 Status ReportSuccess(PostManagerProtocol& post_manager, StringId message) {

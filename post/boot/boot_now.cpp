@@ -63,15 +63,13 @@ std::optional<Entry> FindEntry(size_t index, EntryOrder order) {
   return std::nullopt;
 }
 
-bool IsDeviceDisabled(const Entry& entry, DisabledBy by) {
+// An edit reorders the group's words, so an entry goes by its own device's word, not by the word
+// at its position: an enabled word holds the bare index, a disabled one a marker or a high byte.
+bool IsDeviceDisabled(const Entry& entry) {
   const auto group =
       engine::ParseLegacyGroup(engine::ReadVariableCacheFirst(engine::variable::kLegacyDevOrder),
                                entry.option->group_offset);
-  if (!group || entry.device >= group->devices.size()) return true;
-  if (by == DisabledBy::Order) {
-    return !Contains(group->devices, entry.option->bbs_devices[entry.device].bbs_index);
-  }
-  return group->devices[entry.device] & engine::LegacyGroup::kDisabled;
+  return !group || !Contains(group->devices, entry.option->bbs_devices[entry.device].bbs_index);
 }
 
 }  // namespace
@@ -118,7 +116,7 @@ bool IsBootNowEntryDisabled(size_t index, EntryOrder order, DisabledBy by) {
   const BootOptionRecord& option = *entry->option;
   const bool enabled = by == DisabledBy::Order ? Contains(CachedBootOrder(), option.option_number)
                                                : option.IsActive();
-  return !enabled || (option.IsLegacy() && IsDeviceDisabled(*entry, by));
+  return !enabled || (option.IsLegacy() && IsDeviceDisabled(*entry));
 }
 
 Status BootBootNowEntry(size_t index) {

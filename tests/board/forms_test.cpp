@@ -102,6 +102,23 @@ TEST_F(BoardForms, TheQuestionsOfSetupThatTheDriverReadsStoreWhereItReads) {
   }
 }
 
+TEST_F(BoardForms, OptimizedDefaultsBootTheInstalledSystemThenTheDisksThenTheNetwork) {
+  constexpr uint8_t kMacAddressNode[33] = {0x52, 0x54, 0x00, 0x12, 0x34, 0x56};
+  const DevicePath network =
+      DevicePath{}.Append(DevicePathNode{efi::DevicePathKind::MacAddress, kMacAddressNode});
+  ASSERT_TRUE(board::kBootOptions.Add(u"UEFI HTTP", network));
+  ASSERT_TRUE(
+      board::kBootOptions.Add(u"Old system", fake::Drive::SataPath(5).AppendFile(u"\\os.efi")));
+  BootToSetup();
+  Press(Key::F5);
+  ClickText(u"Ok");
+  ClickText(u"Boot");
+  EXPECT_EQ(ValueOf(u"Boot Option #1"), u"Old system");
+  EXPECT_EQ(ValueOf(u"Boot Option #2"), u"UEFI: Hard Drive (64MB)");
+  EXPECT_EQ(ValueOf(u"Boot Option #3"), u"UEFI: USB Drive (64MB)");
+  EXPECT_EQ(ValueOf(u"Boot Option #4"), u"UEFI HTTP");
+}
+
 TEST_F(BoardForms, ADeletedBootOptionLeavesNvramAndTheList) {
   const DevicePath loader = fake::Drive::SataPath(5).AppendFile(u"\\os.efi");
   ASSERT_EQ(*board::kBootOptions.Add(u"Old system", loader), 0);

@@ -86,6 +86,13 @@ TEST_F(FirmwareVolumeReaderTest, StepsThroughTheImageByFourKilobytesAndFromVolum
   ByteVector adjoining = Volume({DriverFile(kOther)});
   adjoining.insert(adjoining.end(), second.begin(), second.end());
   EXPECT_EQ(FoundText(reader, adjoining).value_or(u""), u"code");
+
+  // The steps are the image's own 4 KB boundaries, whatever the length of a volume before them.
+  ByteVector on_the_next_step = Volume({DriverFile(kOther)});
+  ASSERT_NE(on_the_next_step.size() % 4096, 0u);
+  on_the_next_step.resize(AlignUp(on_the_next_step.size(), 4096), 0xFF);
+  on_the_next_step.insert(on_the_next_step.end(), second.begin(), second.end());
+  EXPECT_EQ(FoundText(reader, on_the_next_step).value_or(u""), u"code");
 }
 
 TEST_F(FirmwareVolumeReaderTest, ReadsHeadersAsTheirLengthsSay) {

@@ -330,6 +330,64 @@ TEST_F(FlashFromStick, ChoosesValidatesConfirmsWritesAndResets) {
   EXPECT_TRUE(std::ranges::equal(board::FlashContents(), BiosPart(image)));
 }
 
+// A flash driver that keeps to the protocol's named fields alone, and tells what it was asked.
+struct PlainFlashDriver {
+  static PlainFlashDriver& Get() {
+    static PlainFlashDriver driver;
+    return driver;
+  }
+  static uint32_t Validate(const void* image, FlashProgressCallback, uint64_t) {
+    ++Get().validations;
+    return image ? 0 : 1;
+  }
+  static uint32_t Flash(const void*, FlashProgressCallback progress, uint64_t) {
+    PlainFlashDriver& driver = Get();
+    for (driver.blocks_left = kBlocksToWrite; driver.blocks_left > 0; --driver.blocks_left)
+      progress();
+    driver.written = true;
+    return 0;
+  }
+  static Status Install() {
+    PlainFlashDriver& driver = Get();
+    driver = {};
+    driver.info = {
+        .signature = FlashInfoBlock::kSignature,
+        .image_size = 0x5A5A5A5A5A5A5A5A,  // A field of its own, which means nothing here.
+        .version_major = "41",
+        .version_minor = "00",
+        .date = "01/02/2027",
+        .options = &driver.options,
+        .blocks_left = &driver.blocks_left,
+        .model = "TALON X100-MAXI",
+        .error_text = ""};
+    driver.protocol = {FlashProtocol::kRevision, &driver.info, Flash, Validate};
+    return InstallProtocol(&driver.protocol);
+  }
+
+  static constexpr uint32_t kBlocksToWrite = 8;
+  uint32_t options = 0;
+  uint32_t blocks_left = kBlocksToWrite;
+  int validations = 0;
+  bool written = false;
+  FlashInfoBlock info{};
+  FlashProtocol protocol{};
+};
+
+TEST_F(FlashFromStick, ADriverThatKeepsToTheProtocolIsDrivenToTheEndAndAskedOnce) {
+  // The latest stand-in is the one that loads.
+  firmware.images.Add(ElementBytes(kDriverStandIn),
+                      [](efi::Handle) { return PlainFlashDriver::Install(); });
+  stick->AddFile(u"\\bios.cap", Image("nested_capsule"));
+  OpenStick();
+  Choose(u"bios.cap");
+  ASSERT_TRUE(Shows(u"Do you really want to update BIOS?"));
+  EXPECT_TRUE(Shows(u"Ver. 4100"));
+  ClickText(u"Yes");
+  ASSERT_TRUE(RunUntil([this] { return WasReset(); }));
+  EXPECT_TRUE(PlainFlashDriver::Get().written);
+  EXPECT_EQ(PlainFlashDriver::Get().validations, 1);
+}
+
 TEST_F(FlashFromStick, NoIsNoAndNothingIsWritten) {
   stick->AddFile(u"\\bios.cap", Image("lzma_plain"));
   OpenStick();

@@ -1,14 +1,17 @@
 // The rows that stand for lists that exist only at run time: boot options, the boot-now entries.
 
 #include "board/boot/load_options.h"
+#include "engine/boot/legacy_dev_order.h"
 #include "engine/forms/control_ifr.h"
 #include "frontend/pages/special_lists.h"
 #include "platform/efi/component_name.h"
 #include "platform/efi/driver_health.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
+#include "platform/protocols/guids.h"
 #include "platform/variable.h"
 #include "post/boot/driver_health.h"
+#include "tests/firmware/legacy_bios.h"
 #include "tests/frontend/setup_fixture.h"
 
 namespace {
@@ -59,6 +62,57 @@ TEST_F(RunTimeLists, ADeletedOptionLeavesTheListWhoseRowsStayInTheirPlace) {
   // The rows after the list are where they were.
   EXPECT_LT(Locate(u"Boot Option #2").y, Locate(u"Delete Boot Option").y);
   EXPECT_LT(Locate(u"Delete Boot Option").y, Locate(u"Fast Boot").y);
+}
+
+TEST_F(RunTimeLists, ADiscardAfterADeleteShowsOnlyTheOptionsThatExist) {
+  ASSERT_EQ(*board::kBootOptions.Add(u"Old system", kOldLoader), 0);
+  BootToSetup();
+  Open(u"Boot", {u"Delete Boot Option", u"Select one", u"Old system"});
+  Press(kEnter);
+  Press(Key::Escape);
+  Open(u"Exit", {u"Discard Changes"});
+  ClickText(u"Ok");
+  ClickText(u"Boot");
+  EXPECT_EQ(ValueOf(u"Boot Option #1"), u"UEFI: Hard Drive (64MB)");
+  EXPECT_EQ(ValueOf(u"Boot Option #2"), u"UEFI: USB Drive (64MB)");
+  EXPECT_FALSE(Shows(u"Boot Option #3"));
+  EXPECT_FALSE(GetVariable(u"Boot0000", efi::kGlobalVariableGuid));
+}
+
+// Two disks in one legacy group: the rows, the boot menu and the boot follow each device's own
+// word of the group, however an edit has reordered the words.
+TEST_F(RunTimeLists, ALegacyDeviceDisabledInSetupLeavesTheBootMenuAndTheOtherBoots) {
+  fake::LegacyBios bios;
+  bios.Describe(bios.AddDevice(efi::BbsDeviceType::HardDisk), "Legacy Alpha");
+  bios.Describe(bios.AddDevice(efi::BbsDeviceType::HardDisk), "Legacy Beta");
+  const auto hard_disks = std::to_underlying(efi::BbsDeviceType::HardDisk);
+  ASSERT_TRUE(
+      board::kBootOptions.Add(u"Hard disks", DevicePath{}.Append(efi::BbsNode{hard_disks, 0})));
+  ByteVector groups;
+  engine::AppendLegacyGroup(groups, {0, hard_disks, {0, 1}});
+  ASSERT_EQ(SetVariable(u"LegacyDevOrder", kLegacyDevOrderGuid, kVariableStored, groups),
+            Status::Success);
+
+  BootToSetup();
+  Open(u"Boot", {u"Hard Drive BBS Priorities"});
+  EXPECT_EQ(ValueOf(u"Boot Option #1"), u"Legacy Alpha");
+  EXPECT_EQ(ValueOf(u"Boot Option #2"), u"Legacy Beta");
+  FocusRow(u"Boot Option #1");
+  Press(kEnter);
+  ClickText(u"Disabled");
+  EXPECT_EQ(ValueOf(u"Boot Option #1"), u"Legacy Beta");
+  Open(u"Exit", {u"Save Changes"});
+  ClickText(u"Ok");
+
+  Press(Key::F7);  // F8 opens the boot menu from the Lumo page.
+  Press(Key::F8);
+  EXPECT_TRUE(Shows(u"Legacy Beta"));
+  EXPECT_FALSE(Shows(u"Legacy Alpha"));
+  Screenshot("run_time_lists_legacy_boot_menu");
+  ClickText(u"Legacy Beta");
+  ASSERT_FALSE(bios.priorities.empty());
+  EXPECT_EQ(bios.priorities.front()[1], 0) << "Beta boots first";
+  EXPECT_NE(bios.priorities.front()[0], 0);
 }
 
 // A template whose opcode ends its package is copied no further than that.

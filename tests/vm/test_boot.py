@@ -4,6 +4,7 @@ import struct
 import zlib
 
 from harness import DEFAULT_LOADER_PATH, ENGINE_GUID, SAMPLE_LOADER
+from harness import variables
 
 SATA_DISK, USB_STICK = "UEFI: Sample SSD", "UEFI: USB Drive"
 BOOT_TO_FIRMWARE_UI = 1
@@ -11,6 +12,7 @@ F11_SCAN_CODE = 0x15
 ONE_KEY = 1 << 30
 USER_PASSWORD_OFFSET = 0
 # A boot manager that Debian ships as an EFI application (scripts/packages.txt installs it).
+SAVE_QUESTION = "Save configuration and reset?"
 DEBIAN_BOOT_MANAGER = "/usr/lib/systemd/boot/efi/systemd-bootx64.efi"
 
 
@@ -103,3 +105,47 @@ def test_three_wrong_passwords_stop_the_machine(machine):
     machine.type("secret").press("enter", "enter")
     machine.settle()
     assert "loader: started" not in machine.log
+
+
+
+def stored_variables(machine):
+    """The size of each variable in NVRAM, by name and GUID."""
+    return {key: len(record.data) for key, record in variables.read_all(machine.hardware.flash).items()}
+
+
+def save_without_changes(machine):
+    machine.set_timeout(0).boot_to_setup()
+    machine.press("f10").wait_for_text(SAVE_QUESTION)
+    machine.click_text("Ok").wait_for_reset()
+    machine.wait_for_loader()
+    machine.power_off()
+
+
+# An HTTP boot option of the network card, as the firmware's network boot driver makes one.
+NETWORK_CARD = bytes.fromhex("02010c00d041030a00000000" "010106000002")
+HTTP_BOOT_PATH = (NETWORK_CARD + bytes.fromhex("030b2500525400123456") + bytes(27)
+                  + bytes.fromhex("03180500" "00" "7fff0400"))
+
+
+def test_saves_keep_the_boot_list_and_the_defaults_boot_the_disk_first(machine):
+    first_start(machine)
+    machine.set_variable("Boot0007", variables.load_option("UEFI HTTP", HTTP_BOOT_PATH))
+    machine.set_variable("BootOrder", struct.pack("<HHH", 0, 7, 1))
+    options = machine.boot_options()
+    assert list(options.values()) == [SATA_DISK, "UEFI HTTP", USB_STICK]
+    # The first entry to setup keeps some notes of its own.
+    save_without_changes(machine)
+    assert machine.boot_options() == options
+    stored = stored_variables(machine)
+    save_without_changes(machine)
+    assert machine.boot_options() == options
+    assert stored_variables(machine) == stored
+
+    machine.set_timeout(0).boot_to_setup()
+    machine.press("f5").wait_for_text("Load Optimized Defaults?")
+    machine.click_text("Ok").wait_for_no_text("Load Optimized Defaults?")
+    machine.press("f10").wait_for_text(SAVE_QUESTION)
+    machine.click_text("Ok").wait_for_reset()
+    machine.wait_for_loader()
+    machine.power_off()
+    assert list(machine.boot_options().values()) == [SATA_DISK, USB_STICK, "UEFI HTTP"]

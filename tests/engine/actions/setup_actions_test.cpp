@@ -19,6 +19,7 @@ TEST_F(SetupActionsTest, EachWriteOfASaveMayFailWithoutStoppingTheOthers) {
   Store(variable::kSetup, ByteVector(458));
   Store(variable::kBootTimeout, Words({5}));
   auto& driver = Publish(Begin().Numeric({1, kBuffer, 0}).End().Numeric({2, kEfi, 0}).End());
+  Edit(1, 1);
   Edit(2, 1);
 
   const auto attempts = [&] {
@@ -55,6 +56,24 @@ TEST_F(SetupActionsTest, EachWriteOfASaveMayFailWithoutStoppingTheOthers) {
   firmware.faults.Fail("SetVariable", Status::DeviceError, 0, 1);
   EXPECT_FALSE(SaveAndReset());
   EXPECT_FALSE(State().values_saved || State().reset_requested) << "setup stays";
+}
+
+// A driver may act on each configuration it is sent, as the network boot driver adds a boot option.
+TEST_F(SetupActionsTest, ADriversStoreIsSentOnlyWhatItDoesNotHold) {
+  auto& driver = Publish(Begin().Numeric({1, kBuffer, 0}).End());
+  const auto routes = [&] {
+    const size_t before = firmware.faults.Calls("RouteConfig");
+    EXPECT_TRUE(SaveAllValuesNoConfirm());
+    return firmware.faults.Calls("RouteConfig") - before;
+  };
+  EXPECT_EQ(routes(), 0) << "nothing changed";
+  Edit(1, 7);
+  EXPECT_EQ(routes(), 1);
+  EXPECT_EQ(driver.buffer[0], 7);
+  EXPECT_EQ(routes(), 0) << "saved already";
+  Edit(1, 0);
+  EXPECT_EQ(routes(), 1) << "back to the value it had at the start";
+  EXPECT_EQ(driver.buffer[0], 0);
 }
 
 TEST_F(SetupActionsTest, ValuesWithoutAStoreAreNoFailure) {
