@@ -199,10 +199,17 @@ std::vector<String> FillLastModifiedList() {
   return OrNoChanges(std::move(lines));
 }
 
+// The list has the focus, and its lines are only read: Enter there answers as the first button
+// does.
 void BuildListWindow(StringId title, StringId message, std::function<std::vector<String>()> lines,
                      bool saves) {
+  const Action answer = saves ? Action{OnSaveResetOk} : Action{CloseWindow};
+  const auto on_enter = [answer](const ActionEvent& event) {
+    if (event.code == toolkit::EventOfKey(KeyAction::Enter)) answer();
+  };
+  const Handlers handlers{.on_escape = CloseWindow, .on_key = on_enter};
   // clang-format off
-  Log().window.Build(Popup(style::kFullScreen, {.on_escape = CloseWindow}, {
+  Log().window.Build(Popup(style::kFullScreen, handlers, {
       Image(style::kVeil),
       Image(change_log::kBand),
       Image(change_log::kBandRule),
