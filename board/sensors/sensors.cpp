@@ -23,6 +23,7 @@ constexpr uint32_t kMemoryMb = 16384;
 constexpr uint32_t kSecondClockTenthMhz = 16000;
 constexpr uint32_t kCoreRatioThousandths = 36250;
 constexpr uint64_t kMemoryMillivolts = 1350;
+constexpr int32_t kSocMillivolts = 1100;
 constexpr int32_t kBoardTemperatureTenths = 345;
 // Each reading moves by up to this much about its centre, a step at each read.
 constexpr int32_t kWanderSteps = 8;
@@ -90,6 +91,19 @@ int32_t ReadFanSpeed(Sensor sensor) {
 Status ReadMemoryVoltage(uint64_t* millivolts) {
   if (!millivolts) return Status::InvalidParameter;
   *millivolts = kMemoryMillivolts;
+  return Status::Success;
+}
+
+// The tuning page's tiles read the core as the monitor does.
+Status ReadCoreVoltage(uint64_t* millivolts) {
+  if (!millivolts) return Status::InvalidParameter;
+  *millivolts = static_cast<uint64_t>(ReadVoltage(Sensor::CoreVoltage));
+  return Status::Success;
+}
+
+Status ReadSocVoltage(uint64_t* millivolts) {
+  if (!millivolts) return Status::InvalidParameter;
+  *millivolts = static_cast<uint64_t>(kSocMillivolts + 2 * Wander());
   return Status::Success;
 }
 
@@ -184,6 +198,8 @@ Status InstallSensors() {
                                          kMemoryMhz, kMemoryMb};
   static SensorReadingProtocol readings{ReadTemperature, ReadVoltage, ReadFanSpeed};
   static VoltageReadingProtocol memory_voltage{ReadMemoryVoltage};
+  static VoltageReadingProtocol core_voltage{ReadCoreVoltage};
+  static VoltageReadingProtocol soc_voltage{ReadSocVoltage};
   static ProcessorNameProtocol name{GetProcessorRecord};
   static DimmInfoProtocol dimms{GetModule};
   static HardwareMonitorProtocol monitor{Unsupported, ReadPlatformByte};
@@ -191,8 +207,14 @@ Status InstallSensors() {
   sensors = {};
   TRY(InstallProtocol(&speed));
   TRY(InstallProtocol(&readings));
-  efi::Handle voltage_handle = nullptr;
-  TRY(InstallProtocol(voltage_handle, kMemoryVoltageProtocolGuid, &memory_voltage));
+  const std::pair<const Guid&, VoltageReadingProtocol*> rails[] = {
+      {kMemoryVoltageProtocolGuid, &memory_voltage},
+      {kCoreVoltageProtocolGuid, &core_voltage},
+      {kSocVoltageProtocolGuid, &soc_voltage}};
+  for (const auto& [guid, rail] : rails) {
+    efi::Handle handle = nullptr;
+    TRY(InstallProtocol(handle, guid, rail));
+  }
   TRY(InstallProtocol(&name));
   TRY(InstallProtocol(&dimms));
   TRY(InstallProtocol(&monitor));

@@ -13,6 +13,7 @@
 #include "frontend/dialogs/message_box.h"
 #include "frontend/elements/window.h"
 #include "frontend/front_end.h"
+#include "frontend/pages/board_forms.h"
 #include "frontend/screens/favorites.h"
 #include "frontend/screens/front_page.h"
 #include "frontend/screens/lumo_page.h"
@@ -124,14 +125,28 @@ String ValueText(const ControlRecord& control, Bytes value) {
   }
 }
 
-std::optional<String> ChangeLine(const ControlRecord& control) {
+bool IsSettingKind(const ControlRecord& control) {
+  switch (control.type) {
+    case ControlType::OneOf:
+    case ControlType::Checkbox:
+    case ControlType::Numeric:
+    case ControlType::String: return true;
+    default: return false;
+  }
+}
+
+String PromptOf(const ControlRecord& control) {
+  return post::StripColorEscapes(
+      String{Trim(engine::GetHiiString(control.hii_handle, control.prompt))});
+}
+
+std::optional<String> ChangeLine(const String& name, const ControlRecord& control) {
   const QuestionValues values = ReadValues(control);
   const String old_text = ValueText(control, values.old_value);
   const String new_text = ValueText(control, values.new_value);
   if (old_text == new_text) return std::nullopt;
-  const String prompt{Trim(engine::GetHiiString(control.hii_handle, control.prompt))};
-  String line = Format(u"%s [%s]->[%s]", post::StripColorEscapes(prompt),
-                       post::StripColorEscapes(old_text), post::StripColorEscapes(new_text));
+  String line = Format(u"%s [%s]->[%s]", name, post::StripColorEscapes(old_text),
+                       post::StripColorEscapes(new_text));
   line.resize(std::min(line.size(), kMaxLineLength));
   return line;
 }
@@ -199,10 +214,17 @@ std::vector<String> FillLastModifiedList() {
   return OrNoChanges(std::move(lines));
 }
 
+// The list has the focus, and its lines are only read: Enter there answers as the first button
+// does.
 void BuildListWindow(StringId title, StringId message, std::function<std::vector<String>()> lines,
                      bool saves) {
+  const Action answer = saves ? Action{OnSaveResetOk} : Action{CloseWindow};
+  const auto on_enter = [answer](const ActionEvent& event) {
+    if (event.code == toolkit::EventOfKey(KeyAction::Enter)) answer();
+  };
+  const Handlers handlers{.on_escape = CloseWindow, .on_key = on_enter};
   // clang-format off
-  Log().window.Build(Popup(style::kFullScreen, {.on_escape = CloseWindow}, {
+  Log().window.Build(Popup(style::kFullScreen, handlers, {
       Image(style::kVeil),
       Image(change_log::kBand),
       Image(change_log::kBandRule),
@@ -220,13 +242,7 @@ void BuildListWindow(StringId title, StringId message, std::function<std::vector
 }  // namespace
 
 bool IsSettingQuestion(const ControlRecord& control) {
-  switch (control.type) {
-    case ControlType::OneOf:
-    case ControlType::Checkbox:
-    case ControlType::Numeric:
-    case ControlType::String: break;
-    default: return false;
-  }
+  if (!IsSettingKind(control)) return false;
   const engine::ConditionState state = engine::EvaluateControlCondition(control);
   if (state != engine::ConditionState::Shown && state != engine::ConditionState::Grayed) {
     return false;
@@ -244,13 +260,38 @@ void OpenLastModified() {
 
 void CloseWindow() { ShowReturnWindow(); }
 
+SettingNames::SettingNames(const PageFilter& listed) {
+  std::vector<std::pair<String, engine::PageIndex>> prompts;
+  for (const engine::PageRecord& page : engine::Forms().pages) {
+    if (!listed(page)) continue;
+    for (const ControlRecord& control : page.controls) {
+      // Also those hidden now: which fan a line belongs to does not depend on the other fans.
+      if (IsSettingKind(control)) prompts.emplace_back(PromptOf(control), page.id);
+    }
+  }
+  std::ranges::sort(prompts);
+  for (size_t i = 1; i < prompts.size(); ++i) {
+    const bool shared =
+        prompts[i].first == prompts[i - 1].first && prompts[i].second != prompts[i - 1].second;
+    if (shared && (shared_.empty() || shared_.back() != prompts[i].first))
+      shared_.push_back(prompts[i].first);
+  }
+}
+
+String SettingNames::Of(const engine::PageRecord& page, const ControlRecord& control) const {
+  String prompt = PromptOf(control);
+  if (!std::ranges::binary_search(shared_, prompt)) return prompt;
+  return Format(u"%s: %s", post::StripColorEscapes(String{Trim(PageTitle(page))}), prompt);
+}
+
 std::vector<String> BuildChangeList() {
+  const SettingNames names{IsLoggedPage};
   std::vector<String> lines;
   for (const engine::PageRecord& page : engine::Forms().pages) {
     if (!IsLoggedPage(page)) continue;
     for (const ControlRecord& control : page.controls) {
       if (!IsSettingQuestion(control)) continue;
-      std::optional<String> line = ChangeLine(control);
+      std::optional<String> line = ChangeLine(names.Of(page, control), control);
       if (line && !Contains(lines, *line)) lines.push_back(std::move(*line));
     }
   }

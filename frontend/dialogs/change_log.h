@@ -1,6 +1,8 @@
 // The list of changed settings: before they are saved, and as they were last saved.
 #pragma once
 
+#include <functional>
+
 #include "engine/forms/records.h"
 #include "platform/base.h"
 
@@ -23,6 +25,19 @@ String QuestionValueText(const engine::ControlRecord& question, Bytes value);
 // A one-of, check box, numeric or string, shown or grey, that is no special item: a setting that
 // the change list and the profile's text name.
 bool IsSettingQuestion(const engine::ControlRecord& control);
+
+// How the lists name the settings of some pages: by their prompts, and where pages share a prompt,
+// as the pages of the three fans do, by the page's title and the prompt.
+class SettingNames {
+ public:
+  using PageFilter = std::function<bool(const engine::PageRecord&)>;
+  explicit SettingNames(const PageFilter& listed);
+
+  String Of(const engine::PageRecord& page, const engine::ControlRecord& control) const;
+
+ private:
+  std::vector<String> shared_;  // Sorted.
+};
 // The clock as the lists' first line: "[year/month/day hour:minute:second]".
 String ClockLine();
 

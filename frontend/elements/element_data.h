@@ -50,6 +50,8 @@ class ElementData {
   virtual bool OnKey(const ActionEvent&) { return false; }
   // Of a window's root: the window was shown with no element to focus.
   virtual void PlaceFocus() {}
+  // Of a window's root: whether it keeps in mind itself where its focus belongs.
+  virtual bool PlacesFocus() const { return false; }
 
  private:
   friend class ElementNode;

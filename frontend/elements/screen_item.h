@@ -53,6 +53,7 @@ class ScreenItem final : public ElementData {
   bool OnEscape() override;
   bool OnKey(const ActionEvent& event) override;
   void PlaceFocus() override;
+  bool PlacesFocus() const override { return static_cast<bool>(handlers_.place_focus); }
 
  private:
   Handlers handlers_;

@@ -67,13 +67,20 @@ void Restack(Window& window) {
   ShowTopVeilOnly();
 }
 
+// Where the keyboard goes back to once a dialog over the window closes. A window that places its
+// own focus keeps that in mind itself (the advanced frame: the row of its page); the button that
+// opened the dialog, which a click has just focused, is not it.
+void RememberReturnFocus() {
+  const Window* shown = Windows().shown;
+  if (!shown || shown != Windows().return_window || shown->root()->data().PlacesFocus()) return;
+  if (ElementNode* focused = FocusedNode()) Windows().return_focus = focused;
+}
+
 // An edit box confirms its text when it loses the focus, which may bring up a message box. So this
 // comes before anything of the next window is touched.
 void TakeKeyboardAway() {
   toolkit::CApplication& application = toolkit::GetApplication();
-  if (Windows().shown == Windows().return_window) {
-    if (ElementNode* focused = FocusedNode()) Windows().return_focus = focused;
-  }
+  RememberReturnFocus();
   application.ResetPointerHandlers();
   application.BroadcastClearFocus();
   application.BroadcastClearFocus();  // Of that message box's return to the old window.

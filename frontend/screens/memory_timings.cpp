@@ -65,8 +65,8 @@ struct VoltageRow {
   Guid protocol;
 };
 constexpr VoltageRow kVoltageRows[] = {
-    {1810, Guid{"2AE82C66-56F0-47CC-AC88-6413DF3D2B13"}},
-    {1836, Guid{"6AFC9097-9A43-4BDC-80BF-487167967DB8"}},
+    {1810, kCoreVoltageProtocolGuid},
+    {1836, kSocVoltageProtocolGuid},
     {1909, kMemoryVoltageProtocolGuid},
     {1912, Guid{"D9E31335-3EAE-43A0-927D-353E730E9C02"}},
     {1915, Guid{"7A820971-026C-4413-8509-D128274A2B7B"}},

@@ -251,15 +251,14 @@ bool IsListedPage(const engine::PageRecord& record) {
   return !Contains(kUnlistedForms, record.form_id);
 }
 
-String SettingLine(const ControlRecord& control) {
+String SettingLine(const String& name, const ControlRecord& control) {
   ByteVector value(engine::GetQuestionStorageWidth(control.opcode));
   if (Failed(engine::ReadVariableValue(control.variable, engine::GetQuestionVarOffset(control),
                                        value))) {
     std::ranges::fill(value, 0);
   }
-  const String prompt = engine::GetHiiString(control.hii_handle, control.prompt);
   String line =
-      Format(u"%s [%s]", prompt, post::StripColorEscapes(QuestionValueText(control, value)));
+      Format(u"%s [%s]", name, post::StripColorEscapes(QuestionValueText(control, value)));
   line.resize(std::min(line.size(), kMaxLineLength));
   return line;
 }
@@ -267,11 +266,13 @@ String SettingLine(const ControlRecord& control) {
 }  // namespace
 
 std::vector<String> CollectCurrentSettings() {
+  const SettingNames names{IsListedPage};
   std::vector<String> lines;
   for (const engine::PageRecord& record : engine::Forms().pages) {
     if (!IsListedPage(record)) continue;
     for (const ControlRecord& control : record.controls) {
-      if (IsSettingQuestion(control)) lines.push_back(SettingLine(control));
+      if (IsSettingQuestion(control))
+        lines.push_back(SettingLine(names.Of(record, control), control));
     }
   }
   return lines;

@@ -47,19 +47,62 @@ constexpr uint64_t kTenthGigabyte = 100'000'000;
 constexpr uint32_t kSignatureMask = 0x0FFF0F00;
 constexpr uint32_t kPackageShift = 28;
 constexpr uint32_t kDesktopPackage = 2;
+constexpr uint32_t kNoPackage = 0;
+
+// SATA ports, from 1, by channel.
+using PortMap = std::array<uint8_t, 8>;
+constexpr PortMap kChipsetPorts = {1, 2, 5, 6, 3, 4, 7, 8};
+constexpr PortMap kProcessorPorts = {5, 6, 5, 6, 1, 1, 1, 1};
+constexpr PortMap kOwnPorts = {1, 2, 3, 4, 5, 6, 7, 8};
 
 struct ProcessorFacts {
   uint32_t signature;
+  uint32_t package;
   KnownProcessor kind;
-  std::optional<PciFunction> sata;  // the processor's own SATA controller, or its bridge
-  PciFunction chipset_port;
-  uint32_t m2_port;
+  PciFunction sata;         // the processor's own SATA controller, or its bridge
+  bool sata_behind_bridge;  // the controller is function 0 or 2 of device 0 behind `sata`
+  std::optional<PciFunction> chipset_port;
+  std::optional<uint32_t> m2_port;
   uint64_t strap_address;
+  PortMap ports;  // of the processor's controller
 };
 constexpr ProcessorFacts kProcessors[] = {
-    {0x00660F00, KnownProcessor::Family15h, PciFunction{0, 17, 0}, {0, 2, 4}, 1, 0xFED81676},
-    {0x00800F00, KnownProcessor::Family17hFirst, PciFunction{0, 8, 1}, {0, 1, 3}, 3, 0xFED8161A},
-    {0x00810F00, KnownProcessor::Family17hSecond, PciFunction{0, 8, 2}, {0, 1, 2}, 1, 0xFED8161A},
+    {0x00660F00,
+     kDesktopPackage,
+     KnownProcessor::Family15h,
+     {0, 17, 0},
+     false,
+     PciFunction{0, 2, 4},
+     1,
+     0xFED81676,
+     kProcessorPorts},
+    {0x00800F00,
+     kDesktopPackage,
+     KnownProcessor::Family17hFirst,
+     {0, 8, 1},
+     true,
+     PciFunction{0, 1, 3},
+     3,
+     0xFED8161A,
+     kProcessorPorts},
+    {0x00810F00,
+     kDesktopPackage,
+     KnownProcessor::Family17hSecond,
+     {0, 8, 2},
+     true,
+     PciFunction{0, 1, 2},
+     1,
+     0xFED8161A,
+     kProcessorPorts},
+    {0x00800F00,
+     kNoPackage,
+     KnownProcessor::ReferenceBoard,
+     {0, 31, 2},
+     false,
+     std::nullopt,
+     std::nullopt,
+     0,
+     kOwnPorts},
 };
 constexpr uint64_t kSecondStrapAddress = 0xFED816D2;
 constexpr uint8_t kStrapBits = 0x81;
@@ -71,10 +114,6 @@ constexpr uint8_t kIdeSubclass = 0x01;
 constexpr uint16_t kSataClass = 0x0106;
 constexpr uint16_t kNvmeClass = 0x0108;
 constexpr uint8_t kIdeSecondControllerFunction = 5;
-
-// SATA ports, from 1, by channel.
-constexpr std::array<uint8_t, 8> kChipsetPorts = {1, 2, 5, 6, 3, 4, 7, 8};
-constexpr std::array<uint8_t, 8> kProcessorPorts = {5, 6, 5, 6, 1, 1, 1, 1};
 
 struct Inventory {
   std::vector<String> rows;
@@ -164,16 +203,16 @@ std::optional<uint8_t> ChipsetControllerMode() {
 }
 
 uint8_t ProcessorControllerMode(const ProcessorFacts& cpu) {
-  if (cpu.kind == KnownProcessor::Family15h) return ReadPciConfig8(*cpu.sata, kPciSubclassOffset);
+  if (!cpu.sata_behind_bridge) return ReadPciConfig8(cpu.sata, kPciSubclassOffset);
   const uint8_t function = cpu.kind == KnownProcessor::Family17hFirst ? 2 : 0;
-  return ReadPciConfig8(BehindBridge(*cpu.sata, function), kPciSubclassOffset);
+  return ReadPciConfig8(BehindBridge(cpu.sata, function), kPciSubclassOffset);
 }
 
 const ProcessorFacts* IdentifyProcessor() {
   const hardware::CpuidResult id = hardware::Cpuid(hardware::kCpuidExtendedSignature);
-  if (id.ebx >> kPackageShift != kDesktopPackage) return nullptr;
-  const auto found =
-      std::ranges::find(kProcessors, id.eax & kSignatureMask, &ProcessorFacts::signature);
+  const auto found = std::ranges::find_if(kProcessors, [&id](const ProcessorFacts& cpu) {
+    return cpu.signature == (id.eax & kSignatureMask) && cpu.package == id.ebx >> kPackageShift;
+  });
   return found == std::end(kProcessors) ? nullptr : &*found;
 }
 
@@ -188,15 +227,16 @@ Outcome AddDisk(const ProcessorFacts& cpu, efi::Handle handle) {
 
   DiskWiring wiring{.processor = cpu.kind, .pci_function = node->function};
   uint8_t mode = 0;
-  if (*node == cpu.chipset_port) {
+  if (node == cpu.chipset_port) {
     if (IsAddOnStorageController(*path)) return Outcome::Next;
     const std::optional<uint8_t> chipset_mode = ChipsetControllerMode();
     if (!chipset_mode) return Outcome::Stop;
     mode = *chipset_mode;
-  } else if (*node == *cpu.sata) {
+  } else if (*node == cpu.sata) {
     wiring.path = DiskWiring::Path::Processor;
     mode = ProcessorControllerMode(cpu);
     wiring.m2_strapped =
+        cpu.m2_port &&
         ((hardware::ReadMmio8(cpu.strap_address) | hardware::ReadMmio8(kSecondStrapAddress)) &
          kStrapBits) == 0;
   } else {
@@ -227,11 +267,12 @@ std::optional<size_t> StorageRowOf(const DiskWiring& wiring) {
     if (wiring.channel >= kChipsetPorts.size()) return std::nullopt;
     port = kChipsetPorts[wiring.channel] - 1;
   } else {
-    const ProcessorFacts& cpu = kProcessors[std::to_underlying(wiring.processor)];
+    const ProcessorFacts& cpu =
+        *std::ranges::find(kProcessors, wiring.processor, &ProcessorFacts::kind);
     port = wiring.channel;
     if (wiring.m2_strapped && port == cpu.m2_port) return kM2Row;
-    if (port >= kProcessorPorts.size()) return std::nullopt;
-    port = kProcessorPorts[port] - 1;
+    if (port >= cpu.ports.size()) return std::nullopt;
+    port = cpu.ports[port] - 1;
   }
   if (port >= kStorageRowCount) return std::nullopt;
   return port;

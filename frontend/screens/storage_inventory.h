@@ -9,7 +9,9 @@ namespace frontend {
 
 inline constexpr size_t kM2Row = 6;
 
-enum class KnownProcessor : uint8_t { Family15h, Family17hFirst, Family17hSecond };
+// The reference board runs an emulated family-17h processor, which names no package, and has its
+// SATA controller on the root bus.
+enum class KnownProcessor : uint8_t { Family15h, Family17hFirst, Family17hSecond, ReferenceBoard };
 
 // How a disk is wired, as its path and its controller tell.
 struct DiskWiring {

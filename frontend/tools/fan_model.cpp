@@ -137,11 +137,28 @@ FanInputs ReadFanInputs() {
   return in;
 }
 
+bool DetectedPwm(const FanInputs& in, size_t fan) {
+  return !in.hwm_features.empty() && in.hwm_features[kHwmFeatureBytes[fan]] == kPwmHeader;
+}
+
+bool IsAutomatic(FanControl control) {
+  return control == FanControl::FullSpeed || control == FanControl::Automatic;
+}
+
 bool UsesPwm(const FanInputs& in, Bytes block, size_t fan) {
   const auto control = static_cast<FanControl>(block[kControl]);
-  if (control == FanControl::Pwm) return true;
-  if (control != FanControl::FullSpeed && control != FanControl::Automatic) return false;
-  return !in.hwm_features.empty() && in.hwm_features[kHwmFeatureBytes[fan]] == kPwmHeader;
+  return IsAutomatic(control) ? DetectedPwm(in, fan) : control == FanControl::Pwm;
+}
+
+// The control byte for a fan that is to run by this type. One that gives the type already stays
+// as it is: applying a profile changes no setting that the user did not change, such as a fan on
+// automatic control that the detection drives by the same type. A fan at full speed goes over to
+// automatic control where that gives the type.
+FanControl ControlFor(const FanInputs& in, Bytes block, size_t fan, bool pwm) {
+  const auto control = static_cast<FanControl>(block[kControl]);
+  if (IsAutomatic(control) && DetectedPwm(in, fan) == pwm) return FanControl::Automatic;
+  if (!IsAutomatic(control) && (control == FanControl::Pwm) == pwm) return control;
+  return pwm ? FanControl::Pwm : FanControl::Dc;
 }
 
 void BuildFan(const FanInputs& in, Bytes block, Bytes config, size_t fan) {
@@ -293,9 +310,8 @@ void ApplyFanSettings(uint32_t fan_id, FanMode mode, const FanProfile& points, u
   if (fan == 0 && type == std::to_underlying(FanCurveKind::CpuFan)) type = 0;
   if (fan == 0) FanTypeRecord(0, FanCurveKind::Dc).curve_kind = FanCurveKind::Dc;
   const bool pwm = type != 0;
-  if (mode != FanMode::FullSpeed) {
-    v[kControl] = std::to_underlying(pwm ? FanControl::Pwm : FanControl::Dc);
-  }
+  if (mode != FanMode::FullSpeed)
+    v[kControl] = std::to_underlying(ControlFor(ReadFanInputs(), v, fan, pwm));
   working.mode = mode;
   FanRecord& typed = FanTypeRecord(fan, pwm ? FanCurveKind::Pwm : FanCurveKind::Dc);
 

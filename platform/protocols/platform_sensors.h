@@ -46,6 +46,8 @@ struct VoltageReadingProtocol {
   Status (*ReadMillivolts)(uint64_t* millivolts);
 };
 inline constexpr Guid kMemoryVoltageProtocolGuid{"6895BF48-92A7-4AAE-BDC8-7E8B1231C4FF"};
+inline constexpr Guid kCoreVoltageProtocolGuid{"2AE82C66-56F0-47CC-AC88-6413DF3D2B13"};
+inline constexpr Guid kSocVoltageProtocolGuid{"6AFC9097-9A43-4BDC-80BF-487167967DB8"};
 
 struct ProcessorNameProtocol {
   static constexpr Guid kGuid{"F109F361-370C-4D9C-B1AB-7CA2D4C8B3FF"};

@@ -2,6 +2,8 @@
 
 #include "board/sensors/sensors.h"
 
+#include <string>
+
 #include "board/sensors/fan_controller.h"
 #include "platform/protocol.h"
 #include "platform/protocols/platform_sensors.h"
@@ -50,6 +52,28 @@ TEST_F(BoardSensors, AFanFollowsTheCurveItIsProgrammedWith) {
   EXPECT_EQ(board::FanRegisterWrites().back(), (board::FanRegisterWrite{0, 0x68, 35}));
   // The other fans keep their curves.
   EXPECT_EQ(board::FanDuty(0, 2), board::FanDuty(0, 30));
+}
+
+}  // namespace
+
+namespace {
+
+// The tiles beside the tuning page's voltages read what the monitor reads.
+TEST_F(BoardSensors, TheTuningVoltageTilesShowTheBoardsVoltages) {
+  BootToSetup();
+  ClickText(u"Tuning");
+  const auto millivolts = [this](StringView prompt) {
+    const String text = ValueOf(prompt);
+    EXPECT_TRUE(text.ends_with(u"V")) << fake::ToUtf8(prompt) << ": " << fake::ToUtf8(text);
+    const size_t point = text.find(u'.');
+    if (point == String::npos) return 0;
+    return std::stoi(fake::ToUtf8(text.substr(0, point))) * 1000 +
+           std::stoi(fake::ToUtf8(text.substr(point + 1, 3)));
+  };
+  EXPECT_NEAR(millivolts(u"CPU Core Voltage"), 1225, 20);
+  EXPECT_NEAR(millivolts(u"SoC Voltage"), 1100, 20);
+  EXPECT_EQ(millivolts(u"DRAM Voltage"), 1350);
+  Screenshot("board_tuning_voltages");
 }
 
 }  // namespace

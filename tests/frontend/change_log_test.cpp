@@ -76,6 +76,36 @@ TEST_F(ChangeLog, AChangeTakenBackIsNeitherListedNorLogged) {
   EXPECT_TRUE(StoredLogLines().empty());
 }
 
+// The list has the focus when it opens; Enter there answers the question as Ok does, while a click
+// on a line only marks it.
+TEST_F(ChangeLog, EnterInTheListSavesAndAClickOnALineDoesNot) {
+  BootToSetup();
+  ClickText(u"Advanced");
+  ClickText(u"CPU Configuration");
+  FocusRow(u"Virtualization");
+  Press(u'-');
+  Press(Key::F10);
+  const String line = u"Virtualization [Enabled]->[Disabled]";
+  ClickText(line);
+  EXPECT_FALSE(WasReset());
+  EXPECT_TRUE(Shows(line));
+  Press(Key::Down);
+  Press(kEnter);
+  ASSERT_TRUE(WasReset());
+  EXPECT_EQ(StoredLogLines().back(), line);
+}
+
+// Here, with nothing to save, Enter closes the list as its one button does.
+TEST_F(ChangeLog, EnterClosesTheLastModifiedList) {
+  BootToSetup();
+  ClickText(u"Last Modified");
+  ASSERT_TRUE(Shows(u"You have not made any changes to the BIOS settings."));
+  Press(kEnter);
+  EXPECT_FALSE(Shows(u"You have not made any changes to the BIOS settings."));
+  EXPECT_TRUE(Shows(u"System Language"));
+  EXPECT_FALSE(WasReset());
+}
+
 TEST_F(ChangeLog, LastModifiedShowsTheStoredLog) {
   const String log = String{u"[2026/01/02 03:04:05]"} + u'\0' + u"POST Delay [3]->[5]" + u'\0';
   ASSERT_EQ(SetVariable(u"BiosEventLog", kFrontEndVariableGuid, kVariableStored, ElementBytes(log)),

@@ -10,6 +10,7 @@
 #include "platform/protocol.h"
 #include "platform/protocols/guids.h"
 #include "platform/protocols/platform_sensors.h"
+#include "platform/variable.h"
 #include "tests/machine/machine.h"
 
 namespace {
@@ -199,9 +200,9 @@ TEST_F(FanModel, ApplyingStoresTheChoiceAndProgramsTheFan) {
   frontend::BuildFanModel();
   board::ClearFanRegisterWrites();
 
-  // The processor fan has no type to choose: it runs by DC.
+  // The processor fan has no type to choose: it runs by DC, as its automatic control has it.
   frontend::ApplyFanSettings(14, FanMode::Silent, FanProfile{}, 2, 0);
-  EXPECT_EQ(Ventra()[0], 3);
+  EXPECT_EQ(Ventra()[0], 1);
   EXPECT_EQ(Ventra()[1], 1);
   ASSERT_FALSE(board::FanRegisterWrites().empty());
   EXPECT_EQ(board::FanRegisterWrites().front(), (FanRegisterWrite{2, 0x11, 0}));
@@ -222,6 +223,39 @@ TEST_F(FanModel, ApplyingStoresTheChoiceAndProgramsTheFan) {
   frontend::ApplyFanSettings(15, FanMode::FullSpeed, FanProfile{}, 1, 0);
   EXPECT_EQ(Ventra()[18], 0);
   EXPECT_EQ(board::FanDuty(1, 20), 255);
+}
+
+// A profile changes the fan's control only where it does not give the type applied.
+TEST_F(FanModel, ApplyingKeepsAControlThatGivesTheType) {
+  enum Control : uint8_t { kFullSpeed, kAutomatic, kPwm, kDc };
+  struct Case {
+    const char* name;
+    uint8_t control;
+    bool detected_pwm;
+    uint32_t type;
+    uint8_t stored;
+  } cases[] = {
+      {"automatic, by DC", kAutomatic, false, 0, kAutomatic},
+      {"automatic, by PWM", kAutomatic, true, 1, kAutomatic},
+      {"automatic, switched to PWM", kAutomatic, false, 1, kPwm},
+      {"automatic, switched to DC", kAutomatic, true, 0, kDc},
+      {"full speed, to a profile", kFullSpeed, false, 0, kAutomatic},
+      {"full speed, to a profile by PWM", kFullSpeed, false, 1, kPwm},
+      {"DC kept", kDc, true, 0, kDc},
+      {"PWM kept", kPwm, false, 1, kPwm},
+      {"PWM switched to DC", kPwm, true, 0, kDc},
+  };
+  BootToSetup();
+  frontend::BuildFanModel();
+  for (const Case& test : cases) {
+    const uint8_t features[7] = {0, 0, test.detected_pwm, 0, 0, 0, 0};
+    ASSERT_EQ(SetVariable(u"SetupHWMFeatures", kSetupVariableGuid, kVariableStored, features),
+              Status::Success);
+    Ventra()[18] = test.control;
+    frontend::ApplyFanSettings(15, FanMode::Silent, FanProfile{}, test.type, 0);
+    EXPECT_EQ(Ventra()[18], test.stored) << test.name;
+    EXPECT_EQ(Ventra()[19], 1) << test.name;
+  }
 }
 
 }  // namespace

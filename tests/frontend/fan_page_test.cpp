@@ -123,7 +123,7 @@ TEST_F(FanPage, APresetIsProgrammedAtOnce) {
                                       {0, 0x15, 0x80},
                                       {0, 0x0A, 0x80},
                                       {0, 0x0A, 0}}));
-  EXPECT_EQ(Ventra()[0], 3);
+  EXPECT_EQ(Ventra()[0], 1);  // still automatic control, which drives this fan by DC
   EXPECT_EQ(Ventra()[1], 1);
 
   board::ClearFanRegisterWrites();
@@ -164,7 +164,7 @@ TEST_F(FanPage, AManualCurveIsDraggedUndoneAndApplied) {
                                       {2, 0x29, 0}} +
                                Latch(1) + Writes{{0, 0x68, 0x80}}));
   const Bytes chassis = Ventra().subspan(18, 18);
-  EXPECT_EQ(chassis[0], 3);
+  EXPECT_EQ(chassis[0], 1);
   EXPECT_EQ(chassis[1], 3);
   EXPECT_EQ(chassis[7], 50);
   EXPECT_EQ(chassis[9], 86);
@@ -346,6 +346,26 @@ TEST_F(FanPage, OptimizeAllAsksThePlatformOnceAtATime) {
   EXPECT_EQ(LocateHandles(kFanTuningRequestGuid).size(), 1u);
   EXPECT_EQ(LocateHandles(kFanModelProtocolGuid).size(), models + 2);
   EXPECT_TRUE(Shows(u"Optimize All"));
+}
+
+}  // namespace
+
+namespace {
+
+// Only what the user changed is listed before the save, each line under its fan's name.
+TEST_F(FanPage, ApplyingACurveChangesOnlyWhatTheUserChanged) {
+  Open();
+  ClickText(u"CHA1 FAN");
+  ClickText(u"Manual");
+  Drag(PointAt(248, 74), PointAt(248, 34));
+  ClickText(u"Apply");
+  Press(Key::Escape);
+  Press(Key::F10);
+  EXPECT_TRUE(Shows(u"Chassis Fan 1: Fan Profile [Standard]->[Manual]"));
+  EXPECT_TRUE(Shows(u"Chassis Fan 1: Middle Duty Cycle (%) [70]->[86]"));
+  // Its control stays automatic, which drives it by DC as the page showed.
+  EXPECT_FALSE(Shows(u"Fan Control"));
+  Screenshot("fan_page_changes");
 }
 
 }  // namespace

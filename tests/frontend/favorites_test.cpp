@@ -13,6 +13,7 @@
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
 #include "tests/machine/machine.h"
+#include "toolkit/core/input/focus_manager.h"
 
 namespace {
 
@@ -247,6 +248,37 @@ TEST_F(Favorites, LinksBackAlongThePathStayLeaves) {
   for (const ScreenText& shown : ReadScreenTexts()) links += shown.text == u"Security";
   EXPECT_EQ(links, 3u);
   Screenshot("tree_map_expanded");
+}
+
+}  // namespace
+
+namespace {
+
+// The wheel scrolls the list under the pointer; over the list that has the focus it moves the
+// focus.
+TEST_F(Favorites, TheWheelScrollsTheListUnderThePointer) {
+  BootToSetup();
+  Press(Key::F3);
+  const auto focused = [] {
+    return toolkit::GetFocusManager().Query(toolkit::FocusQuery::Focused);
+  };
+  const String first = u"Overclock Profile";
+  const int top = FavoriteRow(first).y;
+  const toolkit::CView* before = focused();
+  ASSERT_NE(before, nullptr);
+
+  MoveTo({815, 300});
+  Wheel(3);
+  EXPECT_EQ(focused(), before);
+  const std::optional<gfx::IntPoint> scrolled = FindFavoriteRow(first);
+  EXPECT_TRUE(!scrolled || scrolled->y < top) << "still at " << top;
+  Screenshot("tree_map_wheel");
+  Wheel(-3);
+  EXPECT_EQ(FavoriteRow(first).y, top);
+
+  MoveTo({380, 300});
+  Wheel(1);
+  EXPECT_NE(focused(), before);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Lumo mode on the whole machine: switching to it, its panels and its boot priority list.
 
 #include <algorithm>
+#include <cstring>
 
 #include "board/boot/load_options.h"
 #include "board/sensors/memory_profiles.h"
@@ -548,6 +549,50 @@ TEST_F(LumoMode, WithoutTheSensorServiceReadingsSayNA) {
   EXPECT_TRUE(Shows(u"Speed: 3600 MHz"));
   EXPECT_EQ(std::ranges::count(empty, empty.front()), std::ssize(empty));
   EXPECT_EQ(PixelsOf(firmware.display, kHistoryGraph), empty);
+}
+
+}  // namespace
+
+namespace {
+
+// The disk's own answer to IDENTIFY, on the AHCI port it hangs on.
+struct SataDiskInfo : efi::DiskInfoProtocol {
+  static constexpr char kModel[] = "Sample SSD";
+  explicit SataDiskInfo(uint32_t port) : efi::DiskInfoProtocol{kAhciInterface}, port(port) {
+    Identify = [](efi::DiskInfoProtocol*, void* data, uint32_t* size) {
+      std::array<uint16_t, 256> words{};
+      for (size_t i = 0; i < 20; ++i) {
+        const auto at = [](size_t c) { return c < std::size(kModel) - 1 ? kModel[c] : ' '; };
+        words[27 + i] = static_cast<uint16_t>(at(2 * i) << 8 | at(2 * i + 1));
+      }
+      words[60] = 0x2000;  // 2 GB in 512-byte sectors
+      words[61] = 0x003D;
+      if (*size < sizeof words) return Status::BufferTooSmall;
+      std::memcpy(data, words.data(), sizeof words);
+      *size = sizeof words;
+      return Status::Success;
+    };
+    WhichIde = [](efi::DiskInfoProtocol* self, uint32_t* channel, uint32_t* device) {
+      *channel = static_cast<SataDiskInfo*>(self)->port;
+      *device = 0xFFFF;
+      return Status::Success;
+    };
+  }
+  uint32_t port;
+};
+
+// The reference board's processor names no package; its disk is on the root bus's controller.
+TEST_F(LumoMode, SataInformationNamesTheBoardsDisk) {
+  firmware.hardware.cpuid[hardware::kCpuidExtendedSignature] = {0x00800F12, 0};
+  SataDiskInfo info{0};
+  efi::Handle handle = disk->Handle();
+  ASSERT_EQ(InstallProtocol(handle, efi::DiskInfoProtocol::kGuid, &info), Status::Success);
+  OpenLumo();
+  EXPECT_TRUE(Shows(u"SATA6G_1: Sample SSD (2.0GB)"));
+  EXPECT_TRUE(Shows(u"SATA6G_2: N/A"));
+  Screenshot("lumo_sata_information");
+  Press(Key::F7);
+  UninstallProtocol(handle, efi::DiskInfoProtocol::kGuid, &info);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ struct Rail {
 
 TEST_F(MemoryTimings, VoltagesHaveThreeDecimals) {
   static VoltageReadingProtocol rail{Rail::Read};
-  const Guid guid{"2AE82C66-56F0-47CC-AC88-6413DF3D2B13"};
+  const Guid& guid = kCoreVoltageProtocolGuid;
   EXPECT_EQ(frontend::FormatMemoryDetailText(Prompt(1810), frontend::kVoltageTileLevel), u"0.000V");
   efi::Handle handle = nullptr;
   ASSERT_EQ(InstallProtocol(handle, guid, &rail), Status::Success);

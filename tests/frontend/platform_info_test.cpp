@@ -155,6 +155,9 @@ TEST(StorageInventory, PortsFollowTheWiringAndStrayOnesAreSkipped) {
        {.path = Path::Processor, .processor = KnownProcessor::Family17hFirst, .channel = 3},
        5},
       {"processor channel 9", {.path = Path::Processor, .channel = 9}, std::nullopt},
+      {"reference board, port 2",
+       {.path = Path::Processor, .processor = KnownProcessor::ReferenceBoard, .channel = 1},
+       1},
   };
   for (const Case& c : cases) EXPECT_EQ(frontend::StorageRowOf(c.wiring), c.row) << c.name;
 }

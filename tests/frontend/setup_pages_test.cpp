@@ -147,3 +147,56 @@ TEST_F(SetupPages, TheHeaderButtonsHintWhatTheyDoAndTheFaqCardShowsWhilePointedA
 }
 
 }  // namespace
+
+namespace {
+
+// The header's language button: its popup leaves the keyboard where it was on the page.
+TEST_F(SetupPages, AfterTheLanguagePopupTheKeysWorkThePageAgain) {
+  constexpr gfx::IntPoint kLanguageButton{250, 56};
+  BootToSetup();
+  ClickText(u"Advanced");
+  Press(Key::Down);
+  ASSERT_TRUE(FocusIsOn(u"SATA Configuration"));
+
+  Click(kLanguageButton);
+  ClickText(u"Deutsch");
+  EXPECT_TRUE(FocusIsOn(u"SATA-Konfiguration")) << Describe(ReadFocusedRow());
+  Press(Key::Up);
+  Press(Key::Down);
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"SATA-Modus"));
+  Screenshot("setup_pages_after_language_popup");
+
+  // Closed by Esc, the popup gives the keyboard back to the page as well.
+  FocusRow(u"SATA-Modus");
+  Click(kLanguageButton);
+  Press(Key::Escape);
+  EXPECT_TRUE(FocusIsOn(u"SATA-Modus")) << Describe(ReadFocusedRow());
+  Press(Key::Up);
+  EXPECT_TRUE(FocusIsOn(u"SATA-Controller")) << Describe(ReadFocusedRow());
+}
+
+// So do the other windows that the frame's buttons open, once they close.
+TEST_F(SetupPages, TheFramesButtonsGiveTheKeyboardBackToThePage) {
+  BootToSetup();
+  Open(u"Advanced", {u"SATA Configuration"});
+  const gfx::IntPoint clock = Locate(u"09:30");
+  const gfx::IntPoint last_modified = Locate(u"Last Modified");
+  const std::pair<const char*, std::function<void()>> openers[] = {
+      {"hot keys", [&] { ClickText(u"Hot Keys"); }},
+      {"clock", [&] { Click(clock); }},
+      {"last modified", [&] { Click(last_modified); }},
+  };
+  for (const auto& [name, open] : openers) {
+    FocusRow(u"SATA Mode");
+    open();
+    ASSERT_FALSE(AdvancedFrameShown()) << name;
+    Press(Key::Escape);
+    ASSERT_TRUE(AdvancedFrameShown()) << name;
+    EXPECT_TRUE(FocusIsOn(u"SATA Mode")) << name << Describe(ReadFocusedRow());
+    Press(Key::Up);
+    EXPECT_TRUE(FocusIsOn(u"SATA Controller")) << name << Describe(ReadFocusedRow());
+  }
+}
+
+}  // namespace

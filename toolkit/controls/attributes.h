@@ -138,6 +138,8 @@ enum class Attr : uint32_t {
   // Option list, and the drop-down of a combo box.
   FitRows = 390,
   DismissOnReleaseElsewhere = 408,
+  // Its rows are to be read, not chosen: Enter goes on to the owner, and a click only marks a row.
+  RowsForReading = 410,
   ListTextColor = 1010,
   ListBackground,
   ListFocusedTextColor,

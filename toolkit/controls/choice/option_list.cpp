@@ -49,6 +49,7 @@ void COptionList::ApplyAttributes(AttributeList attributes) {
       case Attr::Height: frame_room_added_ = false; break;
       case Attr::FitRows: fit_rows_ = attribute.flag(); break;
       case Attr::DismissOnReleaseElsewhere: dismiss_on_release_elsewhere_ = attribute.flag(); break;
+      case Attr::RowsForReading: rows_for_reading_ = attribute.flag(); break;
       case Attr::BorderColor: ChangeFrameColors(attribute.color(), 0); break;
       case Attr::FillColor: ChangeFrameColors(0, attribute.color()); break;
       default: break;
@@ -213,6 +214,7 @@ bool COptionList::KeyPress(KeyAction action) {
     case KeyAction::Tab: return CControlBase::KeyPress(action);
     case KeyAction::Escape: Dismiss(); return true;
     case KeyAction::Enter:
+      if (rows_for_reading_) return false;
       if (!rows_.empty()) rows_[highlighted_]->Activate();
       return true;
     case KeyAction::Increase:
@@ -279,7 +281,9 @@ void COptionList::PointerUpElsewhere(const PointerEvent& event) {
 }
 
 void COptionList::RowActivated(size_t index) {
-  if (view().IsFocusable()) ReportChoice(index);
+  if (!view().IsFocusable()) return;
+  if (rows_for_reading_) return MoveHighlight(index);
+  ReportChoice(index);
 }
 
 void COptionList::ReportChoice(size_t index) {

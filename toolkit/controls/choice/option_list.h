@@ -72,6 +72,7 @@ class COptionList final : public CControlBase {
   bool fit_rows_ = true;
   bool frame_room_added_ = false;
   bool dismiss_on_release_elsewhere_ = false;
+  bool rows_for_reading_ = false;
 };
 
 }  // namespace toolkit

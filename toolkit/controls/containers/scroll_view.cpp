@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "toolkit/core/loop/application.h"
+#include "toolkit/core/view/frame_buffer.h"
 
 namespace toolkit {
 namespace {
 
 constexpr int kThumbFromRight = 10;
+// What a step of the wheel scrolls, in design pixels: about a row of a list.
+constexpr int kWheelStep = 24;
 constexpr int kThumbWidth = 3;
 
 }  // namespace
@@ -87,6 +90,17 @@ void CScrollView::PointerUp(const PointerEvent& event) {
   // The release of a child's own drag also comes by here.
   if (scroller_.drag().IsDragging()) scroller_.Release();
   CViewDelegate::PointerUp(event);
+}
+
+// Only content that is longer than the view scrolls; at its ends the step is used up all the same,
+// so that it does not move the focus elsewhere.
+bool CScrollView::WheelTurned(bool up) {
+  if (!content_ || scroller_.limits().axes != Axes::Vertical) return false;
+  if (content_->GetHeight() <= view().GetHeight()) return false;
+  scroller_.StopFling();
+  const int step = ScaleY(kWheelStep);
+  content_->SetY(scroller_.limits().y.Apply(content_->GetY() + (up ? step : -step)));
+  return true;
 }
 
 void CScrollView::Notify(NotifyCode code) {

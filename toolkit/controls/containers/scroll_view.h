@@ -27,6 +27,7 @@ class CScrollView final : public CViewDelegate {
   void WidthChanged() override { UpdateScrollRange(); }
   void HeightChanged() override { UpdateScrollRange(); }
   void Notify(NotifyCode code) override;
+  bool WheelTurned(bool up) override;
 
  private:
   bool IsPointerOnThumb() const;

@@ -1,6 +1,7 @@
 #include "toolkit/core/input/pointer_dispatcher.h"
 
 #include "toolkit/core/loop/application.h"
+#include "toolkit/core/view/view_delegate.h"
 
 namespace toolkit {
 namespace {
@@ -85,6 +86,16 @@ void CPointerDispatcher::Forget(const CView& view) {
   if (hovered_ == &view) hovered_ = nullptr;
   if (captured_ == &view) captured_ = nullptr;
   focus_manager_.Forget(view);
+}
+
+bool CPointerDispatcher::Wheel(int x, int y, bool up) {
+  const CView* focused = focus_manager_.Query(FocusQuery::Focused);
+  for (CView* view = HitTest(x, y); view; view = view->GetParent()) {
+    if (focused && focused->IsWithin(*view)) return false;
+    if (CViewDelegate* delegate = view->GetDelegate(); delegate && delegate->WheelTurned(up))
+      return true;
+  }
+  return false;
 }
 
 CView* CPointerDispatcher::HitTest(int x, int y) const {

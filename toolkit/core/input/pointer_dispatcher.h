@@ -31,6 +31,8 @@ class CPointerDispatcher final : public PointerHandler {
   void RightUp(int x, int y) override;
   void Aux(int x, int y) override;
   void ClearHover() override { hovered_ = nullptr; }
+  // Over a view that does not hold the focus, the nearest one under the pointer that scrolls.
+  bool Wheel(int x, int y, bool up) override;
   void CancelPress() override;
 
   // The view gets no more input: it is no longer hovered, captured or in the focus order.

@@ -141,6 +141,10 @@ bool CApplication::PollPointer() {
 
   if (report->state == PointerState::WheelUp || report->state == PointerState::WheelDown) {
     const bool up = report->state == PointerState::WheelUp;
+    bool used = false;
+    pointer_handlers_.ForEach(
+        [&](PointerHandler& handler) { used = used || handler.Wheel(pointer_x_, pointer_y_, up); });
+    if (used) return true;
     current_key_ = {.scan_code = up ? ScanCode::Up : ScanCode::Down};
     DispatchKey();
     return true;

@@ -33,6 +33,9 @@ class PointerHandler {
   virtual void RightUp(int /*x*/, int /*y*/) {}
   virtual void Aux(int /*x*/, int /*y*/) {}
   virtual void ClearHover() {}
+  // A step of the wheel, up or down. True when the handler has used it; otherwise it goes to the
+  // focus as the key Up or Down.
+  virtual bool Wheel(int /*x*/, int /*y*/, bool /*up*/) { return false; }
   // A release of the left button that must not count as a click.
   virtual void CancelPress() { LeftUp(0, 0); }
 

@@ -48,6 +48,8 @@ class CViewDelegate : public RefCounted {
 
   // True when the key was consumed. The key itself is the application's current_key.
   virtual bool KeyPress(KeyAction /*action*/) { return false; }
+  // A step of the wheel over the view while the focus is elsewhere: true when the view scrolls.
+  virtual bool WheelTurned(bool /*up*/) { return false; }
   virtual void FocusGained() {}
   virtual void FocusLost() {}
 
