@@ -32,10 +32,14 @@ void ScrollPostArea() {
   std::fill_n(&screen.characters[BottomRow() * ScreenColumns()], RightBound(), u' ');
 }
 
+// Scrolls until the cursor's row is `last_row` at most. A cursor far below it (the messages kept
+// when the post screen moved them below the logo fill the screen to its end) scrolls as often as
+// it stands below, so that nothing is written over a kept line.
 void ScrollCursorUpTo(int last_row) {
-  if (MessageArea().row <= last_row) return;
-  ScrollPostArea();
-  MessageArea().row = last_row;
+  PostMessageArea& area = MessageArea();
+  const int scrolls = std::min(area.row - last_row, BottomRow() - area.top + 1);
+  for (int scroll = 0; scroll < scrolls; ++scroll) ScrollPostArea();
+  area.row = std::min(area.row, last_row);
 }
 
 // Draws as much of the text's first line as fits at the cursor, and takes it off the text.

@@ -306,6 +306,35 @@ TEST_F(PostManagerTest, MessagesPrintedBeforeThePostScreenMoveBelowItsLogo) {
   EXPECT_EQ(slots.PrintPostMessage(u"fourth"), Status::Unsupported);
 }
 
+TEST_F(PostManagerTest, MessagesThatOverflowTheAreaBelowTheLogoKeepTheLastLinesWhole) {
+  SelectTextMode();
+  const int rows = ScreenRows();
+  auto line = [](const char16_t* word, int number) { return Format(u"%s %d", word, number); };
+  for (int number = 0; number < rows - 1; ++number) {
+    ASSERT_EQ(slots.PrintPostMessage(line(u"early", number).c_str()), Status::Success);
+  }
+  const int top = 10;
+  SetPostAreaTop(top);
+  // The rows from the top to the screen's end hold the last lines, in order.
+  for (int row = top; row < rows; ++row) {
+    EXPECT_EQ(firmware.console.Row(row), line(u"early", row - 1)) << firmware.console.Dump();
+  }
+
+  // Each later message starts on a row of its own, and pushes the oldest lines out at the top.
+  const int later = 3;
+  for (int number = 0; number < later; ++number) {
+    ASSERT_EQ(slots.PrintPostMessage(line(u"later", number).c_str()), Status::Success);
+  }
+  const int last = rows - 2;  // Lines never reach the screen's last row.
+  for (int number = 0; number < later; ++number) {
+    EXPECT_EQ(firmware.console.Row(last - later + 1 + number), line(u"later", number))
+        << firmware.console.Dump();
+  }
+  EXPECT_EQ(firmware.console.Row(last - later), line(u"early", rows - 2));
+  EXPECT_EQ(firmware.console.Row(top), line(u"early", rows - 2 - (last - later - top)));
+  EXPECT_EQ(firmware.console.Row(rows - 1), u"");
+}
+
 TEST_F(PostManagerTest, MessagesKeepTheirRowsWhenTheScreenNarrowsBeforeThePostScreen) {
   ASSERT_EQ(firmware.console.Columns(), 80u);  // The console starts in its small mode.
   for (const char16_t* text : {u"first", u"second", u"third"}) {
