@@ -60,7 +60,7 @@ int BarCells(int room) {
 
 MessageBoxControl::MessageBoxControl(const MessageBoxContent& content,
                                      PopupBackdrop::Restore restore)
-    : backdrop_(restore), type_(content.type), footer_(content.footer) {
+    : type_(content.type), footer_(content.footer), backdrop_(restore, [this] { Paint(); }) {
   if (engine::State().post_state == PostState::Booting) {
     ClearGraphicsScreen();
     ClearScreenAndConsole();

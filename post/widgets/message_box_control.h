@@ -46,13 +46,14 @@ class MessageBoxControl : public PopupWindow {
   void DrawMessageBoxButtons() const;
   void DrawProgressBar() const;
 
-  PopupBackdrop backdrop_;
   MemoControl memo_;
   MessageBoxType type_;
   String footer_;
   std::vector<String> labels_;
   uint8_t selected_ = 0;
   int percent_ = 0;
+  // Last, so that it puts the screen back while the rest of the box still stands.
+  PopupBackdrop backdrop_;
 };
 
 // Feeds the box with input until it answers.

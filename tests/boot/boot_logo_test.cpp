@@ -4,6 +4,7 @@
 #include "engine/state.h"
 #include "platform/efi/acpi.h"
 #include "post/post_manager.h"
+#include "post/text/console.h"
 #include "tests/boot/boot_fixture.h"
 #include "tests/firmware/acpi_tables.h"
 
@@ -59,6 +60,48 @@ TEST_F(BootLogo, TabLeavesTheLogoForTheTextPostScreen) {
   Press(kTab);
   EXPECT_TRUE(firmware.console.Shows(u"BIOS Revision")) << firmware.console.Dump();
   EXPECT_EQ(ReadAt<efi::BootLogoTable>(*acpi.Find("BGRT"))->displayed, 0);
+}
+
+// Boxes over the logo come and go each at its own time, whichever goes first; the logo returns with
+// the last.
+TEST_F(BootLogo, TimedInfoBoxesOverTheLogoStayEachForItsOwnTime) {
+  StoreEngineVariable({}, {}, kQuietBoot);
+  Store(u"Timeout", AsBytes(uint16_t{30}));
+  PowerOn();
+  ASSERT_TRUE(post::IsScreenInGraphicsMode());
+  const std::vector<uint32_t> logo = firmware.display.Pixels();
+  PostManagerProtocol& slots = post::PostManager();
+  // The wide box stands out on both sides of the narrow one.
+  const StringView wide = u"A box much wider than the other";
+  const StringView narrow = u"Narrow";
+
+  const struct {
+    const char* name;
+    uint64_t wide_seconds;
+    uint64_t narrow_seconds;
+  } cases[] = {
+      {"the lower box goes first", 1, 5},
+      {"the upper box goes first", 5, 1},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(slots.TimedInfoBox(u"Note", wide.data(), c.wide_seconds, nullptr), Status::Success);
+    RunFor(Milliseconds(500));
+    ASSERT_EQ(slots.TimedInfoBox(u"Note", narrow.data(), c.narrow_seconds, nullptr),
+              Status::Success);
+    EXPECT_TRUE(firmware.console.Shows(narrow)) << c.name;
+    EXPECT_TRUE(firmware.console.Shows(u"A box much")) << c.name;
+
+    RunFor(Seconds(1));  // The first of them has timed out.
+    const bool wide_stays = c.wide_seconds > c.narrow_seconds;
+    EXPECT_FALSE(post::IsScreenInGraphicsMode()) << c.name;
+    EXPECT_EQ(firmware.console.Shows(u"A box much"), wide_stays)
+        << c.name << firmware.console.Dump();
+    EXPECT_EQ(firmware.console.Shows(narrow), !wide_stays) << c.name << firmware.console.Dump();
+
+    RunFor(Seconds(5));  // And now the other.
+    EXPECT_TRUE(post::IsScreenInGraphicsMode()) << c.name;
+    EXPECT_EQ(firmware.display.Pixels(), logo) << c.name;
+  }
 }
 
 TEST_F(BootLogo, OnlyTheNativeModePublishesATable) {
