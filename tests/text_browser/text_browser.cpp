@@ -140,7 +140,7 @@ String TextBrowser::CurrentTab() const {
 test::ConfigDriver& TextBrowser::AddTestDevice(Bytes stored) {
   constexpr Guid kDeviceForms{"4E1F2A93-7C5B-4D60-9A8E-1B3C5D7F9024"};
   constexpr ifr::VarStoreId kConfig = 1;
-  constexpr size_t kConfigSize = 16;
+  constexpr size_t kConfigSize = 24;
   using Type = ifr::ValueType;
   test::Ifr forms;
   forms.FormSet(kDeviceForms, 2, 0)
@@ -160,6 +160,12 @@ test::ConfigDriver& TextBrowser::AddTestDevice(Bytes stored) {
       .InconsistentIf(11)
       .EqIdVal(0x103, 13)
       .End()
+      .End()
+      .Numeric({.id = 0x104, .store = kConfig, .offset = 9, .prompt = 14}, Type::Uint8,
+               static_cast<uint8_t>(-128), 127, 1)
+      .End()
+      .Numeric({.id = 0x105, .store = kConfig, .offset = 16, .prompt = 15}, Type::Uint64,
+               static_cast<uint64_t>(-1000), 1000, 1)
       .End();
   // Enough rows that the page scrolls.
   constexpr int kFillerRows = 30;
@@ -176,7 +182,8 @@ test::ConfigDriver& TextBrowser::AddTestDevice(Bytes stored) {
   device_ = std::make_unique<test::ConfigDriver>(
       package, std::vector<String>{u"Test Device", u"Boot Sequence", u"First", u"Second", u"Third",
                                    u"Lane Width", u"Narrow", u"Wide", u"Retries",
-                                   u"Thirteen retries are not allowed", u"Filler", u"Last Row"});
+                                   u"Thirteen retries are not allowed", u"Filler", u"Last Row",
+                                   u"Offset", u"Limit"});
   device_->buffer = ToVector(stored);
   device_->buffer.resize(kConfigSize);
   return *device_;

@@ -18,8 +18,9 @@ class TextBrowser : public Machine {
   // browser runs as a task until it is asked to exit.
   void Start();
   // Publishes a device's form set beside the board's, before Start: an ordered list, a 32-bit
-  // one-of, a numeric whose value 13 the form set calls inconsistent, and enough check
-  // boxes to scroll, the last of them "Last Row".
+  // one-of, a numeric whose value 13 the form set calls inconsistent, the signed numbers "Offset"
+  // (one byte, -128 to 127) and "Limit" (eight bytes, -1000 to 1000), and enough check boxes to
+  // scroll, the last of them "Last Row".
   test::ConfigDriver& AddTestDevice(Bytes stored);
   // Shows the first page of the test device, as a caller that opens another driver's forms would.
   void OpenTestDevice();

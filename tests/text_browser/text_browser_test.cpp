@@ -187,6 +187,55 @@ TEST_F(TextBrowser, NumericEntryOutOfRangeKeepsTheOldValue) {
   EXPECT_EQ(Cached(variable::kBootTimeout, 0, 2), (ByteVector{13, 0}));
 }
 
+// The range test takes the number as it was typed, before it is cut to the width that stores it.
+TEST_F(TextBrowser, ASignedNumberRefusesWhatWouldOnlyFitOnceCut) {
+  AddTestDevice({});
+  Start();
+  OpenTestDevice();
+  constexpr size_t kOffsetAt = 9;
+  constexpr size_t kLimitAt = 16;
+  const struct {
+    const char* name;
+    StringView prompt;
+    StringView typed;
+    size_t offset;
+    ByteVector stored;  // Empty when the entry is refused.
+  } cases[] = {
+      {"300 in a byte, 44 once cut", u"Offset", u"300", kOffsetAt, {}},
+      {"128 in a byte, -128 once cut", u"Offset", u"128", kOffsetAt, {}},
+      {"-129 in a byte, 127 once cut", u"Offset", u"-129", kOffsetAt, {}},
+      {"the least of a byte", u"Offset", u"-128", kOffsetAt, {0x80}},
+      {"the most of a byte", u"Offset", u"127", kOffsetAt, {0x7F}},
+      {"one past 64 bits, 1 once cut", u"Limit", u"18446744073709551617", kLimitAt, {}},
+      {"64 bits of ones, -1 once cut", u"Limit", u"18446744073709551615", kLimitAt, {}},
+      {"the least of the range",
+       u"Limit",
+       u"-1000",
+       kLimitAt,
+       {0x18, 0xFC, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const auto& c : cases) {
+    const engine::VariableIndex config = Control(0x104).variable;
+    const size_t width = c.offset == kOffsetAt ? 1 : 8;
+    FocusPrompt(c.prompt);
+    const String before = ValueOf(c.prompt);
+    const ByteVector stored_before = Cached(config, c.offset, width);
+    for (size_t i = 0; i < before.size(); ++i) Key(kBackspace);
+    Keys(c.typed);
+    Key(kEnter);
+    if (c.stored.empty()) {
+      EXPECT_TRUE(ScreenShows(u"Invalid Input Range")) << c.name << Screen();
+      Key(kEnter);
+      EXPECT_EQ(ValueOf(c.prompt), before) << c.name << Screen();
+      EXPECT_EQ(Cached(config, c.offset, width), stored_before) << c.name;
+    } else {
+      EXPECT_FALSE(ScreenShows(u"Invalid Input Range")) << c.name << Screen();
+      EXPECT_EQ(ValueOf(c.prompt), c.typed) << c.name << Screen();
+      EXPECT_EQ(Cached(config, c.offset, width), c.stored) << c.name;
+    }
+  }
+}
+
 TEST_F(TextBrowser, AHexadecimalNumberTakesHexDigitsAndSteps) {
   Start();
   for (int tab = 0; tab < 3; ++tab) Key(ScanCode::Right);

@@ -1,6 +1,7 @@
 #include "post/textui/fields/numeric_control.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/ifr/accessors.h"
 #include "engine/message_templates.h"
@@ -21,22 +22,30 @@ uint64_t Mask(size_t width) {
   return width >= sizeof(uint64_t) ? ~uint64_t{0} : (uint64_t{1} << (width * kBitsPerByte)) - 1;
 }
 
-// Digits from the start of the text, up to the first that is not one.
-uint64_t ParseNumber(StringView text, NumericControl::Base base) {
-  using enum NumericControl::Base;
-  bool negative = false;
-  if (base == Signed && !text.empty() && text.front() == u'-') {
-    negative = true;
-    text.remove_prefix(1);
-  }
-  const unsigned radix = base == Hexadecimal ? 16 : 10;
+// The digits from the start of the text, up to the first that is not one. None when the number
+// has no room in 64 bits: it must reach the range test whole.
+std::optional<uint64_t> ParseDigits(StringView text, unsigned radix) {
   uint64_t value = 0;
   for (const char16_t character : text) {
     const std::optional<uint8_t> digit = HexDigitValue(character);
     if (!digit || *digit >= radix) break;
-    value = value * radix + *digit;
+    if (__builtin_mul_overflow(value, radix, &value) ||
+        __builtin_add_overflow(value, *digit, &value)) {
+      return std::nullopt;
+    }
   }
-  return negative ? ~value + 1 : value;
+  return value;
+}
+
+// A decimal number with an optional sign; none when it has no room in 64 bits.
+std::optional<int64_t> ParseSignedNumber(StringView text) {
+  const bool negative = text.starts_with(u'-');
+  if (negative) text.remove_prefix(1);
+  const std::optional<uint64_t> magnitude = ParseDigits(text, 10);
+  if (!magnitude) return std::nullopt;
+  const auto most = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+  if (*magnitude > (negative ? most + 1 : most)) return std::nullopt;
+  return negative ? static_cast<int64_t>(~*magnitude + 1) : static_cast<int64_t>(*magnitude);
 }
 
 KeyRecord EnterKey() { return {.character = u'\r'}; }
@@ -119,19 +128,26 @@ Status NumericControl::OnKey(ActionRecord& action) {
   }
 }
 
+// A step that would pass the minimum or maximum leaves the value as it is. The sums are checked,
+// so that none wraps round into the range.
 Status NumericControl::Step(bool up) {
-  const uint64_t old_value = Parse(text_);
+  const uint64_t old_value = value_;
   uint64_t value = old_value;
   if (base_ == Base::Signed) {
     const int64_t current = Signed(old_value);
-    const int64_t low = Signed(minimum_);
-    const int64_t high = Signed(maximum_);
-    const auto step = static_cast<int64_t>(step_);
-    if (up && current != high && current <= high - step) value = (current + step) & Mask(width_);
-    if (!up && current != low && current >= low + step) value = (current - step) & Mask(width_);
+    int64_t step = 0;
+    int64_t next = 0;
+    const bool fits = !__builtin_add_overflow(step_, 0, &step) &&
+                      !(up ? __builtin_add_overflow(current, step, &next)
+                           : __builtin_sub_overflow(current, step, &next));
+    if (fits && (up ? next <= Signed(maximum_) : next >= Signed(minimum_))) {
+      value = static_cast<uint64_t>(next) & StorageMask();
+    }
   } else {
-    if (up && old_value != maximum_ && old_value <= maximum_ - step_) value = old_value + step_;
-    if (!up && old_value != minimum_ && old_value >= minimum_ + step_) value = old_value - step_;
+    uint64_t next = 0;
+    const bool fits = !(up ? __builtin_add_overflow(old_value, step_, &next)
+                           : __builtin_sub_overflow(old_value, step_, &next));
+    if (fits && next >= minimum_ && next <= maximum_) value = next;
   }
   text_ = FormatValue(value);
   if (value != old_value && InRange(value)) CommitTyped();
@@ -142,12 +158,11 @@ Status NumericControl::Commit() {
   const bool malformed = base_ == Base::Signed && text_.starts_with(u'-') &&
                          StringView{text_}.substr(1).contains(u'-');
   if (text_.empty() || malformed) text_ = FormatValue(minimum_);
-  const uint64_t value = Parse(text_);
-  if (InRange(value)) {
+  if (const std::optional<uint64_t> value = ParseInRange(text_)) {
     editing_ = false;
-    value_ = value;
+    value_ = *value;
     engine::State().values_changed = true;
-    (void)StoreValue(AsBytes(value).first(width_));
+    (void)StoreValue(AsBytes(*value).first(width_));
     return Status::Success;
   }
   ShowMessageBoxTemplate(engine::GetMessageTemplate(engine::Message::InvalidInputRange),
@@ -169,11 +184,12 @@ void NumericControl::LoadValue() {
   if (!InRange(value) && width_ != 0) {
     value = 0;
     (void)engine::ReadVariableValue(record_.variable, offset, out, engine::ValueSource::Defaults);
+    // Not std::clamp: a form set may give a minimum above its maximum.
     if (base_ == Base::Signed) {
-      value = static_cast<uint64_t>(std::clamp(Signed(value), Signed(minimum_), Signed(maximum_))) &
-              Mask(width_);
+      const int64_t clamped = std::max(Signed(minimum_), std::min(Signed(value), Signed(maximum_)));
+      value = static_cast<uint64_t>(clamped) & StorageMask();
     } else {
-      value = std::clamp(value, minimum_, maximum_);
+      value = std::max(minimum_, std::min(value, maximum_));
     }
   }
   value_ = value;
@@ -181,9 +197,19 @@ void NumericControl::LoadValue() {
 
 bool NumericControl::InRange(uint64_t value) const {
   if (base_ != Base::Signed) return value >= minimum_ && value <= maximum_;
-  if (width_ != 1 && width_ != 2 && width_ != 4 && width_ != 8) return true;
+  if (!HasSignedWidth()) return true;
   const int64_t number = Signed(value);
   return number >= Signed(minimum_) && number <= Signed(maximum_);
+}
+
+// A width of 0 stores nothing, and cuts nothing off either.
+uint64_t NumericControl::StorageMask() const {
+  return width_ == 0 ? Mask(sizeof(uint64_t)) : Mask(width_);
+}
+
+// Signed values are compared at the storage width; any other width counts as in range.
+bool NumericControl::HasSignedWidth() const {
+  return width_ == 1 || width_ == 2 || width_ == 4 || width_ == 8;
 }
 
 int64_t NumericControl::Signed(uint64_t value) const {
@@ -201,10 +227,20 @@ String NumericControl::FormatValue(uint64_t value) const {
   return {};
 }
 
-// An unsigned entry keeps its high digits, so that one too large for the field is out of range.
-uint64_t NumericControl::Parse(StringView text) const {
-  const uint64_t value = ParseNumber(text, base_);
-  return base_ == Base::Signed ? value & Mask(width_ == 0 ? sizeof(uint64_t) : width_) : value;
+// The range test sees the number as it was typed; only a number that passes it is cut to the
+// storage width, which then loses nothing of it.
+std::optional<uint64_t> NumericControl::ParseInRange(StringView text) const {
+  if (base_ != Base::Signed) {
+    const std::optional<uint64_t> value = ParseDigits(text, base_ == Base::Hexadecimal ? 16 : 10);
+    if (!value || !InRange(*value) || *value > StorageMask()) return std::nullopt;
+    return *value;
+  }
+  const std::optional<int64_t> number = ParseSignedNumber(text);
+  if (!number) return std::nullopt;
+  if (HasSignedWidth() && (*number < Signed(minimum_) || *number > Signed(maximum_))) {
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(*number) & StorageMask();
 }
 
 bool NumericControl::IsDigitOfBase(char16_t character) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "post/textui/fields/edit_field_control.h"
 
@@ -25,9 +26,12 @@ class NumericControl : public EditFieldControl {
   Status Step(bool up);
   void LoadValue();
   bool InRange(uint64_t value) const;
+  bool HasSignedWidth() const;
+  uint64_t StorageMask() const;
   int64_t Signed(uint64_t value) const;
   String FormatValue(uint64_t value) const;
-  uint64_t Parse(StringView text) const;
+  // The value that the text stands for, at the storage width; none when it is out of range.
+  std::optional<uint64_t> ParseInRange(StringView text) const;
   bool IsDigitOfBase(char16_t character) const;
   // Sends Enter to the control itself, which commits what was typed.
   Status CommitTyped();
