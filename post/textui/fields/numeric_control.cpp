@@ -25,16 +25,12 @@ uint64_t Mask(size_t width) {
 // The digits from the start of the text, up to the first that is not one. None when the number
 // has no room in 64 bits: it must reach the range test whole.
 std::optional<uint64_t> ParseDigits(StringView text, unsigned radix) {
-  uint64_t value = 0;
-  for (const char16_t character : text) {
+  const auto is_digit = [radix](char16_t character) {
     const std::optional<uint8_t> digit = HexDigitValue(character);
-    if (!digit || *digit >= radix) break;
-    if (__builtin_mul_overflow(value, radix, &value) ||
-        __builtin_add_overflow(value, *digit, &value)) {
-      return std::nullopt;
-    }
-  }
-  return value;
+    return digit && *digit < radix;
+  };
+  const size_t digits = std::ranges::find_if_not(text, is_digit) - text.begin();
+  return digits == 0 ? 0 : ParseUnsigned(text.substr(0, digits), radix);
 }
 
 // A decimal number with an optional sign; none when it has no room in 64 bits.
