@@ -5,6 +5,7 @@
 #include "engine/forms/model.h"
 #include "engine/passwords/setup_password.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/format.h"
 #include "post/text/screen_buffer.h"
 #include "post/textui/text_application.h"
 #include "post/widgets/application_state.h"
@@ -287,6 +288,65 @@ TEST_F(TextBrowser, StringDateAndTimeEdits) {
   EXPECT_EQ(now().hour, 17);
   EXPECT_EQ(now().month, 4);
   EXPECT_EQ(now().day, 20);
+}
+
+// A step that the calendar corrects shows the date that was stored, and a shorter weekday leaves
+// nothing of the longer one behind.
+TEST_F(TextBrowser, ADateStepShowsTheStoredDateAndNothingOfTheOldText) {
+  Start();
+  Key(ScanCode::Right);
+  FocusPrompt(u"System Date");
+  efi::RuntimeServices& clock = *firmware.system_table.runtime_services;
+  const auto today = [&] {
+    efi::Time time{};
+    clock.GetTime(&time, nullptr);
+    return time;
+  };
+  constexpr int kMonth = 0;
+  constexpr int kDay = 1;
+  const struct {
+    const char* name;
+    efi::Time start;
+    int field;
+    char16_t key;
+    StringView shown;
+  } cases[] = {
+      {"back from 1 February of a common year",
+       {.year = 2025, .month = 2, .day = 1},
+       kDay,
+       u'-',
+       u"[Friday 02/28/2025]"},
+      {"on to a shorter weekday",
+       {.year = 2025, .month = 1, .day = 1},
+       kDay,
+       u'+',
+       u"[Thursday 01/02/2025]"},
+      {"a month without the 31st",
+       {.year = 2025, .month = 3, .day = 31},
+       kMonth,
+       u'+',
+       u"[Tuesday 04/01/2025]"},
+  };
+  for (const auto& c : cases) {
+    efi::Time start = today();
+    start.year = c.start.year;
+    start.month = c.start.month;
+    start.day = c.start.day;
+    ASSERT_EQ(clock.SetTime(&start), Status::Success);
+    // Away and back: the row reads the clock again and its first field is selected.
+    Key(ScanCode::Up);
+    Key(ScanCode::Down);
+    ASSERT_EQ(FocusedPrompt(), u"System Date") << Screen();
+    for (int field = 0; field < c.field; ++field) Key(kTab);
+    Key(c.key);
+    EXPECT_EQ(ValueOf(u"System Date"), c.shown) << c.name << Screen();
+    Key(kTab);  // Ends the edit.
+    EXPECT_EQ(ValueOf(u"System Date"), c.shown) << c.name << Screen();
+    const efi::Time stored = today();
+    EXPECT_EQ(Format(u"%02d/%02d/%04d", stored.month, stored.day, stored.year),
+              c.shown.substr(c.shown.find(u' ') + 1, 10))
+        << c.name;
+  }
 }
 
 TEST_F(TextBrowser, PasswordIsSetOnlyWhenConfirmed) {

@@ -52,6 +52,13 @@ void PageControl::DrawPrompt(StringView prompt, uint8_t attribute) const {
   }
 }
 
+void PageControl::DrawValue(StringView text, uint8_t attribute) const {
+  DrawText(ValueColumn(), area_.row, text, attribute);
+  const int used = ValueColumn() + TextColumns(text);
+  if (used < area_.right())
+    DrawText(used, area_.row, String(area_.right() - used, u' '), background_);
+}
+
 String PageControl::ReadStoredText() const {
   const engine::ValuePlace place = engine::GetValuePlace(record_);
   String text(place.size / sizeof(char16_t), u'\0');

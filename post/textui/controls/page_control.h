@@ -33,6 +33,9 @@ class PageControl : public TextControlBase {
   int ValueColumn() const { return area_.column + value_column_; }
   // Cut to the prompt's columns on one row, else wrapped over the control's rows.
   void DrawPrompt(StringView prompt, uint8_t attribute) const;
+  // At the value column of the first row, with blanks behind it to the control's end, so that
+  // nothing of a longer value drawn before stays.
+  void DrawValue(StringView text, uint8_t attribute) const;
   // The question's text as its variable holds it, up to the first zero.
   String ReadStoredText() const;
   // The rows of `text` wrapped to `width`, at least 1.

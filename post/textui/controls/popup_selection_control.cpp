@@ -62,11 +62,7 @@ Status PopupSelectionControl::Paint() {
     const String shown = TextColumns(text) > room - kBracketColumns
                              ? Format(u"[%s...]", CutToColumns(OptionText(current_), room - 7))
                              : text;
-    DrawText(ValueColumn(), area_.row, shown, ValueColours(grey));
-    const int used = ValueColumn() + TextColumns(shown);
-    if (used < area_.right()) {
-      DrawText(used, area_.row, String(area_.right() - used, u' '), background_);
-    }
+    DrawValue(shown, ValueColours(grey));
   } else {
     DrawMultiLineText({ValueColumn(), area_.row, room, area_.height}, text, ValueColours(grey));
   }

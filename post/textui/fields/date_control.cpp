@@ -35,7 +35,7 @@ Status DateControl::Paint() {
   if (weekday.empty()) weekday = u" ";
   const int v = ValueColumn();
   const uint8_t colours = colours_.normal_foreground | background_;
-  DrawText(v, area_.row, Format(u"[%s XX/XX/XXXX]", weekday), colours);
+  DrawValue(Format(u"[%s XX/XX/XXXX]", weekday), colours);
   const int n = TextColumns(weekday);
   DrawField(Month, v + n + 2, TwoDigits(time.month));
   DrawField(Day, v + n + 5, TwoDigits(time.day));
@@ -62,7 +62,6 @@ void DateControl::Increment(efi::Time& time) {
   if (selected_ == Month) time.month = time.month >= kLastMonth ? 1 : time.month + 1;
   if (selected_ == Day) time.day = time.day >= kLastDay ? 1 : time.day + 1;
   if (selected_ == Year) time.year = time.year >= kLastYear ? 0 : time.year + 1;
-  EditBuffer() = FormatForEdit(selected_, GetField(time, selected_));
   if (Succeeded(Write(time))) return;
   time.day = 1;
   if (Succeeded(Write(time))) return;
@@ -75,7 +74,6 @@ void DateControl::Decrement(efi::Time& time) {
   if (selected_ == Month) time.month = time.month < 2 ? kLastMonth : time.month - 1;
   if (selected_ == Day) time.day = time.day < 2 ? kLastDay : time.day - 1;
   if (selected_ == Year) time.year = time.year == 0 ? kLastYear : time.year - 1;
-  EditBuffer() = FormatForEdit(selected_, GetField(time, selected_));
   while (Failed(Write(time))) {
     if (time.day < kFirstSuspectDay) {
       ++time.year;

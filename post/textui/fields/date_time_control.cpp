@@ -110,10 +110,14 @@ void DateTimeControl::Type(char16_t digit) {
   while (buffer.size() > FieldCharacters(selected_)) buffer.erase(buffer.begin());
 }
 
+// The step may have been corrected, or refused, on its way to the clock: the field shows what the
+// clock now holds.
 void DateTimeControl::StepField(bool up) {
   auto time = engine::ReadDateTimeControl(record_);
   if (!time) return;
   up ? Increment(*time) : Decrement(*time);
+  const auto stored = engine::ReadDateTimeControl(record_);
+  EditBuffer() = FormatForEdit(selected_, GetField(stored.value_or(*time), selected_));
 }
 
 void DateTimeControl::DrawField(int field, int column, StringView value) const {

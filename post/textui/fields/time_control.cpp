@@ -21,7 +21,7 @@ Status TimeControl::Paint() {
   if (state == engine::ConditionState::Hidden) return Status::Unsupported;
   DrawPrompt(Prompt(), PromptColours());
   const int v = ValueColumn();
-  DrawText(v, area_.row, u"[  :  :  ]", colours_.normal_foreground | background_);
+  DrawValue(u"[  :  :  ]", colours_.normal_foreground | background_);
   DrawField(Hour, v + 1, TwoDigits(time_.hour));
   DrawField(Minute, v + 4, TwoDigits(time_.minute));
   DrawField(Second, v + 7, TwoDigits(time_.second));
@@ -45,7 +45,6 @@ void TimeControl::Increment(efi::Time& time) {
   const int last = selected_ == Hour ? kLastHour : kLastMinute;
   const uint16_t value = GetField(time, selected_);
   SetField(time, selected_, value >= last ? 0 : value + 1);
-  EditBuffer() = FormatForEdit(selected_, GetField(time, selected_));
   (void)Write(time);
 }
 
@@ -53,7 +52,6 @@ void TimeControl::Decrement(efi::Time& time) {
   const int last = selected_ == Hour ? kLastHour : kLastMinute;
   const uint16_t value = GetField(time, selected_);
   SetField(time, selected_, value == 0 ? last : value - 1);
-  EditBuffer() = FormatForEdit(selected_, GetField(time, selected_));
   (void)Write(time);
 }
 
