@@ -1,18 +1,9 @@
 #include "post/textui/page_tree.h"
 
 namespace post {
-namespace {
-
-bool LinksTopPages(const engine::PageRecord& page) {
-  return page.id != engine::kRootPage && page.parent == engine::kRootPage &&
-         page.Has(engine::PageFlags::NotInMenu);
-}
-
-}  // namespace
 
 std::optional<engine::PageIndex> ParentPage(const engine::PageRecord& page) {
-  const engine::PageRecord* parent = engine::GetPageRecord(page.parent);
-  if (page.parent == engine::kRootPage || !parent || LinksTopPages(*parent)) return std::nullopt;
+  if (page.parent == engine::kRootPage || !engine::GetPageRecord(page.parent)) return std::nullopt;
   return page.parent;
 }
 

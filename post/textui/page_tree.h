@@ -5,11 +5,10 @@
 
 namespace post {
 
-// The page that leads to `page`; none for a page at the top, whose parent is the root or a page
-// that is never shown and only links the top pages.
+// The page that leads to `page`; none for a page at the top, whose parent is the root.
 std::optional<engine::PageIndex> ParentPage(const engine::PageRecord& page);
 
-// A page that stands on the tab line.
+// A page that stands on the tab line: one at the top that is listed.
 bool IsTabPage(const engine::PageRecord& page);
 
 // The page on the tab line that `page` lies below.

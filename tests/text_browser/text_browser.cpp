@@ -204,12 +204,37 @@ bool TextBrowser::PromptIsDrawnIn(StringView prompt, uint8_t foreground) const {
   return false;
 }
 
-void TextBrowser::OpenTestDevice() {
+test::ConfigDriver& TextBrowser::AddPagedDevice() {
+  constexpr Guid kPagedForms{"0B6D3E58-2F4A-4C71-8E93-5A1C7D2B6F40"};
+  constexpr ifr::VarStoreId kConfig = 1;
+  constexpr ifr::FormId kFirst = 1;
+  constexpr ifr::FormId kDetails = 2;
+  test::Ifr forms;
+  forms.FormSet(kPagedForms, 2, 0)
+      .VarStore(kConfig, kPagedForms, "Port", 1)
+      .Form(kFirst, 2)
+      .Ref(kDetails, {.id = 0x201, .prompt = 3})
+      .End()
+      .Form(kDetails, 3)
+      .Checkbox({.id = 0x202, .store = kConfig, .offset = 0, .prompt = 4})
+      .End()
+      .End();
+  paged_device_ = std::make_unique<test::ConfigDriver>(
+      forms.End(2).Package(), std::vector<String>{u"Port Device", u"Port Details", u"Port Enabled"},
+      2);
+  paged_device_->buffer.resize(1);
+  return *paged_device_;
+}
+
+void TextBrowser::OpenTestDevice() { OpenFirstPageOf(device_.get()); }
+void TextBrowser::OpenPagedDevice() { OpenFirstPageOf(paged_device_.get()); }
+
+void TextBrowser::OpenFirstPageOf(const test::ConfigDriver* device) {
   for (const engine::PageRecord& page : engine::Forms().pages) {
-    if (!device_ || page.hii_handle != device_->hii_handle) continue;
+    if (!device || page.hii_handle != device->hii_handle) continue;
     post::RunningTextApplication()->SetCurrentPage(page.id);
     RunFor(kRest);
     return;
   }
-  ADD_FAILURE() << "The test device has no page";
+  ADD_FAILURE() << "The device has no page";
 }

@@ -22,8 +22,12 @@ class TextBrowser : public Machine {
   // (one byte, -128 to 127) and "Limit" (eight bytes, -1000 to 1000), and enough check boxes to
   // scroll, the last of them "Last Row".
   test::ConfigDriver& AddTestDevice(Bytes stored);
+  // Publishes, before Start, a second device whose first page "Port Device" leads through "Port
+  // Details" to a sub-page of that title, with the check box "Port Enabled".
+  test::ConfigDriver& AddPagedDevice();
   // Shows the first page of the test device, as a caller that opens another driver's forms would.
   void OpenTestDevice();
+  void OpenPagedDevice();
   // Presses a key and runs until the browser has read it and come to rest.
   void Key(efi::ScanCode key);
   void Key(char16_t character);
@@ -44,5 +48,8 @@ class TextBrowser : public Machine {
   String CurrentTab() const;
 
  private:
+  void OpenFirstPageOf(const test::ConfigDriver* device);
+
   std::unique_ptr<test::ConfigDriver> device_;
+  std::unique_ptr<test::ConfigDriver> paged_device_;
 };

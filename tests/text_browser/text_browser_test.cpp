@@ -104,6 +104,30 @@ TEST_F(TextBrowser, EnterOpensASubPageAndEscGoesBack) {
   EXPECT_EQ(CurrentTab(), u"Tuning") << Screen();
 }
 
+// The tab line holds the pages without a parent, and no page below one, a driver's neither.
+TEST_F(TextBrowser, OnlyPagesWithoutAParentStandOnTheTabLine) {
+  AddPagedDevice();
+  Start();
+  constexpr StringView kTabs = u"My Favorites  Main  Tuning  Advanced  Monitor  Boot  Tool  Exit";
+  EXPECT_TRUE(firmware.console.Row(1).contains(kTabs)) << Screen();
+  EXPECT_FALSE(ScreenShows(u"Port Details")) << Screen();
+  std::vector<String> visited;
+  for (int tab = 0; tab < 8; ++tab) {
+    Key(ScanCode::Right);
+    visited.push_back(CurrentTab());
+  }
+  EXPECT_EQ(visited, (std::vector<String>{u"Main", u"Tuning", u"Advanced", u"Monitor", u"Boot",
+                                          u"Tool", u"Exit", u"My Favorites"}));
+
+  // The driver's sub-page lies below a page: the arrows do not leave it for a tab.
+  OpenPagedDevice();
+  FocusPrompt(u"Port Details");
+  Key(kEnter);
+  ASSERT_TRUE(ScreenShows(u"Port Enabled")) << Screen();
+  Key(ScanCode::Right);
+  EXPECT_EQ(CurrentTab(), u"Port Details") << Screen();
+}
+
 TEST_F(TextBrowser, TheLegendsLastLineLeavesASubPage) {
   Start();
   for (int tab = 0; tab < 3; ++tab) Key(ScanCode::Right);
