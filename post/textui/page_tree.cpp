@@ -12,16 +12,19 @@ bool IsTabPage(const engine::PageRecord& page) {
          !page.Has(engine::PageFlags::NotInMenu);
 }
 
-engine::PageIndex TopLevelPage(engine::PageIndex index) {
+std::vector<engine::PageIndex> PagesUpFrom(engine::PageIndex index) {
+  std::vector<engine::PageIndex> pages{index};
   // Forms may name one another as parents, so the walk is bounded.
   for (size_t step = 0; step < engine::Forms().pages.size(); ++step) {
     const engine::PageRecord* page = engine::GetPageRecord(index);
     if (!page) break;
     const std::optional<engine::PageIndex> parent = ParentPage(*page);
     if (!parent || *parent == index) break;
-    index = *parent;
+    pages.push_back(index = *parent);
   }
-  return index;
+  return pages;
 }
+
+engine::PageIndex TopLevelPage(engine::PageIndex index) { return PagesUpFrom(index).back(); }
 
 }  // namespace post

@@ -57,12 +57,7 @@ Status TextApplication::Bind(std::span<const TextHotKey> hot_keys) {
   running = this;
   SelectScreenLayout();
   TRY(BuildPages());
-  // The browser opens on the first tab.
-  for (const engine::PageRecord& page : engine::Forms().pages) {
-    if (!IsTabPage(page) || !Page(page.id)) continue;
-    SetCurrentPage(page.id);
-    break;
-  }
+  OpenFirstTab();
   hot_key_table_.assign(hot_keys.begin(), hot_keys.end());
   for (const TextHotKey& row : hot_key_table_) {
     auto object = std::make_unique<HotKeyObject>(row.key);
@@ -82,7 +77,17 @@ Status TextApplication::BuildPages() {
   }
   SetCurrentPage(shown);
   rebuild_ = false;
+  // The shown page may have gone with its forms.
+  if (!CurrentPage()) ShowFirstPageOf(std::exchange(way_up_, {}));
   return Status::Success;
+}
+
+void TextApplication::OpenFirstTab() {
+  for (const engine::PageRecord& page : engine::Forms().pages) {
+    if (!IsTabPage(page) || !Page(page.id)) continue;
+    JumpToTab(page.id);
+    return;
+  }
 }
 
 // A page that cannot be built keeps its slot, so that every later page stays at its index.
@@ -180,10 +185,12 @@ void TextApplication::SetCurrentPage(engine::PageIndex page) {
   state.repaint = true;
 }
 
+// A link whose page has gone with its forms leads nowhere: the browser stays where it is.
 void TextApplication::GoToPage(engine::PageIndex page, ifr::QuestionId focus) {
-  SetCurrentPage(page);
   UiPage* target = Page(page);
-  if (focus == 0 || !target) return;
+  if (!target) return;
+  SetCurrentPage(page);
+  if (focus == 0) return;
   UiFrame& frame = target->main_frame();
   for (size_t i = 0; i < frame.controls().size(); ++i) {
     if (frame.controls()[i]->record().question_id == focus) (void)frame.FocusFrameControl(i);
@@ -193,6 +200,13 @@ void TextApplication::GoToPage(engine::PageIndex page, ifr::QuestionId focus) {
 void TextApplication::JumpToTab(engine::PageIndex page) {
   SetCurrentPage(page);
   ClearPageHistory();
+}
+
+void TextApplication::ShowFirstPageOf(std::span<const engine::PageIndex> pages) {
+  const auto kept =
+      std::ranges::find_if(pages, [this](engine::PageIndex page) { return Page(page); });
+  if (kept == pages.end()) return OpenFirstTab();
+  SetCurrentPage(*kept);
 }
 
 void TextApplication::RunOnce() {

@@ -45,13 +45,20 @@ class TextApplication : public UiObject {
   // For the frames' notices.
   void GoToPage(engine::PageIndex page, ifr::QuestionId focus);
   void JumpToTab(engine::PageIndex page);
+  // The first of the pages that the browser has; when none is, the first tab.
+  void ShowFirstPageOf(std::span<const engine::PageIndex> pages);
   bool IsHotKey(const ActionRecord& action) const;
-  // The forms have changed: the pages are built again before the next turn.
-  void RequestRebuild() { rebuild_ = true; }
+  // The forms have changed: the pages are built again before the next turn. Should the shown page
+  // be gone then, the first of `way_up` that is still there is shown, else the first tab.
+  void RequestRebuild(std::vector<engine::PageIndex> way_up) {
+    rebuild_ = true;
+    way_up_ = std::move(way_up);
+  }
   InputActionSource& input() { return input_; }
 
  private:
   Status BuildPages();
+  void OpenFirstTab();
   void BindHotClicks();
   // The clickable regions of each screen size, in this order.
   enum class Region : size_t { MainArea, Help, KeyLegend };
@@ -72,6 +79,7 @@ class TextApplication : public UiObject {
   std::vector<std::unique_ptr<HotKeyObject>> hot_keys_;
   std::vector<std::unique_ptr<HotClickObject>> hot_clicks_;
   bool rebuild_ = false;
+  std::vector<engine::PageIndex> way_up_;
 };
 
 // The browser that runs, if one does.

@@ -114,8 +114,10 @@ Status UiPage::OnAction(ActionRecord& action) {
 
 // What the graphical loop does between two turns, done here between two actions.
 Status UiPage::ApplyPackageChanges() {
+  // Taken before the forms change: the shown page's own may go, and with them its parent link.
+  std::vector<engine::PageIndex> way_up = PagesUpFrom(application_.current_page());
   engine::ApplyPackageChanges();
-  application_.RequestRebuild();
+  application_.RequestRebuild(std::move(way_up));
   return Status::Success;
 }
 
@@ -126,14 +128,14 @@ Status UiPage::GoBackFromPage() {
   if (!parent) {
     const Result<engine::PageIndex> back = FindPageHistoryEntry(index_);
     if (!back) return back.error();
-    application_.SetCurrentPage(*back);
+    application_.ShowFirstPageOf(PagesUpFrom(*back));
     return Status::Success;
   }
   if (*parent == index_) return Status::Unsupported;
   if (engine::CheckInconsistentIf(*page)) return Status::Success;
   main_frame().ResetFocus();
   const Result<engine::PageIndex> back = FindPageHistoryEntry(index_);
-  application_.SetCurrentPage(back ? *back : *parent);
+  application_.ShowFirstPageOf(PagesUpFrom(back ? *back : *parent));
   return Status::Success;
 }
 

@@ -204,7 +204,7 @@ bool TextBrowser::PromptIsDrawnIn(StringView prompt, uint8_t foreground) const {
   return false;
 }
 
-test::ConfigDriver& TextBrowser::AddPagedDevice() {
+ByteVector TextBrowser::PagedDeviceForms(bool with_sub_page) {
   constexpr Guid kPagedForms{"0B6D3E58-2F4A-4C71-8E93-5A1C7D2B6F40"};
   constexpr ifr::VarStoreId kConfig = 1;
   constexpr ifr::FormId kFirst = 1;
@@ -214,14 +214,19 @@ test::ConfigDriver& TextBrowser::AddPagedDevice() {
       .VarStore(kConfig, kPagedForms, "Port", 1)
       .Form(kFirst, 2)
       .Ref(kDetails, {.id = 0x201, .prompt = 3})
-      .End()
-      .Form(kDetails, 3)
-      .Checkbox({.id = 0x202, .store = kConfig, .offset = 0, .prompt = 4})
-      .End()
       .End();
+  if (with_sub_page) {
+    forms.Form(kDetails, 3)
+        .Checkbox({.id = 0x202, .store = kConfig, .offset = 0, .prompt = 4})
+        .End()
+        .End();
+  }
+  return forms.End(2).Package();
+}
+
+test::ConfigDriver& TextBrowser::AddPagedDevice() {
   paged_device_ = std::make_unique<test::ConfigDriver>(
-      forms.End(2).Package(), std::vector<String>{u"Port Device", u"Port Details", u"Port Enabled"},
-      2);
+      PagedDeviceForms(), std::vector<String>{u"Port Device", u"Port Details", u"Port Enabled"}, 2);
   paged_device_->buffer.resize(1);
   return *paged_device_;
 }

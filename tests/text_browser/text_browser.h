@@ -25,6 +25,8 @@ class TextBrowser : public Machine {
   // Publishes, before Start, a second device whose first page "Port Device" leads through "Port
   // Details" to a sub-page of that title, with the check box "Port Enabled".
   test::ConfigDriver& AddPagedDevice();
+  // Its forms, or the first of them alone, as a driver that drops the sub-page would publish them.
+  static ByteVector PagedDeviceForms(bool with_sub_page = true);
   // Shows the first page of the test device, as a caller that opens another driver's forms would.
   void OpenTestDevice();
   void OpenPagedDevice();

@@ -539,6 +539,47 @@ TEST_F(TextBrowser, AFormSetPublishedWhileTheBrowserRunsGetsItsPage) {
   EXPECT_TRUE(ScreenShows(u"Boot Sequence")) << Screen();
 }
 
+// Forms that go while their page is shown leave the browser on the nearest page that stays, and
+// it goes on from there.
+class ShownFormsGo : public TextBrowser {
+ protected:
+  test::ConfigDriver& ShowSubPage() {
+    test::ConfigDriver& device = AddPagedDevice();
+    Start();
+    OpenPagedDevice();
+    FocusPrompt(u"Port Details");
+    Key(kEnter);
+    EXPECT_TRUE(ScreenShows(u"Port Enabled")) << Screen();
+    return device;
+  }
+
+  void ExpectShownAndGoingOn(StringView page, StringView row) {
+    Key(ScanCode::Down);  // Changes are taken up after an action.
+    EXPECT_EQ(CurrentTab(), page) << Screen();
+    EXPECT_TRUE(ScreenShows(row)) << Screen();
+    EXPECT_FALSE(ScreenShows(u"Port Enabled")) << Screen();
+    Key(ScanCode::Escape);
+    Key(ScanCode::Right);
+    EXPECT_EQ(CurrentTab(), u"Main") << Screen();
+    EXPECT_TRUE(ScreenShows(u"System Language")) << Screen();
+  }
+};
+
+TEST_F(ShownFormsGo, ASubPageThatGoesLeavesItsParentShown) {
+  ASSERT_EQ(ShowSubPage().UpdateForms(PagedDeviceForms(/*with_sub_page=*/false)), Status::Success);
+  ExpectShownAndGoingOn(u"Port Device", u"► Port Details");
+  OpenPagedDevice();
+  FocusPrompt(u"Port Details");
+  Key(kEnter);  // The link leads nowhere now.
+  EXPECT_EQ(CurrentTab(), u"Port Device") << Screen();
+  EXPECT_TRUE(ScreenShows(u"► Port Details")) << Screen();
+}
+
+TEST_F(ShownFormsGo, AFormSetThatGoesLeavesTheFirstTabShown) {
+  ASSERT_EQ(ShowSubPage().RemoveForms(), Status::Success);
+  ExpectShownAndGoingOn(u"My Favorites", u"My Favorites  Main  Tuning");
+}
+
 TEST_F(TextBrowser, LockKeysThatNothingTakesCountAsHandled) {
   Start();
   post::TextApplication& browser = *post::RunningTextApplication();
