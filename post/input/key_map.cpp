@@ -1,10 +1,14 @@
 #include "post/input/key_map.h"
 
 #include "engine/support/shift_state.h"
+#include "platform/contains.h"
 #include "platform/text.h"
 
 namespace post {
 namespace {
+
+// Caps Lock, Num Lock and Scroll Lock, by their place on the keyboard.
+constexpr uint32_t kLockKeyCodes[] = {31, 85, 103};
 
 struct KeyActionRow {
   KeyCombination key;
@@ -64,6 +68,10 @@ KeyAction CallMapKeyHook(const KeyRecord& key) {
 
 KeyAction CallMapMouseHook(const MouseAction& click) {
   return engine::CallHook(HookMapMouseAction, MapClickToAction, click);
+}
+
+bool ChangesOnlyKeyboardState(const KeyRecord& key) {
+  return key.IsEmpty() || Contains(kLockKeyCodes, key.key_code);
 }
 
 }  // namespace post

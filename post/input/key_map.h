@@ -19,4 +19,8 @@ KeyAction CallMapMouseHook(const MouseAction& click);
 // The same scan code and character, and modifiers that the pattern accepts.
 bool KeyMatches(const KeyRecord& key, const KeyCombination& pattern);
 
+// A key that changes only the keyboard's state: Caps Lock, Num Lock or Scroll Lock, or a modifier
+// pressed alone, which brings neither a scan code nor a character.
+bool ChangesOnlyKeyboardState(const KeyRecord& key);
+
 }  // namespace post

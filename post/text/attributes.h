@@ -3,16 +3,30 @@
 
 #include <cstdint>
 
+#include "platform/efi/console.h"
+
 namespace post {
 
 inline constexpr uint8_t kForegroundBits = 0x0F;
 inline constexpr uint8_t kBackgroundBits = 0x70;
 
-inline constexpr uint8_t kKeepAttribute = 0x00;       // Text takes the colours of its cells.
-inline constexpr uint8_t kNormalAttribute = 0x07;     // Light grey on black.
-inline constexpr uint8_t kGreyedForeground = 0x08;    // Dark grey.
-inline constexpr uint8_t kHighlightAttribute = 0x0F;  // White on black.
-inline constexpr uint8_t kPopupAttribute = 0x1F;      // White on blue.
-inline constexpr uint8_t kFieldAttribute = 0x71;      // Blue on light grey.
+// The colour alone, in the foreground or the background bits of an attribute.
+constexpr uint8_t Foreground(efi::TextColor colour) {
+  return efi::TextAttribute(colour, efi::TextColor::Black);
+}
+constexpr uint8_t Background(efi::TextColor colour) {
+  return efi::TextAttribute(efi::TextColor::Black, colour);
+}
+
+inline constexpr uint8_t kKeepAttribute = 0x00;  // Text takes the colours of its cells.
+inline constexpr uint8_t kNormalAttribute =
+    efi::TextAttribute(efi::TextColor::LightGray, efi::TextColor::Black);
+inline constexpr uint8_t kGreyedForeground = Foreground(efi::TextColor::DarkGray);
+inline constexpr uint8_t kHighlightAttribute =
+    efi::TextAttribute(efi::TextColor::White, efi::TextColor::Black);
+inline constexpr uint8_t kPopupAttribute =
+    efi::TextAttribute(efi::TextColor::White, efi::TextColor::Blue);
+inline constexpr uint8_t kFieldAttribute =
+    efi::TextAttribute(efi::TextColor::Blue, efi::TextColor::LightGray);
 
 }  // namespace post

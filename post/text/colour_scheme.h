@@ -4,26 +4,28 @@
 #include <cstdint>
 
 #include "engine/hooks.h"
+#include "post/text/attributes.h"
 
 namespace post {
 
-// Each is already in its place in an attribute, so that a pair only needs to be ORed.
+// Each is already in its place in an attribute, so that a pair only needs to be ORed. By default
+// blue and white on light grey, and white on blue.
 struct ColourScheme {
-  uint8_t background = 0x70;
-  uint8_t foreground = 0x08;
-  uint8_t secondary_background = 0x70;
-  uint8_t secondary_foreground = 0x01;
-  uint8_t selected_background = 0x70;
-  uint8_t selected_foreground = 0x0F;
-  uint8_t normal_background = 0x70;
-  uint8_t normal_foreground = 0x01;
-  uint8_t label_background = 0x70;
-  uint8_t label_selected_foreground = 0x0F;
-  uint8_t label_normal_foreground = 0x01;
-  uint8_t edit_background = 0x10;
-  uint8_t edit_foreground = 0x0F;
-  uint8_t popup_foreground = 0x0F;
-  uint8_t popup_background = 0x10;
+  uint8_t background = Background(efi::TextColor::LightGray);
+  uint8_t foreground = Foreground(efi::TextColor::DarkGray);
+  uint8_t secondary_background = Background(efi::TextColor::LightGray);
+  uint8_t secondary_foreground = Foreground(efi::TextColor::Blue);
+  uint8_t selected_background = Background(efi::TextColor::LightGray);
+  uint8_t selected_foreground = Foreground(efi::TextColor::White);
+  uint8_t normal_background = Background(efi::TextColor::LightGray);
+  uint8_t normal_foreground = Foreground(efi::TextColor::Blue);
+  uint8_t label_background = Background(efi::TextColor::LightGray);
+  uint8_t label_selected_foreground = Foreground(efi::TextColor::White);
+  uint8_t label_normal_foreground = Foreground(efi::TextColor::Blue);
+  uint8_t edit_background = Background(efi::TextColor::Blue);
+  uint8_t edit_foreground = Foreground(efi::TextColor::White);
+  uint8_t popup_foreground = Foreground(efi::TextColor::White);
+  uint8_t popup_background = Background(efi::TextColor::Blue);
 };
 
 inline constexpr engine::Hook<ColourScheme()> HookGetColours{engine::HookId::GetColours};

@@ -23,9 +23,6 @@ namespace {
 
 TextApplication* running = nullptr;
 
-// Keys that change only the state of the keyboard, by their place on it.
-constexpr uint32_t kLockKeyCodes[] = {31, 85, 103};
-
 // A main area of this value leaves setup when it is clicked.
 constexpr uint32_t kExitOnClick = 1;
 
@@ -155,11 +152,7 @@ Status TextApplication::OnAction(ActionRecord& action) {
   const size_t first = Layout().large ? 0 : std::size(kLargeRegions);
   for (size_t i = first; i < first + std::size(kLargeRegions); ++i)
     if (Succeeded(hot_clicks_[i]->OnAction(action))) return Status::Success;
-  if (action.IsKey() &&
-      (action.key.IsEmpty() ||
-       std::ranges::find(kLockKeyCodes, action.key.key_code) != std::end(kLockKeyCodes))) {
-    return Status::Success;
-  }
+  if (action.IsKey() && ChangesOnlyKeyboardState(action.key)) return Status::Success;
   return Status::Unsupported;
 }
 

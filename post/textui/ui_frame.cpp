@@ -24,7 +24,9 @@ namespace {
 using engine::ConditionState;
 using engine::ControlRecord;
 
-constexpr uint8_t kScrollBarAttribute = 0x71;
+using enum efi::TextColor;
+
+constexpr uint8_t kScrollBarAttribute = efi::TextAttribute(Blue, LightGray);
 
 // The engine's own prompt items of the root page, and the statement that the tab line binds.
 struct FixedItem {
@@ -65,10 +67,11 @@ class FrameColours {
   explicit FrameColours(const FrameLayout& layout) : saved_(EngineColours()) {
     ColourScheme& colours = EngineColours();
     if (layout.kind == FrameKind::PageTabs) {
-      colours.secondary_background = 0x70;
-      colours.secondary_foreground = 0x01;
-      colours.popup_foreground = 0x07;
-      colours.popup_background = 0x10;
+      // The current tab stands out in blue on grey from the others, light grey on blue.
+      colours.secondary_background = Background(LightGray);
+      colours.secondary_foreground = Foreground(Blue);
+      colours.popup_foreground = Foreground(LightGray);
+      colours.popup_background = Background(Blue);
       return;
     }
     colours.background = colours.secondary_background = colours.selected_background =
@@ -439,7 +442,7 @@ void UiFrame::PaintScrollBar() {
 
   const ScrollThumb thumb = PlaceThumb(extent);
   for (int row = top; row <= last_row; ++row) {
-    const bool on_thumb = row > thumb.start && row < thumb.end && row <= thumb.start + thumb.length;
+    const bool on_thumb = row >= thumb.first && row < thumb.first + thumb.length;
     char16_t glyph = on_thumb ? glyph::kBlock : glyph::kShade;
     if (row == top) glyph = glyph::kUp;
     if (row == last_row) glyph = glyph::kDown;
@@ -447,33 +450,40 @@ void UiFrame::PaintScrollBar() {
   }
 }
 
-// In rows of the screen. The thumb is as long as the window's share of the rows, and an exact fit
-// of the rows still shows a thumb that reaches the end.
+// The bar runs down the frame's rows but the last, with an arrow at each end; the rows of the list
+// are scaled to it.
 UiFrame::ScrollThumb UiFrame::PlaceThumb(const ScrollExtent& extent) const {
-  const int height = layout_.height;
   const int top = layout_.top;
-  const bool exact_fit = extent.total == height;
-  const int total = exact_fit ? height + 1 : extent.total;
-  const int track = height - 1;
-  const int inner = height - 2;
-  ScrollThumb thumb{.start = top + track * extent.above / total,
-                    .end = top + track * extent.before_last / total,
-                    .length = track * inner / total};
-  if ((track * inner % total) * inner > inner / 2) ++thumb.length;
+  const int bar_rows = layout_.height - 1;
+  const int window_rows = layout_.height - 2;
+  // A list that fills the frame exactly is counted one row longer: its thumb then stays a row
+  // shorter than the bar.
+  const bool exact_fit = extent.total == layout_.height;
+  const int list_rows = exact_fit ? layout_.height + 1 : extent.total;
 
-  const bool at_an_end = (last_visible_ + 1 < controls_.size() && thumb.start > inner) ||
+  // The rows just before and just after the thumb follow the window's first and last control,
+  // and the thumb is the window's share of the bar, rounded up.
+  int before = top + bar_rows * extent.above / list_rows;
+  int after = top + bar_rows * extent.before_last / list_rows;
+  int length = (bar_rows * window_rows + list_rows - 1) / list_rows;
+
+  // Such a list scrolls by one row at most, too little to move a scaled thumb: near an end of the
+  // list the thumb moves by the row itself. (The first test holds a row of the screen against a
+  // count of rows, as the bar has always been drawn.)
+  const bool at_an_end = (last_visible_ + 1 < controls_.size() && before > window_rows) ||
                          last_visible_ == extent.last_shown ||
-                         (first_visible_ > 0 && thumb.start == top);
-  if (at_an_end && top + extent.above < inner && exact_fit) {
-    thumb.start = top + extent.above;
-    thumb.end = thumb.start + thumb.length + 1;
+                         (first_visible_ > 0 && before == top);
+  if (exact_fit && at_an_end && top + extent.above < window_rows) {
+    before = top + extent.above;
+    after = before + length + 1;
   }
-  if (thumb.end - thumb.start < 2 || thumb.length == 0) thumb.length = 1;
-  if (thumb.end - thumb.start - 1 != thumb.length) {
-    if (thumb.start + thumb.length + 1 > top + inner) thumb.start = top + height - thumb.length - 3;
-    thumb.end = thumb.start + thumb.length + 1;
+  // The thumb fills at least one row, and the rows from `before` on; it stops above the lower
+  // arrow.
+  if (after - before < 2 || length == 0) length = 1;
+  if (after - before - 1 != length && before + length + 1 > top + window_rows) {
+    before = top + layout_.height - length - 3;
   }
-  return thumb;
+  return {.first = before + 1, .length = length};
 }
 
 void UiFrame::OnControlNotify(TextControlBase& control, const NotifyRecord& record) {

@@ -64,9 +64,9 @@ class UiFrame : public UiObject {
     int before_last = 0;  // Of those before its last control.
     size_t last_shown = 0;
   };
+  // Rows of the screen.
   struct ScrollThumb {
-    int start = 0;  // Exclusive, as is the end.
-    int end = 0;
+    int first = 0;
     int length = 0;
   };
   void PaintScrollBar();

@@ -18,19 +18,20 @@ constexpr int kMaxWidth = 45;
 constexpr int kButtonLabelWidth = 10;
 constexpr int kButtonRows = 2;  // The buttons and the line above them.
 constexpr int kFull = 100;      // Percent.
-constexpr uint8_t kBarForeground = 0x03;
+constexpr uint8_t kBarForeground = Foreground(efi::TextColor::Cyan);
 // A message box's type: the button set in bits 0-3, the message's alignment above them.
 constexpr uint8_t kButtonSetBits = 0x0F;
 constexpr int kAlignmentShift = 4;
 
 uint8_t AttributeOfKind(uint32_t colour_kind) {
+  using enum efi::TextColor;
   switch (colour_kind) {
-    case message_box_flags::kLight: return 0x71;
-    case message_box_flags::kSuccess: return 0x2F;
+    case message_box_flags::kLight: return efi::TextAttribute(Blue, LightGray);
+    case message_box_flags::kSuccess: return efi::TextAttribute(White, Green);
     case message_box_flags::kWarning:
-    case message_box_flags::kCritical: return 0x4F;
+    case message_box_flags::kCritical: return efi::TextAttribute(White, Red);
     case message_box_flags::kHelp:
-    case message_box_flags::kQuery: return 0x7F;
+    case message_box_flags::kQuery: return efi::TextAttribute(White, LightGray);
     default: return kPopupAttribute;
   }
 }

@@ -5,21 +5,14 @@
 #include "engine/hooks.h"
 #include "engine/ifr/accessors.h"
 #include "engine/strings/hii_strings.h"
-#include "platform/contains.h"
 #include "platform/text.h"
+#include "post/input/key_map.h"
 #include "post/text/text_layout.h"
 
 namespace post {
 namespace {
 
 constexpr char16_t kMaskCharacter = u'*';
-
-// Keys without a character that are no typing mistake: by their place on the keyboard.
-constexpr uint32_t kSilentKeyCodes[] = {0x1F, 0x55, 0x67};
-
-bool IsSilent(const KeyRecord& key) {
-  return key.IsEmpty() || Contains(kSilentKeyCodes, key.key_code);
-}
 
 }  // namespace
 
@@ -115,7 +108,8 @@ void PopupEditControl::Cancel() {
 
 void PopupEditControl::Type(const KeyRecord& key) {
   const bool has_character = key.character != 0 && key.character != u'\r';
-  if (!has_character && IsSilent(key)) return;
+  // Such a key is no typing mistake.
+  if (!has_character && ChangesOnlyKeyboardState(key)) return;
   const bool allowed = masked_ ? IsPrintableAscii(key.character) : has_character;
   if (!allowed || text_.size() >= max_length_) return engine::CallHook(engine::HookMaskedInput);
   BeginEdit();
