@@ -11,9 +11,9 @@
 namespace post {
 namespace {
 
-// The popups on the screen, the lowest first. Kept here and not with a popup's owner, since a
-// popup's timer may end it while another one runs its loop.
+// The popups on the screen, the lowest first.
 std::vector<PopupBackdrop*>& OpenBackdrops() {
+  // Not with any one popup's owner: a popup's timer may end it while another one runs its loop.
   static std::vector<PopupBackdrop*> open;
   return open;
 }

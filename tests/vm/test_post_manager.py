@@ -16,3 +16,20 @@ def test_a_driver_asks_chooses_types_and_shows_progress(make_machine):
     machine.wait_for_text("Disabled")
     machine.press("down", "enter").wait_for_log("caller: popup menu EFI_SUCCESS, index 1")
     machine.wait_for_loader()
+
+
+def test_timed_boxes_over_the_logo_stay_each_for_its_own_time(make_machine):
+    machine = make_machine(drivers=["info_boxes"]).set_quiet_boot(1).set_timeout().power_on()
+    # The wide box's ends stand out on both sides of the narrow one.
+    wide, narrow = "Widened", "Narrow box"
+
+    machine.wait_for_log("boxes: the logo is shown")
+    logo = machine.screen()
+    for first_to_go, stays in ((wide, narrow), (narrow, wide)):
+        machine.wait_for_log("both shown EFI_SUCCESS")
+        machine.wait_for_text(wide)
+        machine.wait_for_text(narrow)
+        machine.wait_for_no_text(first_to_go)
+        assert machine.screen().find(stays), f"'{stays}' went with '{first_to_go}'"
+        machine.wait_for_no_text(stays)
+        machine.wait_until(lambda: not machine.screen().difference(logo), "the logo to come back")
