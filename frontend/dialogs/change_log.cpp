@@ -13,6 +13,7 @@
 #include "frontend/dialogs/message_box.h"
 #include "frontend/elements/window.h"
 #include "frontend/front_end.h"
+#include "frontend/save_and_exit.h"
 #include "frontend/screens/favorites.h"
 #include "frontend/screens/front_page.h"
 #include "frontend/screens/lumo_page.h"
