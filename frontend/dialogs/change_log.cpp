@@ -14,6 +14,7 @@
 #include "frontend/elements/window.h"
 #include "frontend/front_end.h"
 #include "frontend/pages/board_forms.h"
+#include "frontend/save_and_exit.h"
 #include "frontend/screens/favorites.h"
 #include "frontend/screens/front_page.h"
 #include "frontend/screens/lumo_page.h"

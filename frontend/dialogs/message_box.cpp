@@ -4,22 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "engine/actions/setup_actions.h"
-#include "engine/state.h"
-#include "engine/strings/hii_strings.h"
-#include "engine/strings/languages.h"
-#include "engine/variables/defaults.h"
-#include "engine/variables/variable_cache.h"
-#include "frontend/dialogs/password_dialog.h"
+#include "frontend/dialogs/message_actions.h"
 #include "frontend/elements/window.h"
-#include "frontend/front_end.h"
-#include "frontend/screens/front_page.h"
-#include "frontend/screens/lumo_page.h"
-#include "frontend/screens/platform_info.h"
-#include "frontend/setup_screens.h"
-#include "frontend/state.h"
-#include "post/hooks/setup_hooks.h"
-#include "post/widgets/popup_backdrop.h"
 #include "resources/string_id.h"
 #include "resources/styles/message_box.h"
 #include "toolkit/controls/shared_state.h"
@@ -150,47 +136,6 @@ void Show(const Content& content) {
   toolkit::GetApplication().ClearLeftHeld();
 }
 
-void KeepLanguageAsStart() {
-  if (!engine::LanguageState().empty()) State().start_language = engine::LanguageState();
-}
-
-void SaveScreenStates() {
-  if (Windows().return_window != &LumoWindow()) return;
-  StoreTuningMode();
-  SaveBootPriority();
-}
-
-// A save that the engine refused (a NO_SUBMIT_IF holds, or a write failed) leaves the user in
-// setup with the edits.
-void SaveAndQuit(bool reset) {
-  SaveScreenStates();
-  if (!SaveAllValuesOrExplain()) return ShowReturnWindow();
-  // Like the values, only once the engine has taken them.
-  SaveFrontPageLayout();
-  if (reset) engine::State().reset_requested = true;
-  QuitFrontEnd();
-}
-
-void DiscardChanges() {
-  engine::EngineState& engine = engine::State();
-  if (!engine.values_saved) engine.reset_requested = false;
-  (void)engine::LoadPreviousValues();
-  RefreshStandingWindows();
-  engine.values_saved = false;
-}
-
-void LoadOptimizedDefaults() {
-  const engine::VariableArray& defaults = engine::StandardDefaults();
-  engine::CallHook(post::HookLoadDefaultsAction, post::LoadDefaultsFromHook, &defaults, nullptr);
-  LoadOcSettingsState();
-  RefreshStandingWindows();
-  if (Windows().return_window == &LumoWindow()) {
-    ForgetLumoEdits();
-    return RefreshLumoMode();
-  }
-  ShowReturnWindow();
-}
-
 void AnswerModal(uint8_t answer) {
   if (Box().modal.empty()) return ShowReturnWindow();
   ModalBox& modal = *Box().modal.back();
@@ -200,51 +145,13 @@ void AnswerModal(uint8_t answer) {
 }
 
 void OnOk(MessageAction action) {
-  using enum MessageAction;
-  switch (action) {
-    case SaveAndExit: return SaveAndQuit(false);
-    case SaveAndReset: return SaveAndQuit(true);
-    case ExitWithoutSaving: DiscardChanges(); return QuitFrontEnd();
-    case SaveValues:
-      if (SaveAllValuesOrExplain()) {
-        KeepLanguageAsStart();
-        engine::State().values_saved = true;
-      }
-      return ShowReturnWindow();
-    case LoadPreviousValues:
-      (void)engine::LoadPreviousValues();
-      RefreshStandingWindows();
-      return ShowReturnWindow();
-    case LoadDefaults: return LoadOptimizedDefaults();
-    case SaveUserDefaults:
-      (void)engine::SaveUserDefaults();
-      KeepLanguageAsStart();
-      return ShowReturnWindow();
-    case RestoreUserDefaults:
-      engine::LoadUserDefaults();
-      RefreshStandingWindows();
-      return ShowReturnWindow();
-    case ResetWithoutSaving:
-      engine::State().reset_requested = true;
-      engine::State().values_saved = false;
-      return QuitFrontEnd();
-    case ExitToFrontPage:
-      DiscardChanges();
-      CleanUpOnExit();
-      return ShowFrontPage();
-    case ClearPassword: return ClearPasswordOfDialog();
-    case BackToPassword: return ReopenPasswordDialog();
-    case Close: return ShowReturnWindow();
-    case Answer: return AnswerModal(kAnswerOk);
-  }
+  if (action == MessageAction::Answer) return AnswerModal(kAnswerOk);
+  CarryOutMessageAction(action, MessageButton::Ok);
 }
 
 void OnCancel(MessageAction action) {
-  switch (action) {
-    case MessageAction::ClearPassword: return ReopenPasswordDialog();
-    case MessageAction::Answer: return AnswerModal(kAnswerCancel);
-    default: return ShowReturnWindow();
-  }
+  if (action == MessageAction::Answer) return AnswerModal(kAnswerCancel);
+  CarryOutMessageAction(action, MessageButton::Cancel);
 }
 
 }  // namespace
@@ -291,21 +198,6 @@ uint8_t ShowMessageBox(Text title, Text message, MessageBoxType type) {
     ShowReturnWindow();
   }
   return modal.answer;
-}
-
-bool SaveAllValuesOrExplain() {
-  Status status = Status::Success;
-  {
-    // A driver may ask the user on the text console while it takes its settings, as the stock
-    // network drivers do about an address that they refuse: the console shows over the setup for
-    // that time, and the setup's picture comes back afterwards.
-    const post::PopupBackdrop console{post::PopupBackdrop::Restore::GraphicsOnly};
-    status = engine::WriteAllValues();
-  }
-  if (Succeeded(status)) return true;
-  if (status != Status::Aborted)
-    (void)ShowMessageBox(StringId::SubmitError, StringId::SettingsNotSaved, MessageBoxType::Ok);
-  return false;
 }
 
 Status ShowMessageBoxTexts(const char16_t* title, const char16_t* message, MessageBoxType type,

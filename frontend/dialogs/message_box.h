@@ -1,4 +1,5 @@
-// The one message box of the graphical setup, and what its buttons do.
+// The one message box of the graphical setup: it shows a question or a notice, and answers it.
+// What an answer carries out lives with its module, reached through message_actions.cpp.
 #pragma once
 
 #include "engine/message_templates.h"
@@ -36,10 +37,6 @@ void TellInMessageBox(const engine::MessageBoxTemplate& notice);
 // answer; the outer box then comes back as it was, and the window under both after that.
 uint8_t ShowMessageBox(const engine::MessageBoxTemplate& message, MessageBoxType type);
 uint8_t ShowMessageBox(Text title, Text message, MessageBoxType type);
-
-// Saves every value; true when all were taken. A save that a NO_SUBMIT_IF stops has told the user
-// why; one that a driver refuses says so here. Either way the edits stay in the cache.
-bool SaveAllValuesOrExplain();
 
 // The post manager's message box while setup runs.
 Status ShowMessageBoxTexts(const char16_t* title, const char16_t* message, MessageBoxType type,

@@ -181,6 +181,26 @@ TEST_F(OcProfile, TheSettingsGoToATextFileAndFoldersCanBeWalked) {
   Screenshot("oc_profile_root");
 }
 
+// F12 over the page, which runs a modal loop of its own with two lists: the chooser takes its own
+// choice, and the page's lists answer as before.
+TEST_F(OcProfile, AScreenshotOverThePageLeavesItsListsAsTheyWere) {
+  stick->AddFile(u"\\kept.CMO", AsBytes(uint32_t{1}));
+  Open();
+  Press(Key::F12);
+  ASSERT_TRUE(Shows(u"Please select the USB flash drive"));
+  Press(kEnter);
+  ASSERT_TRUE(Shows(u"Screen Capture Successfully"));
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"VELK OC Profile"));
+  EXPECT_EQ(std::ranges::count_if(stick->FileNames(),
+                                  [](const String& name) { return name.ends_with(u".BMP"); }),
+            1);
+  ClickText(u"kept.CMO");
+  EXPECT_TRUE(Shows(u"Do you want to load the BIOS settings?"));
+  ClickText(u"No");
+  EXPECT_TRUE(Shows(u"VELK OC Profile"));
+}
+
 // Two sticks: fs1: the first, fs2: the second. The names stand for the sticks as the page found
 // them, whatever the drives are called after one is pulled.
 class OcProfileWithTwoSticks : public OcProfile {
