@@ -268,6 +268,16 @@ TEST_F(FlashTool, TheMethodIsChosenAndTakenWithThePointer) {
   ClickText(u"Next");
   EXPECT_FALSE(Shows(u"Please select the BIOS update method."));
   EXPECT_TRUE(Shows(u"fs0:\\ [64 MB]"));
+
+  // The window opens with a method highlighted by the focus; Next takes what is highlighted.
+  ClickText(u"Exit");
+  ClickText(u"Yes");
+  ClickText(u"Tool");
+  ClickText(u"Lumo Flash Utility");
+  ASSERT_TRUE(Shows(u"Please select the BIOS update method."));
+  ClickText(u"Next");
+  EXPECT_FALSE(Shows(u"Please select the BIOS update method."));
+  EXPECT_TRUE(Shows(u"fs0:\\ [64 MB]"));
 }
 
 TEST_F(FlashTool, InTheRecoveryModeLeavingResets) {
