@@ -158,7 +158,8 @@ void OnConnectionTypeButton(ConnectionType type) {
 
 void OnConnectionTypeNext() {
   WizardState& wizard = Wizard();
-  const ConnectionType chosen = std::exchange(wizard.selected_button, ConnectionType::None);
+  ConnectionType chosen = std::exchange(wizard.selected_button, ConnectionType::None);
+  if (chosen == ConnectionType::None) chosen = wizard.focused_button;
   switch (chosen) {
     case ConnectionType::Cable:
       wizard.connection_type = chosen;

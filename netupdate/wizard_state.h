@@ -42,6 +42,9 @@ struct DeviceHandles {
 
 struct WizardState {
   ConnectionType selected_button = ConnectionType::None;
+  // The type whose button had the focus last: it looks picked, and Next takes it until a type
+  // button is pressed.
+  ConnectionType focused_button = ConnectionType::None;
   ConnectionType connection_type = ConnectionType::None;
   bool connected = false;
   ConnectionType connected_type = ConnectionType::None;

@@ -136,6 +136,12 @@ String MessageText() {
   }
 }
 
+frontend::ElementTemplate TypeButton(StyleKey style, StringId text, ConnectionType type) {
+  return frontend::ChoiceButton(
+      style, text, [type] { OnConnectionTypeButton(type); },
+      [type] { Wizard().focused_button = type; });
+}
+
 frontend::ScreenTemplate ConnectionTypePage() {
   using frontend::Button;
   // clang-format off
@@ -144,12 +150,9 @@ frontend::ScreenTemplate ConnectionTypePage() {
       Label(wizard::kText, StringId::SelectConnectionType),
       frontend::Image(wizard::kRule),
       frontend::Page(wizard::kButtonRow, {
-          Button(wizard::kDhcpButton, StringId::Dhcp,
-                 [] { OnConnectionTypeButton(ConnectionType::Cable); }),
-          Button(wizard::kPppoeButton, StringId::Pppoe,
-                 [] { OnConnectionTypeButton(ConnectionType::Pppoe); }),
-          Button(wizard::kFixedIpButton, StringId::FixedIp,
-                 [] { OnConnectionTypeButton(ConnectionType::FixedAddresses); }),
+          TypeButton(wizard::kDhcpButton, StringId::Dhcp, ConnectionType::Cable),
+          TypeButton(wizard::kPppoeButton, StringId::Pppoe, ConnectionType::Pppoe),
+          TypeButton(wizard::kFixedIpButton, StringId::FixedIp, ConnectionType::FixedAddresses),
           Button(wizard::kNextButton, StringId::Next, OnConnectionTypeNext),
           Button(wizard::kCancelButton, StringId::WizardCancel, CloseWizard),
       }),
@@ -256,6 +259,7 @@ void ShowWizardPage(WizardPage page) {
 void ResetWizard() {
   shown.page = WizardPage::ConnectionType;
   Wizard().selected_button = ConnectionType::None;
+  Wizard().focused_button = ConnectionType::None;
 }
 
 void CloseWizard() {

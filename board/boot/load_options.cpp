@@ -1,5 +1,7 @@
 #include "board/boot/load_options.h"
 
+#include <algorithm>
+
 #include "platform/byte_reader.h"
 #include "platform/byte_writer.h"
 #include "platform/format.h"
@@ -40,6 +42,21 @@ Status LoadOptions::Remove(uint16_t number) const {
   return DeleteVariable(NameOf(number), kGlobalVariableGuid);
 }
 
+void LoadOptions::RemoveRepeats() const {
+  std::vector<LoadOption> kept;
+  for (LoadOption& option : List()) {
+    const bool repeats = std::ranges::any_of(kept, [&](const LoadOption& earlier) {
+      return earlier.description == option.description && earlier.path == option.path &&
+             earlier.optional_data == option.optional_data;
+    });
+    if (repeats) {
+      Remove(option.number);
+    } else {
+      kept.push_back(std::move(option));
+    }
+  }
+}
+
 String LoadOptions::NameOf(uint16_t number) const { return Format(u"%s%04X", prefix_, number); }
 
 Result<LoadOption> LoadOptions::Read(uint16_t number) const {
@@ -48,8 +65,9 @@ Result<LoadOption> LoadOptions::Read(uint16_t number) const {
   const auto attributes = TRY(in.Read<uint32_t>());
   const auto path_size = TRY(in.Read<uint16_t>());
   String description = TRY(in.ReadUcs2String());
-  return LoadOption{number, attributes, std::move(description),
-                    TRY(DevicePath::From(TRY(in.Take(path_size))))};
+  DevicePath path = TRY(DevicePath::From(TRY(in.Take(path_size))));
+  return LoadOption{number, attributes, std::move(description), std::move(path),
+                    ToVector(in.Rest())};
 }
 
 std::vector<uint16_t> LoadOptions::Order() const {

@@ -14,6 +14,7 @@ struct LoadOption {
   uint32_t attributes = kActive;
   String description;
   DevicePath path;
+  ByteVector optional_data;
 
   bool IsHidden() const { return (attributes & kHidden) != 0; }
 };
@@ -28,6 +29,9 @@ class LoadOptions {
   // Stores an active option under the lowest free number, last in the order.
   Result<uint16_t> Add(StringView description, const DevicePath& path) const;
   Status Remove(uint16_t number) const;
+  // Removes every option that repeats one before it in the order: the same description, path and
+  // optional data, which nobody could tell apart. A boot manager keeps one option for each.
+  void RemoveRepeats() const;
 
  private:
   String NameOf(uint16_t number) const;

@@ -147,6 +147,8 @@ void RefreshCachedVariable(VariableIndex index) {
   if (arrays.cache.empty()) ReportIfFailed(BuildVariableCache(), "Variable cache not built");
   ByteVector value = ReadCachedVariable(index);
   if (value.empty() || index >= arrays.cache.size()) return;
+  if (index < arrays.driver_stores.size() && IsDriverStore(index))
+    arrays.driver_stores[index] = value;
   MarkDisabledEntries(index, value);
   // Copied into the entry's own buffer, which FindCachedVariable may have handed out.
   arrays.cache[index] = value;

@@ -84,6 +84,14 @@ ElementTemplate Button(StyleKey style, Text text, Action action) {
           {.value = ValueOf(std::move(text)), .on_activate = IgnoringEvent(std::move(action))}};
 }
 
+ElementTemplate ChoiceButton(StyleKey style, Text text, Action action, Action focused) {
+  ElementTemplate button = Button(style, std::move(text), std::move(action));
+  button.handlers.on_focus = [focused = std::move(focused)](bool gained) {
+    if (gained) focused();
+  };
+  return button;
+}
+
 ElementTemplate HintedButton(StyleKey style, Text text, Text hint, Action action) {
   ElementTemplate button = Button(style, std::move(text), std::move(action));
   button.handlers.on_hover = [hint = std::move(hint)](bool entered) {

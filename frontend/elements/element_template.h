@@ -55,6 +55,9 @@ ElementTemplate Image(StyleKey style);
 ElementTemplate Separator(StyleKey style);
 ElementTemplate Label(StyleKey style, Text text);
 ElementTemplate Button(StyleKey style, Text text, Action action);
+// One of a few choices with a Next beside them: `focused` runs whenever it takes the focus, which
+// shows it as the one picked until another is pressed.
+ElementTemplate ChoiceButton(StyleKey style, Text text, Action action, Action focused);
 // With a tooltip while the pointer is over it. The style needs Attr::ReportHover.
 ElementTemplate HintedButton(StyleKey style, Text text, Text hint, Action action);
 ElementTemplate Clock(StyleKey style, Action action);

@@ -11,9 +11,11 @@
 #include "platform/text.h"
 #include "post/boot/boot_now.h"
 #include "post/boot/driver_health.h"
+#include "post/boot/image_loader.h"
 #include "post/boot/launch.h"
 #include "post/boot/legacy_groups.h"
 #include "post/post_state.h"
+#include "resources/string_id.h"
 
 namespace frontend {
 namespace {
@@ -53,25 +55,33 @@ bool RunKindAction(engine::ControlRecord& control, const SpecialRecord& special,
   }
 }
 
-// The firmware file first, then each path, until one starts.
+// The firmware file first, then each path, until one starts. A failure is a refusal when any of
+// them was found but not trusted, and otherwise that nothing was found.
 Status LaunchProgram(const SpecialRecord& special) {
+  bool refused = false;
+  const auto started = [&](Status status) {
+    refused = refused || post::IsRefusal(status);
+    return !Failed(status);
+  };
   if (special.Has(SpecialFlags::BootFirmwareFile) &&
-      !Failed(post::BootFirmwareFile(special.guid))) {
+      started(post::BootFirmwareFile(special.guid))) {
     return Status::Success;
   }
-  if (!special.Has(SpecialFlags::BootFilePaths)) return Status::NotFound;
-  for (const StringView path : Split(special.file_paths, u'|')) {
-    if (!Failed(post::BootFilePath(path))) return Status::Success;
+  if (special.Has(SpecialFlags::BootFilePaths)) {
+    for (const StringView path : Split(special.file_paths, u'|')) {
+      if (started(post::BootFilePath(path))) return Status::Success;
+    }
   }
-  return Status::NotFound;
+  return refused ? Status::SecurityViolation : Status::NotFound;
 }
 
 void RunProgram(const SpecialRecord& special) {
   if (!MayBootNow()) return;
-  if (Failed(BootFromSetup([&] { return LaunchProgram(special); }))) {
-    AskInMessageBox(engine::GetMessageTemplate(engine::Message::ShellBlockedBySecureBoot),
-                    MessageAction::Close);
-  }
+  const Status status = BootFromSetup([&] { return LaunchProgram(special); });
+  if (!Failed(status)) return;
+  TellInMessageBox(post::IsRefusal(status)
+                       ? engine::GetMessageTemplate(engine::Message::ShellBlockedBySecureBoot)
+                       : engine::MessageBoxTemplate{StringId::Warning, StringId::ShellNotFound});
 }
 
 }  // namespace

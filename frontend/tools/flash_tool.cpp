@@ -42,6 +42,9 @@ struct FlashToolState {
   bool volumes_available = false;
   bool online = false;
   UpdateMethod method = UpdateMethod::None;
+  // The method whose button had the focus last: it looks picked, and Next takes it until a method
+  // button is pressed.
+  UpdateMethod focused_method = UpdateMethod::None;
   Window* saved_return = nullptr;
   WeakRef<ElementNode> saved_focus;
   // The volumes as the tool found them: the names in the path stand for these.
@@ -276,6 +279,11 @@ void ChooseMethod(UpdateMethod method) {
   tool.method = method;
 }
 
+ElementTemplate MethodButton(StyleKey style, StringId text, UpdateMethod method) {
+  return ChoiceButton(
+      style, text, [method] { ChooseMethod(method); }, [method] { tool.focused_method = method; });
+}
+
 void StartInternetFromButton() {
   if (upcall::EnsureNetworkStack()) upcall::StartInternetUpdate();
 }
@@ -342,6 +350,7 @@ void BuildFlashToolWindow() {
 }
 
 void BuildUpdateMethodWindow() {
+  tool.focused_method = UpdateMethod::None;
   const Handlers handlers{.on_escape = [] { ShowToolWindow(); }};
   // clang-format off
   method_window.Build(Popup(style::kFullScreen, handlers, {
@@ -350,10 +359,11 @@ void BuildUpdateMethodWindow() {
       Label(flash::kMethodTitle, StringId::LumoFlashUpdate),
       Label(flash::kMethodText, StringId::SelectUpdateMethod),
       Image(flash::kMethodRule),
-      Button(flash::kStorageButton, StringId::ViaStorage, [] { ChooseMethod(UpdateMethod::Storage); }),
-      Button(flash::kInternetMethodButton, StringId::ViaInternet,
-             [] { ChooseMethod(UpdateMethod::Internet); }),
-      Button(flash::kNextButton, StringId::Next, [] { CarryOut(tool.method); }),
+      MethodButton(flash::kStorageButton, StringId::ViaStorage, UpdateMethod::Storage),
+      MethodButton(flash::kInternetMethodButton, StringId::ViaInternet, UpdateMethod::Internet),
+      Button(flash::kNextButton, StringId::Next, [] {
+        CarryOut(tool.method != UpdateMethod::None ? tool.method : tool.focused_method);
+      }),
   }));
   // clang-format on
 }

@@ -97,6 +97,10 @@ Result<efi::Handle> LoadImageAt(efi::Handle file_system, StringView file) {
   return LoadImageAt(path->AppendFile(file));
 }
 
+bool IsRefusal(Status load_status) {
+  return load_status == Status::SecurityViolation || load_status == Status::AccessDenied;
+}
+
 Result<efi::Handle> LoadBootImage(DevicePath path) {
   if (StartsWithHardDrive(path)) {
     std::optional<DevicePath> full = ExpandHardDiskShortPath(path);
@@ -108,9 +112,16 @@ Result<efi::Handle> LoadBootImage(DevicePath path) {
     image = TellIfRefused(LoadImageAt(path));
   if (image) return image;
 
-  const efi::Handle file_system = TRY(FindFileSystem(path));
-  TouchMedium(file_system);
-  return TellIfRefused(LoadImageAt(file_system, kRemovableMediaLoader));
+  // A refusal outweighs a fallback that is not there: the caller tells the user why.
+  const Status first_failure = image.error();
+  const Result<efi::Handle> file_system = FindFileSystem(path);
+  if (file_system) {
+    TouchMedium(*file_system);
+    image = TellIfRefused(LoadImageAt(*file_system, kRemovableMediaLoader));
+    if (image || IsRefusal(image.error())) return image;
+  }
+  if (IsRefusal(first_failure)) return first_failure;
+  return file_system ? image : Result<efi::Handle>{file_system.error()};
 }
 
 void ShowSecurityViolation(Status legacy_boot_status) {
@@ -118,7 +129,7 @@ void ShowSecurityViolation(Status legacy_boot_status) {
 }
 
 void ShowBootImageRefused(Status load_status) {
-  if (load_status != Status::SecurityViolation && load_status != Status::AccessDenied) return;
+  if (!IsRefusal(load_status)) return;
   const ScopedValue box_restores_screen{engine::State().post_state, PostState::InSetup};
   ShowSecureBootNotice();
   InstallBgrtTable();

@@ -19,8 +19,12 @@ std::optional<DevicePath> ExpandHardDiskShortPath(const DevicePath& path);
 Result<efi::Handle> LoadImageAt(const DevicePath& path);
 Result<efi::Handle> LoadImageAt(efi::Handle file_system, StringView file);
 
+// Whether a load failed because secure boot does not trust the image.
+bool IsRefusal(Status load_status);
+
 // Tries the path, then again after a repair of its controller, then the removable-media loader on
-// its device. The user is told of an image that secure boot refuses.
+// its device. The user is told of an image that secure boot refuses, and a refusal is the result
+// when the removable-media loader is not there either.
 Result<efi::Handle> LoadBootImage(DevicePath path);
 
 // Each tells the user if, and only if, the status is a refusal by secure boot.

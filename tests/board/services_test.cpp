@@ -1,5 +1,7 @@
 // The board's services, before the setup driver starts.
 
+#include <algorithm>
+
 #include "board/boot/disk_options.h"
 #include "board/boot/load_options.h"
 #include "board/image_resources.h"
@@ -120,6 +122,23 @@ TEST_F(Board, BootOptionsFollowTheDisksAndLeaveOthersAlone) {
   disk.reset();
   board::UpdateDiskBootOptions();
   EXPECT_EQ(BootDescriptions(), (std::vector{all[0], all[2]}));
+}
+
+// Another driver may store an option it has stored before, as the network boot driver does.
+TEST_F(Board, AnOptionThatRepeatsAnEarlierOneIsRemoved) {
+  const DevicePath network = fake::Drive::SataPath(6).AppendFile(u"\\boot.efi");
+  const DevicePath other = fake::Drive::SataPath(7).AppendFile(u"\\boot.efi");
+  const uint16_t first = *board::kBootOptions.Add(u"UEFI HTTP", network);
+  const uint16_t repeat = *board::kBootOptions.Add(u"UEFI HTTP", network);
+  ASSERT_TRUE(board::kBootOptions.Add(u"UEFI HTTP", other));
+  ASSERT_TRUE(board::kBootOptions.Add(u"Another name", network));
+  board::UpdateDiskBootOptions();
+  EXPECT_EQ(BootDescriptions(), (std::vector<String>{u"UEFI HTTP", u"UEFI HTTP", u"Another name",
+                                                     u"UEFI: Hard Drive", u"UEFI: USB Drive"}));
+  EXPECT_EQ(board::kBootOptions.List().front().number, first) << "the first one stays";
+  const auto stored = GetVariable(Format(u"Boot%04X", repeat), efi::kGlobalVariableGuid);
+  EXPECT_TRUE(!stored || !std::ranges::search(*stored, network.View()))
+      << "the repeat is gone, and its number may serve another option";
 }
 
 }  // namespace

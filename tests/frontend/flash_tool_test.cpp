@@ -258,6 +258,28 @@ TEST_F(FlashTool, OpensOnRequestWithTheDrivesAndFilesAndForgetsTheRequest) {
   EXPECT_FALSE(Shows(u"updates\\"));
 }
 
+TEST_F(FlashTool, TheMethodIsChosenAndTakenWithThePointer) {
+  ASSERT_EQ(SetVariable(u"EnterLumoUpdate", kLumoUpdateGuid, kVariableStoredBootOnly,
+                        AsBytes(uint8_t{1})),
+            Status::Success);
+  BootToSetup();
+  ClickText(u"via Storage Devices(s)");
+  EXPECT_TRUE(Shows(u"Please select the BIOS update method.")) << "a choice, not yet a step";
+  ClickText(u"Next");
+  EXPECT_FALSE(Shows(u"Please select the BIOS update method."));
+  EXPECT_TRUE(Shows(u"fs0:\\ [64 MB]"));
+
+  // The window opens with a method highlighted by the focus; Next takes what is highlighted.
+  ClickText(u"Exit");
+  ClickText(u"Yes");
+  ClickText(u"Tool");
+  ClickText(u"Lumo Flash Utility");
+  ASSERT_TRUE(Shows(u"Please select the BIOS update method."));
+  ClickText(u"Next");
+  EXPECT_FALSE(Shows(u"Please select the BIOS update method."));
+  EXPECT_TRUE(Shows(u"fs0:\\ [64 MB]"));
+}
+
 TEST_F(FlashTool, InTheRecoveryModeLeavingResets) {
   BootInRecoveryMode();
   BootToSetup();

@@ -159,4 +159,35 @@ TEST_F(HotKeys, OverADialogOnlyF12Acts) {
   }
 }
 
+TEST_F(HotKeys, LaunchingTheShellStartsOneOrSaysWhyNot) {
+  const DevicePath shell = DevicePath{stick->Path()}.AppendFile(u"\\Shell.efi");
+  const auto launch = [this] {
+    ClickText(u"Exit");
+    ClickText(u"Launch EFI Shell from a Drive");
+  };
+  launch();
+  EXPECT_TRUE(Shows(u"No EFI shell was found"));
+  EXPECT_FALSE(Shows(u"Cancel")) << "a notice, not a question";
+  ClickText(u"Ok");
+  EXPECT_TRUE(AdvancedFrameShown());
+
+  firmware.images.Add(
+      shell, [](efi::Handle) { return Status::Success; }, Status::SecurityViolation);
+  launch();
+  if (firmware.console.Shows(u"Secure Boot Violation")) Press(kEnter);
+  EXPECT_TRUE(Shows(u"The Secure Boot is enabled"));
+  ClickText(u"Ok");
+  EXPECT_TRUE(AdvancedFrameShown());
+
+  int starts = 0;
+  firmware.images.Add(shell, [&starts](efi::Handle) {
+    ++starts;
+    return Status::Success;
+  });
+  launch();
+  EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(AdvancedFrameShown()) << "the shell returned to setup";
+  EXPECT_FALSE(Shows(u"WARNING"));
+}
+
 }  // namespace

@@ -288,6 +288,13 @@ TEST_F(Wizard, DhcpIsChosenByASecondPressAndFindsTheNewestBios) {
   Screenshot("wizard_latest_bios");
 }
 
+// The page opens with a type highlighted by the focus; Next takes what is highlighted.
+TEST_F(Wizard, NextTakesTheTypeThatLooksPicked) {
+  OpenWizard();
+  ClickText(u"Next");
+  EXPECT_EQ(fake.cable_starts, std::vector<efi::Handle>{fake.devices[0]}) << "DHCP, shown first";
+}
+
 TEST_F(Wizard, AFailedStartIsTriedOnTheSecondDeviceWhichTheLaterStepsUse) {
   fake.cable_answers = {Status::NoMedia};
   ConnectByDhcp();

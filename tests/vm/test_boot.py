@@ -107,10 +107,10 @@ def test_three_wrong_passwords_stop_the_machine(machine):
     assert "loader: started" not in machine.log
 
 
-
 def stored_variables(machine):
     """The size of each variable in NVRAM, by name and GUID."""
-    return {key: len(record.data) for key, record in variables.read_all(machine.hardware.flash).items()}
+    stored = variables.read_all(machine.hardware.flash)
+    return {key: len(record.data) for key, record in stored.items()}
 
 
 def save_without_changes(machine):

@@ -1,7 +1,7 @@
 """The flash tool on the real board: a BIOS update from the USB stick."""
 
 from harness import LUMO_UPDATE_GUID, NON_VOLATILE_BOOT
-from harness.flash import FLASH_WRITTEN, SLOW, confirm_and_flash
+from harness.flash import FLASH_WRITTEN, SLOW, confirm_and_flash, open_flash_tool
 from virtual_machine import SAMPLE_UPDATE
 
 
@@ -29,3 +29,10 @@ def test_a_bios_from_the_stick_is_checked_written_and_started(make_machine, tmp_
     machine.click_text("Yes")
     confirm_and_flash(machine, image)
     assert machine.variable("EnterLumoUpdate", LUMO_UPDATE_GUID) == b"\x00"
+
+
+def test_next_takes_the_update_method_that_looks_picked(machine):
+    open_flash_tool(machine)
+    machine.click_text("Next")
+    machine.wait_for_no_text("Please select the BIOS update method.")
+    machine.wait_for_text("File Path: fs0:")

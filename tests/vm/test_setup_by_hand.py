@@ -187,3 +187,13 @@ def test_the_date_dialog_sets_the_clock(machine):
     # The date is the clock's, so it is still there after a reset, without any save.
     machine.reset()
     machine.enter_setup().wait_for_text(later, PAGE)
+
+
+def test_launch_efi_shell_starts_the_firmwares_shell_which_takes_keys(machine):
+    machine.set_timeout(0).boot_to_setup()
+    machine.click_text("Exit", TAB_BAR).click_text("Launch EFI Shell from a Drive", PAGE)
+    # The shell writes its text console, which leaves the screen mostly dark.
+    machine.wait_until(lambda: not machine._setup_is_drawn(), "the shell's console")
+    machine.wait_until(lambda: machine.screen().find("Shell>"), "the shell's prompt")
+    # The first key may only end the wait for a start-up script.
+    machine.press("enter").settle().type("reset").press("enter").wait_for_reset()

@@ -74,6 +74,12 @@ TEST_F(SetupActionsTest, ADriversStoreIsSentOnlyWhatItDoesNotHold) {
   Edit(1, 0);
   EXPECT_EQ(routes(), 1) << "back to the value it had at the start";
   EXPECT_EQ(driver.buffer[0], 0);
+
+  driver.buffer[0] = 3;  // The driver changes its own store, and the cache is told.
+  RefreshCachedVariable(Control(1).variable);
+  Edit(1, 0);
+  EXPECT_EQ(routes(), 1);
+  EXPECT_EQ(driver.buffer[0], 0);
 }
 
 TEST_F(SetupActionsTest, ValuesWithoutAStoreAreNoFailure) {
