@@ -591,6 +591,9 @@ TEST_F(LumoMode, SataInformationNamesTheBoardsDisk) {
   EXPECT_TRUE(Shows(u"SATA6G_1: Sample SSD (2.0GB)"));
   EXPECT_TRUE(Shows(u"SATA6G_2: N/A"));
   Screenshot("lumo_sata_information");
+  ClickText(u"English");
+  ClickText(u"Русский");
+  Screenshot("lumo_sata_information_ru");
   Press(Key::F7);
   UninstallProtocol(handle, efi::DiskInfoProtocol::kGuid, &info);
 }

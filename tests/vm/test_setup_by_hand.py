@@ -187,3 +187,25 @@ def test_the_date_dialog_sets_the_clock(machine):
     # The date is the clock's, so it is still there after a reset, without any save.
     machine.reset()
     machine.enter_setup().wait_for_text(later, PAGE)
+
+
+def test_after_the_language_list_the_keys_work_the_page(machine, tmp_path):
+    machine.set_timeout(0).boot_to_setup()
+    machine.press("right", "right").wait_for_text("USB Configuration", PAGE)
+    machine.press("down")
+    before = machine.screen()
+    machine.click_text("English", (0, 40, 840, 72)).wait_for_change(before, LANGUAGE_LIST)
+    machine.click_text("Deutsch", LANGUAGE_LIST).wait_for_text("Erweitert", TAB_BAR)
+    machine.press("enter").wait_for_text("Erweitert\\SATA-Konfiguration", PAGE)
+    machine.settle().screen().save(tmp_path / "sata_page.png")
+
+
+def test_enter_in_the_list_of_changes_saves_them(machine):
+    machine.patch_variable(TUNING_STORE, PERFORMANCE_BOOST, b"\x01", TUNING_GUID)
+    machine.set_timeout(0).boot_to_setup()
+    machine.click_text("Tuning", TAB_BAR).wait_for_text("Performance Boost", PAGE)
+    machine.click_text("Performance Boost", PAGE).press("enter")
+    machine.press("f10").wait_for_text(BOOST_CHANGED)
+    machine.press("enter").wait_for_loader()
+    machine.power_off()
+    assert machine.variable(TUNING_STORE, TUNING_GUID)[PERFORMANCE_BOOST] == 0
