@@ -4,6 +4,7 @@
 
 #include "engine/boot/boot_option_record.h"
 #include "frontend/elements/element_node.h"
+#include "frontend/screens/front_page.h"
 
 namespace frontend {
 
@@ -31,6 +32,17 @@ BootOrder ReorderShownOptions(std::span<const uint16_t> order, std::span<const u
 String BootOptionName(uint16_t number) {
   const engine::BootOptionRecord* option = engine::FindBootOption(number);
   return option ? option->name : String{};
+}
+
+ElementTemplate BootOptionRow(uint16_t number, const BootRowStyles& styles) {
+  StyleKey style = styles.disk;
+  switch (GetBootDeviceIcon(number)) {
+    case BootDeviceIcon::Floppy: style = styles.floppy; break;
+    case BootDeviceIcon::Optical: style = styles.optical; break;
+    case BootDeviceIcon::Usb: style = styles.usb; break;
+    case BootDeviceIcon::Other: break;
+  }
+  return Button(style, [number] { return BootOptionName(number); }, {});
 }
 
 void NumberRows(ElementNode& list, std::span<const uint16_t> ids) {

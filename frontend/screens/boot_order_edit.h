@@ -6,11 +6,10 @@
 #include <span>
 #include <vector>
 
+#include "frontend/elements/element_template.h"
 #include "platform/base.h"
 
 namespace frontend {
-
-class ElementNode;
 
 using BootOrder = std::vector<uint16_t>;
 
@@ -23,6 +22,16 @@ BootOrder ReorderShownOptions(std::span<const uint16_t> order, std::span<const u
 
 // The option's description; empty for an option that is gone.
 String BootOptionName(uint16_t number);
+
+// The looks of a boot option's row, one for each kind of device.
+struct BootRowStyles {
+  StyleKey disk;
+  StyleKey floppy;
+  StyleKey optical;
+  StyleKey usb;
+};
+// A row that names the option, in the look of its device.
+ElementTemplate BootOptionRow(uint16_t number, const BootRowStyles& styles);
 
 // Gives the rows of a reorderable list, which have their controls, the ids that they stand for, so
 // that a drop reports what moved.

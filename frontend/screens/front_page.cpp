@@ -82,15 +82,8 @@ void OnButtonsDropped(const ActionEvent& event) {
 
 // ---- The boot-order window
 
-StyleKey BootRowStyle(uint16_t number) {
-  switch (GetBootDeviceIcon(number)) {
-    case BootDeviceIcon::Floppy: return front::kFloppyRow;
-    case BootDeviceIcon::Optical: return front::kOpticalRow;
-    case BootDeviceIcon::Usb: return front::kUsbRow;
-    case BootDeviceIcon::Other: break;
-  }
-  return front::kDiskRow;
-}
+constexpr BootRowStyles kBootRowStyles{front::kDiskRow, front::kFloppyRow, front::kOpticalRow,
+                                       front::kUsbRow};
 
 BootOrder StoredBootOrder() {
   const Result<ByteVector> stored = GetVariable(kBootOrderName, efi::kGlobalVariableGuid);
@@ -118,8 +111,7 @@ void FillBootOrderList() {
   if (!list) return;
   list->RemoveChildNodes();
   for (const uint16_t number : ShownBootOptions()) {
-    AppendElement(*list,
-                  Button(BootRowStyle(number), [number] { return BootOptionName(number); }, {}));
+    AppendElement(*list, BootOptionRow(number, kBootRowStyles));
   }
   list->RequestUpdate(UpdateState::Rebuild);
 }

@@ -1,4 +1,5 @@
-// Lumo mode: the whole machine on one screen.
+// Lumo mode: the whole machine on one screen. The page itself is built here; its readings, boot
+// priority, tuning mode and memory profile each have a file of their own beside it.
 #pragma once
 
 #include "frontend/elements/window.h"
@@ -6,6 +7,15 @@
 namespace frontend {
 
 Window& LumoWindow();
+
+// A control of the page, once the page has controls.
+template <class Control>
+Control* LumoControl(StyleKey key) {
+  ElementNode* node = LumoWindow().FindNodeByKey(key);
+  return node ? node->control_as<Control>() : nullptr;
+}
+// Has the element show its value or text again.
+void RefreshLumoNode(StyleKey key);
 
 // Builds the page, once in each run.
 void EnterLumoMode();

@@ -66,44 +66,18 @@ struct ProcessorFacts {
   uint64_t strap_address;
   PortMap ports;  // of the processor's controller
 };
+// clang-format off
 constexpr ProcessorFacts kProcessors[] = {
-    {0x00660F00,
-     kDesktopPackage,
-     KnownProcessor::Family15h,
-     {0, 17, 0},
-     false,
-     PciFunction{0, 2, 4},
-     1,
-     0xFED81676,
-     kProcessorPorts},
-    {0x00800F00,
-     kDesktopPackage,
-     KnownProcessor::Family17hFirst,
-     {0, 8, 1},
-     true,
-     PciFunction{0, 1, 3},
-     3,
-     0xFED8161A,
-     kProcessorPorts},
-    {0x00810F00,
-     kDesktopPackage,
-     KnownProcessor::Family17hSecond,
-     {0, 8, 2},
-     true,
-     PciFunction{0, 1, 2},
-     1,
-     0xFED8161A,
-     kProcessorPorts},
-    {0x00800F00,
-     kNoPackage,
-     KnownProcessor::ReferenceBoard,
-     {0, 31, 2},
-     false,
-     std::nullopt,
-     std::nullopt,
-     0,
-     kOwnPorts},
+    {0x00660F00, kDesktopPackage, KnownProcessor::Family15h, {0, 17, 0}, false,
+     PciFunction{0, 2, 4}, 1, 0xFED81676, kProcessorPorts},
+    {0x00800F00, kDesktopPackage, KnownProcessor::Family17hFirst, {0, 8, 1}, true,
+     PciFunction{0, 1, 3}, 3, 0xFED8161A, kProcessorPorts},
+    {0x00810F00, kDesktopPackage, KnownProcessor::Family17hSecond, {0, 8, 2}, true,
+     PciFunction{0, 1, 2}, 1, 0xFED8161A, kProcessorPorts},
+    {0x00800F00, kNoPackage, KnownProcessor::ReferenceBoard, {0, 31, 2}, false,
+     std::nullopt, std::nullopt, 0, kOwnPorts},
 };
+// clang-format on
 constexpr uint64_t kSecondStrapAddress = 0xFED816D2;
 constexpr uint8_t kStrapBits = 0x81;
 

@@ -157,7 +157,6 @@ bool UsesPwm(const FanInputs& in, Bytes block, size_t fan) {
 FanControl ControlFor(const FanInputs& in, Bytes block, size_t fan, bool pwm) {
   const auto control = static_cast<FanControl>(block[kControl]);
   if (IsAutomatic(control) && DetectedPwm(in, fan) == pwm) return FanControl::Automatic;
-  if (!IsAutomatic(control) && (control == FanControl::Pwm) == pwm) return control;
   return pwm ? FanControl::Pwm : FanControl::Dc;
 }
 

@@ -12,20 +12,20 @@ constexpr uint8_t kSegmentBank = 2;
 
 // Bank 0, from 0x60 in steps of 8 for each fan.
 enum MainRegister : uint8_t {
-  kControl = 0x60,
-  kStartTemperature,
-  kFullTemperature,
+  kControl = 0x60,    // kAlwaysOn, or the temperature below which the fan stops
+  kStartTemperature,  // where the curve leaves the start duty
+  kFullTemperature,   // where it reaches full speed
   kStartDuty,
-  kSlope,
-  kSlopeHigh,
+  kSlope,      // of the first segment: duty steps per degree in eighths, bits 0..6
+  kSlopeHigh,  // the slope's bits above those; the curves here leave it 0
 };
-// Bank 2, from 0x10 in steps of 16.
+// Bank 2, from 0x10 in steps of 16: the controller's further segments.
 enum SegmentRegister : uint8_t {
-  kBreakpoint = 0x10,
-  kSecondSlope = 0x11,
-  kSegment13 = 0x13,
-  kSegment15 = 0x15,
-  kSegment19 = 0x19,
+  kBreakpoint = 0x10,   // where the second segment begins
+  kSecondSlope = 0x11,  // its slope minus the first, bits 0..6; bit 7 enables the segment
+  kBreakpointHysteresis = 0x13,
+  kThirdBreakpoint = 0x15,
+  kThirdSlope = 0x19,
 };
 constexpr uint8_t kFanEnableBase = 0x14;  // bank 0, + the fan's number from 1
 constexpr uint8_t kLatch = 0x0A;          // bank 0
@@ -33,6 +33,7 @@ constexpr uint8_t kLatch = 0x0A;          // bank 0
 constexpr uint8_t kAlwaysOn = 0x80;
 constexpr uint8_t kFullDuty = 0xFF;
 constexpr uint8_t kBit7 = 0x80;
+constexpr uint8_t kSegmentEnabled = kBit7;
 constexpr uint8_t kSlopeMask = 0x7F;
 constexpr int32_t kSlopeLimit = 0x7F;
 constexpr uint32_t kMaxDuty = 255;
@@ -50,10 +51,11 @@ class Fan {
   void SetBits(uint8_t reg, uint8_t bits) { Write(kMainBank, reg, Read(kMainBank, reg) | bits); }
   void ClearBits(uint8_t reg, uint8_t bits) { Write(kMainBank, reg, Read(kMainBank, reg) & ~bits); }
 
-  void ClearSecondSegment() {
+  // Neither a second nor a third segment: one straight line to full speed.
+  void ClearFurtherSegments() {
     Segment(kSecondSlope, 0);
-    Segment(kSegment15, 0);
-    Segment(kSegment19, 0);
+    Segment(kThirdBreakpoint, 0);
+    Segment(kThirdSlope, 0);
   }
 
   // Makes the controller take the new values.
@@ -82,17 +84,21 @@ class Fan {
 
 int32_t Signed(uint32_t value) { return static_cast<int32_t>(value); }
 
+// Duty steps per degree in 5.3 fixed point, before it is cut to a byte. The run is not 0.
+int32_t SlopeInEighths(int32_t rise, int32_t run) {
+  return ((rise / run) << 3) | ((rise * 1000 / run) % 1000 / 125);
+}
+
 // The slope limited before its cut to a byte, so that a steep one stays steep.
 uint8_t LimitedSlope(int32_t rise, int32_t run) {
   if (run <= 0) return kSlopeLimit;
-  const int32_t slope = ((rise / run) << 3) | ((rise * 1000 / run) % 1000 / 125);
-  return static_cast<uint8_t>(std::clamp(slope, 0, kSlopeLimit));
+  return static_cast<uint8_t>(std::clamp(SlopeInEighths(rise, run), 0, kSlopeLimit));
 }
 
 void SetFullSpeed(Fan& fan) {
   fan.Main(kControl, kAlwaysOn);
   fan.Main(kStartDuty, kFullDuty);
-  fan.ClearSecondSegment();
+  fan.ClearFurtherSegments();
 }
 
 void ProgramOneSlope(Fan& fan, const FanProfile& p) {
@@ -105,7 +111,42 @@ void ProgramOneSlope(Fan& fan, const FanProfile& p) {
   fan.Main(kStartDuty, p.duty[0]);
   fan.Main(kSlope, *slope & kSlopeMask);
   fan.Main(kSlopeHigh, 0);
-  fan.ClearSecondSegment();
+  fan.ClearFurtherSegments();
+  fan.Latch();
+}
+
+// A curve of two segments: from the start up to the breakpoint, and on from there.
+struct TwoSegments {
+  uint32_t start_temperature;
+  uint32_t breakpoint;
+  uint32_t full_temperature;
+  uint32_t start_duty;
+  uint8_t first_slope;
+  uint8_t slope_change;  // the second slope minus the first
+};
+
+// A preset takes the fan over whole; a manual curve keeps the fan's control, which the caller
+// writes afterwards, and the high bit of the slope register.
+enum class CurveSource { Preset, Manual };
+
+void ProgramTwoSegments(Fan& fan, const TwoSegments& curve, CurveSource source) {
+  const bool preset = source == CurveSource::Preset;
+  fan.Segment(kSecondSlope, 0);
+  if (preset) fan.Main(kControl, kAlwaysOn);
+  fan.Main(kStartTemperature, curve.start_temperature);
+  fan.Main(kFullTemperature, curve.full_temperature);
+  fan.Main(kStartDuty, curve.start_duty);
+  if (preset) {
+    fan.Main(kSlope, curve.first_slope & kSlopeMask);
+    fan.Main(kSlopeHigh, 0);
+  } else {
+    fan.Main(kSlope, (fan.ReadMain(kSlope) & kBit7) | curve.first_slope);
+  }
+  fan.Segment(kBreakpoint, curve.breakpoint);
+  fan.Segment(kBreakpointHysteresis, 0);
+  fan.Segment(kSecondSlope, curve.slope_change | kSegmentEnabled);
+  fan.Segment(kThirdBreakpoint, 0);
+  fan.Segment(kThirdSlope, 0);
   fan.Latch();
 }
 
@@ -115,19 +156,14 @@ void ProgramTwoSlopes(Fan& fan, const FanProfile& p) {
   const auto second = EncodeFanSlope(Signed(kMaxDuty - p.duty[1]),
                                      Signed(p.temperature[2]) - Signed(p.temperature[1]));
   if (!first || !second) return;
-  fan.Segment(kSecondSlope, 0);
-  fan.Main(kControl, kAlwaysOn);
-  fan.Main(kStartTemperature, p.temperature[0]);
-  fan.Main(kFullTemperature, p.temperature[2]);
-  fan.Main(kStartDuty, p.duty[0]);
-  fan.Main(kSlope, *first & kSlopeMask);
-  fan.Main(kSlopeHigh, 0);
-  fan.Segment(kBreakpoint, p.temperature[1]);
-  fan.Segment(kSegment13, 0);
-  fan.Segment(kSecondSlope, static_cast<uint8_t>(*second - *first) | kBit7);
-  fan.Segment(kSegment15, 0);
-  fan.Segment(kSegment19, 0);
-  fan.Latch();
+  ProgramTwoSegments(fan,
+                     {.start_temperature = p.temperature[0],
+                      .breakpoint = p.temperature[1],
+                      .full_temperature = p.temperature[2],
+                      .start_duty = p.duty[0],
+                      .first_slope = *first,
+                      .slope_change = static_cast<uint8_t>(*second - *first)},
+                     CurveSource::Preset);
 }
 
 // Through the three inner points of the manual curve.
@@ -136,30 +172,27 @@ void ProgramManualCurve(Fan& fan, const FanProfile& p) {
   const auto d = [&](size_t i) { return Signed(p.duty[i]); };
   uint8_t first = t(2) > t(1) ? LimitedSlope(d(2) - d(1), t(2) - t(1)) : kSlopeLimit;
   const uint8_t second = t(3) > t(2) ? LimitedSlope(d(3) - d(2), t(3) - t(2)) : kSlopeLimit;
-  uint8_t delta = static_cast<uint8_t>(second - first);
+  uint8_t change = static_cast<uint8_t>(second - first);
   // A curve that bends down is run as one straight line.
   if (first > second && t(3) > t(1)) {
     first = LimitedSlope(d(3) - d(1), t(3) - t(1));
-    delta = 0;
+    change = 0;
   }
-  fan.Segment(kSecondSlope, 0);
-  fan.Main(kStartTemperature, p.temperature[1]);
-  fan.Main(kFullTemperature, p.temperature[3]);
-  fan.Main(kStartDuty, p.duty[1]);
-  fan.Main(kSlope, (fan.ReadMain(kSlope) & kBit7) | first);
-  fan.Segment(kBreakpoint, p.temperature[2]);
-  fan.Segment(kSegment13, 0);
-  fan.Segment(kSecondSlope, delta | kBit7);
-  fan.Segment(kSegment15, 0);
-  fan.Segment(kSegment19, 0);
-  fan.Latch();
+  ProgramTwoSegments(fan,
+                     {.start_temperature = p.temperature[1],
+                      .breakpoint = p.temperature[2],
+                      .full_temperature = p.temperature[3],
+                      .start_duty = p.duty[1],
+                      .first_slope = first,
+                      .slope_change = change},
+                     CurveSource::Manual);
 }
 
 }  // namespace
 
 std::optional<uint8_t> EncodeFanSlope(int32_t rise, int32_t run) {
   if (run == 0) return std::nullopt;
-  return static_cast<uint8_t>(((rise / run) << 3) | ((rise * 1000 / run) % 1000 / 125));
+  return static_cast<uint8_t>(SlopeInEighths(rise, run));
 }
 
 void ProgramFanProfile(FanRegisterAccessProtocol& access, size_t fan_index, const FanRecord& record,

@@ -1,8 +1,8 @@
 // The Ventra page: the fans, the curve of the one chosen, and its profiles.
 #pragma once
 
+#include "resources/string_id.h"
 #include "resources/styles/widgets.h"
-#include "toolkit/controls/basic/toggle_switch.h"
 
 namespace frontend::style::fan {
 
@@ -28,7 +28,8 @@ inline constexpr auto kFanEntry = Size(184, 29) + kHeading + kLiveText +
 inline constexpr auto kFanName = Box(290, 186, 300, 25) + kHeading;
 inline constexpr auto kTypeSwitchBox = Box(662, 186, 188, 25);
 inline constexpr auto kTypeSwitch =
-    Box(0, 0, 188, 25) + kToggleSwitch + With(Attr::SwitchLabels, toolkit::SwitchLabels::PwmDc);
+    Box(0, 0, 188, 25) + kToggleSwitch +
+    With({{Attr::OnLabel, StringId::FanTypePwm}, {Attr::OffLabel, StringId::FanTypeDc}});
 inline constexpr auto kGraphActive = Box(290, 222, 560, 330) + Picture(ImageId::FanGraph);
 inline constexpr auto kGraphInactive = Box(290, 222, 560, 330) + Picture(ImageId::FanGraphInactive);
 inline constexpr int kCurveAreaX = 325;

@@ -71,7 +71,8 @@ inline constexpr auto kProfileName =
 inline constexpr auto kProfileChoice = Box(88, 154, 140, 28) + kComboBox;
 inline constexpr auto kProfileText =
     Box(236, 154, 120, 28) + kBody + Ink(color::kSoftText) + With(Attr::VAlign, Alignment::Center);
-constexpr auto PortLine(int port) { return Line(port < 4 ? 372 : 544, 44 + 24 * (port % 4), 160); }
+// One column of seven, as wide as the panel's half: a disk's model and size make a long line.
+constexpr auto PortLine(int port) { return Line(372, 44 + 20 * port, 330); }
 inline constexpr std::array kPortLines{PortLine(0), PortLine(1), PortLine(2), PortLine(3),
                                        PortLine(4), PortLine(5), PortLine(6)};
 

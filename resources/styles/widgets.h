@@ -95,7 +95,7 @@ constexpr auto IconButton(ImageId icon, ImageId active_icon) {
 }
 
 inline constexpr auto kEditBox =
-    kBody + kLiveText + kFrame + With({{Attr::TextX, 12}, {Attr::HAlign, Alignment::Center}});
+    kBody + kLiveText + kFrame + With({{Attr::TextX, 12}, {Attr::VAlign, Alignment::Center}});
 
 inline constexpr auto kListRows = With({{Attr::RowTextColor, color::kText},
                                         {Attr::RowFocusedTextColor, color::kText},

@@ -9,6 +9,7 @@
 #include "engine/boot/boot_option_record.h"
 #include "engine/services/engine_service.h"
 #include "engine/state.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/screens/lumo_page.h"
 #include "frontend/state.h"
@@ -19,6 +20,7 @@
 #include "platform/protocols/platform_sensors.h"
 #include "platform/text.h"
 #include "platform/variable.h"
+#include "resources/string_id.h"
 #include "resources/styles/lumo_page.h"
 #include "tests/machine/machine.h"
 #include "toolkit/controls/pictures/image_transition.h"
@@ -581,8 +583,12 @@ struct SataDiskInfo : efi::DiskInfoProtocol {
   uint32_t port;
 };
 
-// The reference board's processor names no package; its disk is on the root bus's controller.
-TEST_F(LumoMode, SataInformationNamesTheBoardsDisk) {
+// The reference board's processor names no package; its disk is on the root bus's controller. The
+// line fits its column on either screen, in any language.
+class LumoSata : public LumoMode, public testing::WithParamInterface<fake::Display::Resolution> {};
+
+TEST_P(LumoSata, SataInformationNamesTheBoardsDisk) {
+  firmware.display.SetModes({GetParam()});
   firmware.hardware.cpuid[hardware::kCpuidExtendedSignature] = {0x00800F12, 0};
   SataDiskInfo info{0};
   efi::Handle handle = disk->Handle();
@@ -590,9 +596,17 @@ TEST_F(LumoMode, SataInformationNamesTheBoardsDisk) {
   OpenLumo();
   EXPECT_TRUE(Shows(u"SATA6G_1: Sample SSD (2.0GB)"));
   EXPECT_TRUE(Shows(u"SATA6G_2: N/A"));
-  Screenshot("lumo_sata_information");
+  const std::string size = std::to_string(GetParam().width);
+  Screenshot("lumo_sata_information_" + size);
+  for (const auto& [language, code] : {std::pair{u"Русский", "ru"}, std::pair{u"日本語", "ja"}}) {
+    ClickText(engine::GetHiiString(StringId::LanguageName));
+    ClickText(language);
+    Screenshot("lumo_sata_information_" + size + "_" + code);
+  }
   Press(Key::F7);
   UninstallProtocol(handle, efi::DiskInfoProtocol::kGuid, &info);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, LumoSata, kLayoutScreens, ScreenName);
 
 }  // namespace

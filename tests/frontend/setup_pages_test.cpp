@@ -200,3 +200,22 @@ TEST_F(SetupPages, TheFramesButtonsGiveTheKeyboardBackToThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a popup has the keyboard, the wheel leaves the page under it as it is.
+TEST_F(SetupPages, TheWheelLeavesACoveredPageAlone) {
+  constexpr gfx::IntPoint kLanguageButton{250, 56};
+  BootToSetup();
+  ClickText(u"Boot");
+  Click(kLanguageButton);
+  ASSERT_TRUE(Shows(u"日本語"));
+  // A value at the right of the page, clear of the popup.
+  const gfx::IntPoint before = Locate(u"UEFI: Hard Drive");
+  MoveTo({650, 450});
+  Wheel(6);
+  EXPECT_EQ(Locate(u"UEFI: Hard Drive"), before);
+  Press(Key::Escape);
+}
+
+}  // namespace

@@ -255,3 +255,49 @@ def test_over_a_question_only_f12_acts_and_dims_the_page_no_further(machine, tmp
     assert chooser.pixel(*corner) == asked.pixel(*corner)
     machine.press("escape").wait_for_text("Load Optimized Defaults?")
     machine.press("escape").wait_for_no_text("Load Optimized Defaults?")
+
+
+# ---- The change list, the readings the board supplies, and the wheel
+
+FAVOURITES_LIST = (624, 108, 1006, 465)
+TUNING_VOLTAGES = (0, 350, 840, 460)
+SATA_INFORMATION = (372, 270, 724, 380)
+
+
+def test_a_dragged_curve_lists_only_what_changed_under_its_fans_name(machine, tmp_path):
+    machine.set_timeout(0).boot_to_setup()
+    machine.press("f6").wait_for_text("Optimize All")
+    machine.click_text("CHA1 FAN", FAN_LIST).click_text("Manual", FAN_BUTTONS).settle()
+    machine.drag(point_at(248, 74), point_at(248, 34)).settle()
+    machine.click_text("Apply", FAN_BUTTONS).settle()
+    machine.press("escape").wait_for_text("Hardware Monitor")
+    machine.press("f10").wait_for_text("Chassis Fan 1: Fan Profile [Standard]->[Manual]")
+    machine.wait_for_text("Chassis Fan 1: Middle Duty Cycle (%) [70]->[86]")
+    shown = machine.settle().screen()
+    shown.save(tmp_path / "changes.png")
+    assert not shown.find("Fan Control")
+    machine.press("escape").wait_for_no_text("Chassis Fan 1: Fan Profile")
+
+
+def test_the_board_supplies_the_tuning_voltages_and_its_sata_disk(machine, tmp_path):
+    machine.set_timeout(0).boot_to_setup()
+    machine.click_text("Tuning", TAB_BAR).wait_for_text("SoC Voltage", PAGE_ROWS)
+    screen = machine.settle().screen()
+    screen.save(tmp_path / "tuning.png")
+    # The reader of texts may lose a tile's decimal point.
+    shown = screen.text(TUNING_VOLTAGES)
+    assert not re.search(r"0\.?000\s*[vV]", shown)
+    assert len(re.findall(r"\b1\.?\d{2,3}\s*[vV]", shown)) == 3  # core, SoC and memory
+    machine.press("f7").wait_for_text("SATA Information")
+    machine.wait_for_text("SATA6G_1: Sample SSD", SATA_INFORMATION)
+    machine.settle().screen().save(tmp_path / "lumo.png")
+
+
+def test_the_wheel_scrolls_the_list_under_the_pointer(machine, tmp_path):
+    machine.set_timeout(0).boot_to_setup()
+    machine.press("f3").wait_for_text("Setup Tree Map")
+    machine.wait_for_text("Overclock Profile", FAVOURITES_LIST)
+    machine.move(815, 300).wheel(4).settle()
+    machine.wait_for_no_text("Overclock Profile", FAVOURITES_LIST)
+    machine.wait_for_text("System Date", TREE_ROWS)
+    machine.screen().save(tmp_path / "tree_map.png")

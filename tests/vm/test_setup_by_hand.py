@@ -197,3 +197,25 @@ def test_launch_efi_shell_starts_the_firmwares_shell_which_takes_keys(machine):
     machine.wait_until(lambda: machine.screen().find("Shell>"), "the shell's prompt")
     # The first key may only end the wait for a start-up script.
     machine.press("enter").settle().type("reset").press("enter").wait_for_reset()
+
+
+def test_after_the_language_list_the_keys_work_the_page(machine, tmp_path):
+    machine.set_timeout(0).boot_to_setup()
+    machine.press("right", "right").wait_for_text("USB Configuration", PAGE)
+    machine.press("down")
+    before = machine.screen()
+    machine.click_text("English", (0, 40, 840, 72)).wait_for_change(before, LANGUAGE_LIST)
+    machine.click_text("Deutsch", LANGUAGE_LIST).wait_for_text("Erweitert", TAB_BAR)
+    machine.press("enter").wait_for_text("Erweitert\\SATA-Konfiguration", PAGE)
+    machine.settle().screen().save(tmp_path / "sata_page.png")
+
+
+def test_enter_in_the_list_of_changes_saves_them(machine):
+    machine.patch_variable(TUNING_STORE, PERFORMANCE_BOOST, b"\x01", TUNING_GUID)
+    machine.set_timeout(0).boot_to_setup()
+    machine.click_text("Tuning", TAB_BAR).wait_for_text("Performance Boost", PAGE)
+    machine.click_text("Performance Boost", PAGE).press("enter")
+    machine.press("f10").wait_for_text(BOOST_CHANGED)
+    machine.press("enter").wait_for_loader()
+    machine.power_off()
+    assert machine.variable(TUNING_STORE, TUNING_GUID)[PERFORMANCE_BOOST] == 0

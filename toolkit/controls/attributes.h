@@ -40,7 +40,7 @@ enum class Attr : uint32_t {
   // Text.
   Font = 309,
   TextSize = 310,
-  HAlign = 312,  // The edit box, the text area and the combo box read it as vertical alignment.
+  HAlign = 312,
   VAlign = 328,
   TextX = 333,
   TextRightInset = 334,
@@ -161,7 +161,9 @@ enum class Attr : uint32_t {
   ButtonWidth = 513,
 
   // Toggle switch.
-  SwitchLabels = 398,
+  SwitchLabels = 398,  // false hides the names of its two halves
+  OnLabel = 412,       // a string id: the name of the left half, "On" unless given
+  OffLabel = 413,      // and of the right half, "Off"
   OnImageFile = 501,
   OffImageFile,
   DisabledOnImageFile,
@@ -205,6 +207,7 @@ enum class Attr : uint32_t {
   EndAngle,
 
   // Date and time pickers.
+  FieldTextMode = 411,  // of the field's text: bit 0 several lines, bit 1 no wrapping
   UpImageFile = 519,
   HoveredUpImageFile = 521,
   FocusedUpImageFile = 522,

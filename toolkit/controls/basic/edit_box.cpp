@@ -40,7 +40,7 @@ void CEditBox::ApplyAttributes(AttributeList attributes) {
   CView& text = text_view_.view();
   for (const Attribute& attribute : attributes) {
     switch (attribute.id()) {
-      case Attr::HAlign: text_view_.style().vertical_alignment = attribute.as<Alignment>(); break;
+      case Attr::VAlign: text_view_.style().vertical_alignment = attribute.as<Alignment>(); break;
       case Attr::TextX: text.SetX(attribute.number()); break;
       case Attr::ConfirmOnChange: confirm_on_change_ = attribute.flag(); break;
       default: break;

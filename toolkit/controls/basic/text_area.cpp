@@ -29,7 +29,7 @@ void CTextArea::ApplyAttributes(AttributeList attributes) {
   CView& text = text_view_.view();
   for (const Attribute& attribute : attributes) {
     if (attribute.id() == Attr::TextX) text.SetX(attribute.number());
-    if (attribute.id() == Attr::HAlign) {
+    if (attribute.id() == Attr::VAlign) {
       text_view_.style().vertical_alignment = attribute.as<Alignment>();
     }
   }

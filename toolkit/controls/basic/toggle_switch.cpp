@@ -54,17 +54,24 @@ CToggleSwitch::CToggleSwitch(CView& parent)
     : CControlBase(parent),
       track_(CView::Create(inner_view())),
       left_label_(CreateLabel(track_)),
-      right_label_(CreateLabel(track_)) {}
+      right_label_(CreateLabel(track_)),
+      on_label_(StringId::SwitchOn),
+      off_label_(StringId::SwitchOff) {}
 
 void CToggleSwitch::ApplyAttributes(AttributeList attributes) {
   CControlBase::ApplyAttributes(attributes);
   for (const Attribute& attribute : attributes) {
-    if (attribute.id() == Attr::SwitchLabels) labels_ = attribute.as<SwitchLabels>();
+    switch (attribute.id()) {
+      case Attr::SwitchLabels: labels_shown_ = attribute.flag(); break;
+      case Attr::OnLabel: on_label_ = attribute.as<StringId>(); break;
+      case Attr::OffLabel: off_label_ = attribute.as<StringId>(); break;
+      default: break;
+    }
     ApplyToPictures(on_images_, kOnAttributes, attribute);
     ApplyToPictures(off_images_, kOffAttributes, attribute);
   }
-  left_label_.view().SetVisible(labels_ != SwitchLabels::None);
-  right_label_.view().SetVisible(labels_ != SwitchLabels::None);
+  left_label_.view().SetVisible(labels_shown_);
+  right_label_.view().SetVisible(labels_shown_);
   NameLabels();
   UpdateAppearance();
 }
@@ -136,10 +143,9 @@ void CToggleSwitch::HeightChanged() {
 
 // Named once: the labels keep their first names.
 void CToggleSwitch::NameLabels() {
-  if (labels_ == SwitchLabels::None || !left_label_.text().empty()) return;
-  const bool on_off = labels_ == SwitchLabels::OnOff;
-  left_label_.SetText(engine::GetHiiString(on_off ? StringId::SwitchOn : StringId::FanTypePwm));
-  right_label_.SetText(engine::GetHiiString(on_off ? StringId::SwitchOff : StringId::FanTypeDc));
+  if (!labels_shown_ || !left_label_.text().empty()) return;
+  left_label_.SetText(engine::GetHiiString(on_label_));
+  right_label_.SetText(engine::GetHiiString(off_label_));
   ArrangeLabels();
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "resources/string_id.h"
 #include "toolkit/controls/control_base.h"
 
 namespace toolkit {
 
-// The values of Attr::SwitchLabels.
-enum class SwitchLabels : uint8_t { None, OnOff, PwmDc };
-
-// A two-state switch: a track with "on" on its left half and "off" on its right. It asks its owner
-// for the other state with Activate and that state's number, and changes only through SetData.
+// A two-state switch: a track with "on" on its left half and "off" on its right, each named as its
+// owner says. It asks its owner for the other state with Activate and that state's number, and
+// changes only through SetData.
 class CToggleSwitch final : public CControlBase {
  public:
   explicit CToggleSwitch(CView& parent);
@@ -41,7 +40,9 @@ class CToggleSwitch final : public CControlBase {
   CView& track_;
   CTextView& left_label_;
   CTextView& right_label_;
-  SwitchLabels labels_ = SwitchLabels::OnOff;
+  bool labels_shown_ = true;
+  StringId on_label_;
+  StringId off_label_;
   ByLook<ImageSource> on_images_;
   ByLook<ImageSource> off_images_;
   bool on_ = false;

@@ -91,7 +91,7 @@ void CComboBox::ApplyAttributes(AttributeList attributes) {
 
 void CComboBox::ApplyOwnAttribute(const Attribute& attribute) {
   switch (attribute.id()) {
-    case Attr::HAlign: text_view_.style().vertical_alignment = attribute.as<Alignment>(); break;
+    case Attr::VAlign: text_view_.style().vertical_alignment = attribute.as<Alignment>(); break;
     case Attr::TextX: text_view_.view().SetX(attribute.number()); break;
     case Attr::TextRightInset: text_view_.style().right_inset = attribute.number(); break;
     case Attr::KeepInside: keep_inside_ = attribute.flag(); break;

@@ -131,7 +131,7 @@ void CPicker::ApplyAttributes(AttributeList attributes) {
 
 void CPicker::ApplyPickerAttribute(const Attribute& attribute) {
   switch (attribute.id()) {
-    case Attr::HAlign: return SetTextMode(field_.style(), attribute.number());
+    case Attr::FieldTextMode: return SetTextMode(field_.style(), attribute.number());
     case Attr::TextX: return field_.view().SetX(attribute.number());
     case Attr::TextRightInset: field_.style().right_inset = attribute.number(); return;
     case Attr::ColumnWidth:

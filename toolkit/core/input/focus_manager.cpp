@@ -20,6 +20,11 @@ CView* FirstEnabled(Iterator begin, Iterator end) {
 
 }  // namespace
 
+bool CFocusManager::HoldsFocusable(const CView& ancestor) const {
+  return std::ranges::any_of(
+      order_, [&ancestor](const Node& node) { return node.view && node.view->IsWithin(ancestor); });
+}
+
 CFocusManager& GetFocusManager() { return GetPointerDispatcher().focus_manager(); }
 
 WeakRef<CView>& LastFocusedView() {

@@ -42,6 +42,8 @@ class CFocusManager final : public KeyHandler {
 
   // Null when there is no such view.
   CView* Query(FocusQuery query) const;
+  // Whether a view of the order lies within it: whether it belongs to the window with the keyboard.
+  bool HoldsFocusable(const CView& ancestor) const;
   size_t size() const { return order_.size(); }
 
   // Puts the views into the given order, within the places that they hold.

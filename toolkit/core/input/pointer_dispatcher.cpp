@@ -88,12 +88,13 @@ void CPointerDispatcher::Forget(const CView& view) {
   focus_manager_.Forget(view);
 }
 
+// A window that a popup covers keeps still: only what the keyboard can reach scrolls.
 bool CPointerDispatcher::Wheel(int x, int y, bool up) {
   const CView* focused = focus_manager_.Query(FocusQuery::Focused);
   for (CView* view = HitTest(x, y); view; view = view->GetParent()) {
     if (focused && focused->IsWithin(*view)) return false;
-    if (CViewDelegate* delegate = view->GetDelegate(); delegate && delegate->WheelTurned(up))
-      return true;
+    CViewDelegate* delegate = view->GetDelegate();
+    if (delegate && focus_manager_.HoldsFocusable(*view) && delegate->WheelTurned(up)) return true;
   }
   return false;
 }
