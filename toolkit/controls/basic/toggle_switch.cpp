@@ -36,7 +36,7 @@ constexpr PictureAttributes kOffAttributes[] = {
 
 CTextView& CreateLabel(CView& track) {
   auto& label = Create<CTextView>(track);
-  label.style().size = ScaleY(kLabelSize);
+  label.style().size = ScaleText(kLabelSize);
   label.view().SetForegroundColor(kDefaultHighlightColor);
   label.view().SetFitBoth(true);
   return label;

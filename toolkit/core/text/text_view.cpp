@@ -1,5 +1,7 @@
 #include "toolkit/core/text/text_view.h"
 
+#include <climits>
+
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/font.h"
 #include "toolkit/core/assets/gui_fonts.h"
@@ -47,7 +49,7 @@ void CTextView::FitViewToText() {
     FillBlock(MakePaint(), TextArea(parent.GetWidth(), parent.GetHeight()), block_.wrap_mode);
     block_.vertical_alignment = Alignment::End;
     // Both are measured first: a change of size can come back here through a delegate.
-    const int width = FittedWidth();
+    const int width = std::min(FittedWidth(), WrappedWidth());
     own.SetHeight(FittedHeight());
     own.SetWidth(width);
   } else if (own.GetFitHeight()) {
@@ -63,6 +65,19 @@ void CTextView::FitViewToText() {
 int CTextView::FittedWidth() const {
   return MeasureText(block_.text, block_.paint) + 2 * style_.horizontal_margin -
          style_.right_inset + GlowRoom();
+}
+
+// A text that is too wide for the parent takes the width of its longest line as the parent's width
+// breaks it.
+int CTextView::WrappedWidth() {
+  LayOutTextBlock(block_);
+  if (block_.lines.size() < 2) return INT_MAX;
+  int widest = 0;
+  for (const TextLine& line : block_.lines) {
+    const StringView part = StringView{block_.text}.substr(line.start, line.end - line.start);
+    widest = std::max(widest, MeasureText(part, block_.paint));
+  }
+  return widest + 2 * style_.horizontal_margin - style_.right_inset + GlowRoom();
 }
 
 int CTextView::FittedHeight() const {
@@ -110,7 +125,16 @@ gfx::Paint CTextView::MakePaint() const {
       .typeface = FindGuiTypeface(style_.font_key),
   };
   if (style_.size > 0) paint.text_size = style_.size;
+  ShrinkToWidth(paint);
   return paint;
+}
+
+void CTextView::ShrinkToWidth(gfx::Paint& paint) const {
+  if (style_.smallest_size <= 0 || style_.multi_line) return;
+  const float room = TextArea(view().GetWidth(), view().GetHeight()).width();
+  while (paint.text_size > style_.smallest_size &&
+         static_cast<float>(MeasureText(text_, paint)) > room)
+    --paint.text_size;
 }
 
 WrapMode CTextView::GetWrapMode() const {

@@ -23,6 +23,9 @@ struct TextStyle {
   int left_offset = 0;
   int right_inset = 0;
 
+  // Above 0, a one-line text that is wider than its view is drawn smaller, down to this size.
+  int smallest_size = 0;
+
   bool multi_line = true;
   bool word_wrap = true;
   float spacing_multiplier = 1;
@@ -60,6 +63,7 @@ class CTextView final : public CViewDelegate {
 
  private:
   gfx::Paint MakePaint() const;
+  void ShrinkToWidth(gfx::Paint& paint) const;
   WrapMode GetWrapMode() const;
   gfx::Rect TextArea(int width, int height) const;
   void FillBlock(const gfx::Paint& paint, const gfx::Rect& area, WrapMode mode);
@@ -68,6 +72,7 @@ class CTextView final : public CViewDelegate {
   void AlignHorizontally();
   void FitViewToText();
   int FittedWidth() const;
+  int WrappedWidth();
   int FittedHeight() const;
   int GlowRoom() const;
   void DrawLoneCaret(gfx::Canvas& canvas) const;
