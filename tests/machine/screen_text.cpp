@@ -57,7 +57,8 @@ std::vector<ShownTextView> FindShownTextViews() {
 std::vector<ScreenText> ReadScreenTexts() {
   std::vector<ScreenText> texts;
   for (const ShownTextView& shown : FindShownTextViews()) {
-    const String text{Trim(post::StripColorEscapes(shown.label->text()))};
+    // As it is drawn: a text that is too long may lose its start to an ellipsis.
+    const String text{Trim(post::StripColorEscapes(shown.label->LayOut().text))};
     if (!text.empty()) texts.push_back({text, MiddleOf(shown.label->view())});
   }
   return texts;

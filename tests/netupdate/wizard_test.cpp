@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "platform/variable.h"
 #include "tests/machine/machine.h"
+#include "tests/machine/text_fit.h"
 #include "tests/support/paths.h"
 
 namespace netupdate {
@@ -251,6 +252,18 @@ class Wizard : public Machine {
 
   FakeClient fake;
 };
+
+// A name as long as a download allows keeps to its line, above the question, and shows its end.
+TEST_F(Wizard, ALongFileNameShowsItsEndOnOneLine) {
+  // With the server's folder, the 99 characters that a download path may have.
+  fake.name = String(67, u'X') + u"_4009_BETA.CAP";
+  ConnectByDhcp();
+  ASSERT_TRUE(Shows(u"Latest BIOS file:"));
+  EXPECT_TRUE(Shows(u"\u2026XXX"));
+  EXPECT_TRUE(Shows(u"XXX_4009_BETA.CAP"));
+  EXPECT_TRUE(FindTextFaults().empty()) << Describe(FindTextFaults());
+  Screenshot("wizard_latest_bios_long_name");
+}
 
 TEST_F(Wizard, AStackThatIsOffIsTurnedOnAfterAskingAndTheUpdateResumesAfterTheReset) {
   ByteVector stack(8);

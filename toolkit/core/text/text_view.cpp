@@ -36,7 +36,9 @@ CTextView::CTextView(CView& parent) : CViewDelegate(parent) {
 
 void CTextView::SetText(StringView text) {
   if (text.empty() && text_.empty()) return;
+  mark_ = text.find(kKeepEndMark);
   text_ = text;
+  if (mark_ != StringView::npos) text_.erase(mark_, 1);
   FitViewToText();
   view().MarkDirty();
 }
@@ -154,12 +156,27 @@ gfx::Rect CTextView::TextArea(int width, int height) const {
 
 void CTextView::FillBlock(const gfx::Paint& paint, const gfx::Rect& area, WrapMode mode) {
   SetTextBlockText(block_, text_, paint);
+  ShortenAtMark(area.width());
   block_.rect = area;
   block_.wrap_mode = mode;
   block_.spacing_multiplier = style_.spacing_multiplier;
   block_.spacing_extra = style_.spacing_extra;
   block_.caret_shown = style_.caret_shown;
   block_.caret_index = style_.caret_index;
+}
+
+void CTextView::ShortenAtMark(float room) {
+  if (mark_ > block_.text.size() || !block_.colors.empty()) return;
+  const gfx::Paint& paint = block_.paint;
+  if (static_cast<float>(MeasureText(block_.text, paint)) <= room) return;
+  const String kept = block_.text.substr(0, mark_) + u"\u2026";
+  const float rest = room - static_cast<float>(MeasureText(kept, paint));
+  StringView end = StringView{block_.text}.substr(mark_);
+  while (!end.empty() && static_cast<float>(MeasureText(end, paint)) > rest) end.remove_prefix(1);
+  // A path loses whole folders.
+  if (const size_t folder = end.find_first_of(u"\\/"); folder != 0 && folder != StringView::npos)
+    end.remove_prefix(folder);
+  block_.text = kept + String{end};
 }
 
 // Makes the block ready to be drawn, `shift` pixels to the right of and below its proper place.

@@ -41,6 +41,11 @@ struct TextStyle {
   size_t caret_index = 0;
 };
 
+// Marks where the end of a text starts that matters more than its start, such as a path after its
+// prompt. A text that holds the mark and is wider than its view keeps what stands before the mark,
+// and then as much of its end as fits after an ellipsis. The mark is not part of the text.
+inline constexpr char16_t kKeepEndMark = u'\x1F';
+
 // The text has the view's foreground colour, until a colour sequence in it names another.
 class CTextView final : public CViewDelegate {
  public:
@@ -67,6 +72,7 @@ class CTextView final : public CViewDelegate {
   WrapMode GetWrapMode() const;
   gfx::Rect TextArea(int width, int height) const;
   void FillBlock(const gfx::Paint& paint, const gfx::Rect& area, WrapMode mode);
+  void ShortenAtMark(float room);
   void PlaceBlock(const gfx::Paint& paint, WrapMode mode, int shift);
   void AlignVertically();
   void AlignHorizontally();
@@ -80,6 +86,8 @@ class CTextView final : public CViewDelegate {
 
   TextStyle style_;
   String text_;
+  // Where kKeepEndMark stood.
+  size_t mark_ = StringView::npos;
   TextBlock block_;
 };
 
