@@ -1,6 +1,7 @@
 #include "toolkit/controls/basic/toggle_switch.h"
 
 #include "engine/strings/hii_strings.h"
+#include "engine/strings/languages.h"
 #include "resources/string_id.h"
 #include "toolkit/core/text/text_view.h"
 #include "toolkit/core/view/frame_buffer.h"
@@ -134,9 +135,11 @@ void CToggleSwitch::HeightChanged() {
   ArrangeLabels();
 }
 
-// Named once: the labels keep their first names.
+// Named again only when the setup's language has changed since.
 void CToggleSwitch::NameLabels() {
-  if (labels_ == SwitchLabels::None || !left_label_.text().empty()) return;
+  if (labels_ == SwitchLabels::None) return;
+  if (!left_label_.text().empty() && named_in_ == engine::LanguageState()) return;
+  named_in_ = engine::LanguageState();
   const bool on_off = labels_ == SwitchLabels::OnOff;
   left_label_.SetText(engine::GetHiiString(on_off ? StringId::SwitchOn : StringId::FanTypePwm));
   right_label_.SetText(engine::GetHiiString(on_off ? StringId::SwitchOff : StringId::FanTypeDc));

@@ -42,6 +42,7 @@ class CToggleSwitch final : public CControlBase {
   CTextView& left_label_;
   CTextView& right_label_;
   SwitchLabels labels_ = SwitchLabels::OnOff;
+  std::string named_in_;  // The language of the labels' names.
   ByLook<ImageSource> on_images_;
   ByLook<ImageSource> off_images_;
   bool on_ = false;
