@@ -25,33 +25,15 @@
 
 namespace {
 
-struct Sweep {
-  std::string_view language;
-  fake::Display::Resolution screen;
-};
-
-class TextsFit : public DialogTest, public testing::WithParamInterface<Sweep> {
+class TextsFit : public DialogTest, public testing::WithParamInterface<LanguageAndScreen> {
  protected:
   void BootToSetupInTheLanguage() {
-    std::string code{GetParam().language};
-    code.push_back('\0');
-    ASSERT_EQ(SetVariable(u"PlatformLang", efi::kGlobalVariableGuid, kVariableStored,
-                          ElementBytes(std::string_view{code})),
-              Status::Success);
+    SetLanguage(GetParam().language);
     firmware.display.SetModes({GetParam().screen});
     BootToSetup();
   }
 
-  // Fails for each text of the screen that is not shown whole.
-  void Look(std::string_view screen) {
-    const std::vector<TextFault> faults = FindTextFaults();
-    if (!faults.empty()) {
-      ADD_FAILURE() << screen << ", " << GetParam().language << ", " << GetParam().screen.width
-                    << "x" << GetParam().screen.height << ":" << Describe(faults);
-      Screenshot(std::string{"texts_"} + std::string{screen} + "_" +
-                 std::string{GetParam().language} + "_" + std::to_string(GetParam().screen.width));
-    }
-  }
+  void Look(std::string_view screen) { ExpectTextsWhole(screen); }
 
   // The texts of the tab strip, from the left.
   std::vector<ScreenText> Tabs() const {
@@ -186,22 +168,7 @@ TEST_P(TextsFit, TheFavouritesFanControlAndTools) {
   Look("o.c. profile");
 }
 
-constexpr std::string_view kLanguages[] = {"en-US", "de-DE", "fr-FR",   "es-ES",  "ru-RU",
-                                           "ja-JP", "ko-KR", "zh-Hans", "zh-Hant"};
-
-const auto kSweeps = [] {
-  std::vector<Sweep> sweeps;
-  for (const fake::Display::Resolution screen :
-       {fake::Display::Resolution{1024, 768}, {1280, 1024}})
-    for (const std::string_view language : kLanguages) sweeps.push_back({language, screen});
-  return sweeps;
-}();
-
-INSTANTIATE_TEST_SUITE_P(All, TextsFit, testing::ValuesIn(kSweeps),
-                         [](const testing::TestParamInfo<Sweep>& info) {
-                           std::string name{info.param.language};
-                           std::erase(name, '-');
-                           return name + "_" + std::to_string(info.param.screen.width);
-                         });
+INSTANTIATE_TEST_SUITE_P(All, TextsFit, testing::ValuesIn(EveryLanguageAndScreen()),
+                         LanguageAndScreenName);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "board/flash/flash_device.h"
 #include "board/flash_driver/flash_driver.h"
+#include "engine/strings/hii_strings.h"
 #include "netupdate/wizard_window.h"
 #include "platform/pool.h"
 #include "platform/protocol.h"
@@ -14,6 +15,7 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "platform/variable.h"
+#include "resources/string_id.h"
 #include "tests/machine/machine.h"
 #include "tests/machine/text_fit.h"
 #include "tests/support/paths.h"
@@ -503,6 +505,56 @@ TEST_F(Wizard, TheGraphicalProgressBoxShowsHowFarTheDownloadIs) {
   ASSERT_EQ(ShowDownloadProgress(false), Status::Success);
   EXPECT_FALSE(Shows(u"Progress: 25%"));
 }
+
+// Every page of the wizard, in each language on both screens.
+class WizardTexts : public Wizard, public testing::WithParamInterface<LanguageAndScreen> {
+ protected:
+  void OpenWizardInTheLanguage() {
+    SetLanguage(GetParam().language);
+    firmware.display.SetModes({GetParam().screen});
+    BootToSetup();
+    ClickTwice(StringId::ViaInternet);
+  }
+  void ClickTwice(StringId id) {
+    ClickText(engine::GetHiiString(id));
+    ClickText(engine::GetHiiString(id));
+  }
+};
+
+TEST_P(WizardTexts, ThePagesOfTheConnectionAndTheNewestBios) {
+  OpenWizardInTheLanguage();
+  ExpectTextsWhole("connection type");
+  ClickTwice(StringId::Pppoe);
+  ASSERT_TRUE(Shows(engine::GetHiiString(StringId::PppoeAccountPrompt)));
+  ExpectTextsWhole("pppoe");
+  ClickText(engine::GetHiiString(StringId::Back));
+  ClickTwice(StringId::FixedIp);
+  ASSERT_TRUE(Shows(engine::GetHiiString(StringId::EnterAddresses)));
+  ExpectTextsWhole("fixed ip");
+  ClickText(engine::GetHiiString(StringId::Back));
+  ClickTwice(StringId::Dhcp);
+  ASSERT_TRUE(Shows(engine::GetHiiString(StringId::LatestBiosFile)));
+  ExpectTextsWhole("latest bios");
+}
+
+TEST_P(WizardTexts, TheMessageOfABiosThatIsUpToDate) {
+  fake.index_version = 4008;
+  OpenWizardInTheLanguage();
+  ClickTwice(StringId::Dhcp);
+  ASSERT_TRUE(Shows(engine::GetHiiString(StringId::BiosUpToDate)));
+  ExpectTextsWhole("up to date");
+}
+
+TEST_P(WizardTexts, TheMessageOfAFailedConnection) {
+  fake.cable_answers = {Status::Timeout, Status::Timeout};
+  OpenWizardInTheLanguage();
+  ClickTwice(StringId::Dhcp);
+  ASSERT_TRUE(Shows(engine::GetHiiString(StringId::CheckNetwork)));
+  ExpectTextsWhole("connection failed");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WizardTexts, testing::ValuesIn(EveryLanguageAndScreen()),
+                         LanguageAndScreenName);
 
 }  // namespace
 }  // namespace netupdate
