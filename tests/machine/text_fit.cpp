@@ -17,7 +17,7 @@ constexpr float kDescent = 0.12f;
 // Rounding in the layout may move a line by a pixel.
 constexpr int kSlack = 1;
 // Texts this far into each other touch rather than overlap.
-constexpr int kOverlapSlack = 2;
+constexpr int kOverlapSlack = 0;
 
 bool IsLetterOfAWord(char16_t c) {
   const bool latin = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
