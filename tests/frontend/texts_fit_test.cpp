@@ -35,6 +35,12 @@ class TextsFit : public DialogTest, public testing::WithParamInterface<LanguageA
 
   void Look(std::string_view screen) { ExpectTextsWhole(screen); }
 
+  // The text of the board's question in the language shown.
+  static String Shown(StringView english_prompt) {
+    const engine::ControlRecord& question = Question(english_prompt);
+    return frontend::Text{question.hii_handle, question.prompt}.Get();
+  }
+
   // The texts of the tab strip, from the left.
   std::vector<ScreenText> Tabs() const {
     std::vector<ScreenText> tabs = ReadScreenTexts();
@@ -137,15 +143,32 @@ TEST_P(TextsFit, TheHotKeysDialogsAndPopups) {
   Press(Key::Escape);
   for (int message = 0; message <= static_cast<int>(engine::Message::BootOptionNameReserved);
        ++message) {
-    CallInSetup([message] {
-      frontend::TellInMessageBox(engine::GetMessageTemplate(static_cast<engine::Message>(message)));
-    });
-    Look("message " + std::to_string(message));
+    const engine::MessageBoxTemplate& shown =
+        engine::GetMessageTemplate(static_cast<engine::Message>(message));
+    CallInSetup([&shown] { frontend::TellInMessageBox(shown); });
+    Look("notice " + std::to_string(message));
+    Press(Key::Escape);
+    CallInSetup([&shown] { frontend::AskInMessageBox(shown, frontend::MessageAction::Close); });
+    Look("question " + std::to_string(message));
     Press(Key::Escape);
   }
   Press(Key::F12);
-  Look("screenshot");
-  Press(Key::Escape);
+  Look("screenshot chooser");
+  Press(kEnter);
+  Look("screenshot saved");
+  Press(kEnter);
+}
+
+// The list of changes before a save names each setting with its old and new value.
+TEST_P(TextsFit, TheSaveList) {
+  BootToSetupInTheLanguage();
+  Click(Tabs().at(3).middle);
+  ClickText(Shown(u"CPU Configuration"));
+  FocusRow(Shown(u"Virtualization"));
+  Press(u'-');
+  Press(Key::F10);
+  ASSERT_TRUE(Shows(Shown(u"Virtualization")));
+  Look("save list");
 }
 
 TEST_P(TextsFit, TheFavouritesFanControlAndTools) {
@@ -163,8 +186,7 @@ TEST_P(TextsFit, TheFavouritesFanControlAndTools) {
   Press(kEnter);
   LeaveFlashTool();
   Click(Tabs().at(6).middle);
-  ClickText(
-      frontend::Text{Question(u"O.C. Profile").hii_handle, Question(u"O.C. Profile").prompt}.Get());
+  ClickText(Shown(u"O.C. Profile"));
   Look("o.c. profile");
 }
 
