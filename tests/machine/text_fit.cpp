@@ -42,7 +42,6 @@ class Checker {
 
     const toolkit::CView& view = label.view();
     const int size = block.paint.text_size;
-    const int left = view.GetScreenX() + gfx::Round(block.rect.left);
     gfx::IntRect drawn;
     std::vector<toolkit::TextLine> lines = block.lines;
     // The modes that break anywhere record no lines: such a text is one line from the start.
@@ -58,6 +57,7 @@ class Checker {
       const toolkit::TextLine& line = lines[i];
       const StringView part = text.substr(line.start, line.end - line.start);
       const int width = toolkit::MeasureText(part, block.paint);
+      const int left = view.GetScreenX() + toolkit::LineLeft(block, line);
       const int baseline = view.GetScreenY() + line.baseline;
       const gfx::IntRect box{left, baseline - static_cast<int>(kCapHeight * size), left + width,
                              baseline + static_cast<int>(kDescent * size)};

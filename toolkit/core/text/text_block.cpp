@@ -165,7 +165,7 @@ class LinePainter {
  private:
   void DrawCharacters(const PlacedLine& placed) {
     StringView rest = Slice(placed.line.start, placed.next);
-    for (int x = left_; !rest.empty();) {
+    for (int x = LineLeft(block_, placed.line); !rest.empty();) {
       const size_t index = placed.next - rest.size();
       const char32_t code = gfx::TakeCodePoint(rest);
       const bool as_space = (code == U'\t' || code == U'\r') && BreaksAtWords(block_.wrap_mode);
@@ -292,6 +292,13 @@ size_t CountCharsToWrap(StringView text, const gfx::Paint& paint, float width) {
     return index > 0 ? index : pen.index();
   }
   return text.size();
+}
+
+int LineLeft(const TextBlock& block, const TextLine& line) {
+  if (!block.center_lines) return gfx::Round(LineStartX(block));
+  const StringView text = StringView{block.text}.substr(line.start, line.end - line.start);
+  const auto width = static_cast<float>(MeasureText(text, block.paint));
+  return gfx::Round(block.rect.left + (block.rect.width() - width) / 2);
 }
 
 int CountTextLines(const TextBlock& block) {

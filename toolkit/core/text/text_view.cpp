@@ -159,6 +159,7 @@ void CTextView::FillBlock(const gfx::Paint& paint, const gfx::Rect& area, WrapMo
   ShortenAtMark(area.width());
   block_.rect = area;
   block_.wrap_mode = mode;
+  block_.center_lines = style_.center_lines;
   block_.spacing_multiplier = style_.spacing_multiplier;
   block_.spacing_extra = style_.spacing_extra;
   block_.caret_shown = style_.caret_shown;

@@ -27,6 +27,8 @@ struct TextStyle {
   int smallest_size = 0;
 
   bool multi_line = true;
+  // Each line of a wrapped text in the middle of the view.
+  bool center_lines = false;
   bool word_wrap = true;
   float spacing_multiplier = 1;
   float spacing_extra = 4;
