@@ -5,6 +5,7 @@
 #include "netupdate/wizard.h"
 #include "resources/string_id.h"
 #include "resources/styles/network_wizard.h"
+#include "toolkit/core/text/text_view.h"
 
 namespace netupdate {
 namespace {
@@ -199,7 +200,7 @@ frontend::ScreenTemplate LatestBiosPage() {
   return {
       Label(wizard::kNoteTitle, StringId::Note),
       Label(wizard::kLatestLabel, StringId::LatestBiosFile),
-      Label(wizard::kLatestName, [] { return Wizard().latest_file; }),
+      Label(wizard::kLatestName, [] { return toolkit::kKeepEndMark + Wizard().latest_file; }),
       Label(wizard::kQuestion, StringId::DownloadQuestion),
       note,
       frontend::Button(wizard::kDownloadOk, StringId::WizardOk, OnDownloadBiosOk),

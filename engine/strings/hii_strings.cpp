@@ -120,6 +120,16 @@ StringId SetStringAllLanguages(efi::HiiHandle handle, StringId id, StringView te
   return SetInLanguages(handle, id, offered.empty() ? supported : offered, text);
 }
 
+StringId CopyStringInEachLanguage(efi::HiiHandle from, StringId from_id, efi::HiiHandle to,
+                                  StringId to_id) {
+  const std::string supported = GetHiiLanguages(to);
+  for (const std::string_view language : SplitLanguages(supported)) {
+    const StringId set = SetInLanguage(to, to_id, language, GetHiiString(from, from_id, language));
+    if (set != kNoString) to_id = set;
+  }
+  return to_id == kNewString ? kNoString : to_id;
+}
+
 StringId AddStringInAllLanguages(efi::HiiHandle handle, StringView text) {
   const std::string supported = GetHiiLanguages(handle);
   const StringId id = SetInLanguages(handle, kNewString, SplitLanguages(supported), text);

@@ -35,6 +35,12 @@ StringId SetHiiString(efi::HiiHandle handle, StringId id, std::string_view langu
 // Sets the text under one id in every language of the language list. Answers that id.
 StringId SetStringAllLanguages(efi::HiiHandle handle, StringId id, StringView text);
 
+// Copies a string into another package list under one id (kNewString asks for a new one): in each
+// language of that list, the string's text in the same language, so that what shows the copy
+// follows a change of language. Answers the id, kNoString when nothing was set.
+StringId CopyStringInEachLanguage(efi::HiiHandle from, StringId from_id, efi::HiiHandle to,
+                                  StringId to_id);
+
 // A new string with the text in every language of the package list.
 StringId AddStringInAllLanguages(efi::HiiHandle handle, StringView text);
 

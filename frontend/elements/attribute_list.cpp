@@ -32,9 +32,9 @@ Attribute ScaleToScreen(const Attribute& attribute) {
     case Attr::Height:
     case Attr::FixedHeight:
     case Attr::MarginY:
-    case Attr::TextSize:
     case Attr::ButtonHeight:
     case Attr::ColumnHeight: return {attribute.id(), toolkit::ScaleY(attribute.number())};
+    case Attr::TextSize: return {attribute.id(), toolkit::ScaleText(attribute.number())};
     default: return attribute;
   }
 }

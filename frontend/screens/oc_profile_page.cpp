@@ -22,6 +22,7 @@
 #include "resources/styles/oc_profile.h"
 #include "toolkit/controls/shared_state.h"
 #include "toolkit/core/loop/application.h"
+#include "toolkit/core/text/text_view.h"
 
 namespace frontend {
 namespace {
@@ -208,7 +209,9 @@ String VersionLine() {
          Widen(settings::kVersionMinor);
 }
 String DateLine() { return EngineText(StringId::OcDate) + u" " + Widen(settings::kBuildDate); }
-String PathLine() { return EngineText(StringId::OcFilePath) + u" " + page.path; }
+String PathLine() {
+  return EngineText(StringId::OcFilePath) + u" " + toolkit::kKeepEndMark + page.path;
+}
 
 void BuildOcProfilePage() {
   // clang-format off

@@ -21,6 +21,7 @@
 #include "resources/string_id.h"
 #include "resources/styles/flash_tool.h"
 #include "toolkit/core/loop/application.h"
+#include "toolkit/core/text/text_view.h"
 
 namespace frontend {
 namespace {
@@ -115,8 +116,9 @@ String NewBiosLine(StringId label, std::string_view first, std::string_view seco
 }
 
 String PathLine() {
-  return tool.path_line.empty() ? Format(u"%s%s", Hii(StringId::FilePathPrefix), tool.path)
-                                : tool.path_line;
+  return tool.path_line.empty()
+             ? Format(u"%s%c%s", Hii(StringId::FilePathPrefix), toolkit::kKeepEndMark, tool.path)
+             : tool.path_line;
 }
 
 String StatusLine() { return tool.processing ? Hii(StringId::Processing) : String{}; }

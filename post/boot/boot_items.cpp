@@ -93,11 +93,9 @@ void ReplaceOptions(ControlRecord& control, std::span<const Choice> choices) {
 StringId DisabledString(OptionKind kind, efi::HiiHandle handle) {
   ChoiceStrings& strings = ChoiceStringsOf(kind);
   if (strings.handle != handle) strings = {handle, {}};
-  const String disabled = engine::GetHiiString(StringId::Disabled);
   if (strings.disabled == engine::kNoString) {
-    strings.disabled = engine::AddStringInAllLanguages(handle, disabled);
-  } else if (engine::GetHiiString(handle, strings.disabled) != disabled) {
-    strings.disabled = engine::SetStringAllLanguages(handle, strings.disabled, disabled);
+    strings.disabled = engine::CopyStringInEachLanguage(
+        engine::EngineHiiHandle(), StringId::Disabled, handle, engine::kNewString);
   }
   return strings.disabled;
 }
@@ -204,13 +202,15 @@ void FillLanguageOptions(ControlRecord& control) {
   ReplaceOptions(control, choices);
 
   // The names are in the engine's package, so the question moves there with its own texts.
+  // Each language takes its own text, so the row follows a change of language.
   const auto move_text = [&](StringId id) {
-    const String text = engine::GetHiiString(control.hii_handle, id);
     MovedText& moved = MovedTextOf(control.hii_handle, id);
-    if (moved.to == engine::kNoString) {
-      moved.to = engine::AddStringInAllLanguages(strings, text);
-    } else if (engine::GetHiiString(strings, moved.to) != text) {
-      moved.to = engine::SetStringAllLanguages(strings, moved.to, text);
+    const bool stale =
+        moved.to == engine::kNoString ||
+        engine::GetHiiString(strings, moved.to) != engine::GetHiiString(control.hii_handle, id);
+    if (stale) {
+      const StringId to = moved.to == engine::kNoString ? engine::kNewString : moved.to;
+      moved.to = engine::CopyStringInEachLanguage(control.hii_handle, id, strings, to);
     }
     return moved.to;
   };

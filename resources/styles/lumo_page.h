@@ -54,9 +54,11 @@ inline constexpr size_t kHistorySamples = kHistoryWidth;
 inline constexpr uint16_t kHistoryFullScale = 100;
 inline constexpr auto kTemperature = Reading(450, 120, 128);
 inline constexpr auto kVoltageName = Caption(590, 42, 120);
-inline constexpr auto kVoltage = Reading(590, 74, 120);
-inline constexpr auto kBoardTemperatureName = Caption(590, 98, 120);
-inline constexpr auto kBoardTemperature = Reading(590, 126, 120) + With(Attr::Height, 20);
+// Each name may take two lines. The board's reading stands level with the processor's, as far from
+// the panel's edge.
+inline constexpr auto kVoltage = Reading(590, 70, 120);
+inline constexpr auto kBoardTemperatureName = Caption(590, 92, 120);
+inline constexpr auto kBoardTemperature = Reading(590, 120, 120);
 
 // Memory and storage.
 inline constexpr auto kMemoryPanel = Panel(8, 242, 716, 200);

@@ -7,10 +7,12 @@
 namespace frontend::style::tree_map {
 
 inline constexpr auto kRoot = kFullScreen;
-inline constexpr auto kPanel = Box(0, 54, 1024, 649) + Fill(color::kDialog);
-inline constexpr auto kPanelRule = Box(0, 54, 1024, 2) + Picture(ImageId::AccentRule);
-inline constexpr auto kTitle = Box(14, 72, 600, 26) + kHeading + kBold;
-inline constexpr auto kFavoritesTitle = Box(624, 72, 382, 26) + kHeading + kBold;
+// The panel starts below the advanced frame's header, whose clock and buttons stay whole under the
+// veil.
+inline constexpr auto kPanel = Box(0, 76, 1024, 627) + Fill(color::kDialog);
+inline constexpr auto kPanelRule = Box(0, 76, 1024, 2) + Picture(ImageId::AccentRule);
+inline constexpr auto kTitle = Box(14, 80, 600, 26) + kHeading + kBold;
+inline constexpr auto kFavoritesTitle = Box(624, 80, 382, 26) + kHeading + kBold;
 
 inline constexpr auto kPageList = Box(15, 108, 127, 550) + Fill(color::kPanel);
 inline constexpr auto kPageButton = Size(127, 28) + kBody + kLiveText +

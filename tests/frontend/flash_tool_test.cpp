@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "platform/variable.h"
 #include "tests/machine/machine.h"
+#include "tests/machine/text_fit.h"
 #include "tests/support/paths.h"
 
 namespace frontend {
@@ -278,6 +279,32 @@ TEST_F(FlashTool, TheMethodIsChosenAndTakenWithThePointer) {
   ClickText(u"Next");
   EXPECT_FALSE(Shows(u"Please select the BIOS update method."));
   EXPECT_TRUE(Shows(u"fs0:\\ [64 MB]"));
+}
+
+// A path longer than its line shows its end, the folder that the list beside it shows.
+TEST_F(FlashTool, ALongPathShowsItsLastFolders) {
+  constexpr StringView kFolders[] = {u"Firmware updates for the board",
+                                     u"Talon X100 Maxi",
+                                     u"Releases of the year 2026",
+                                     u"Tested and signed",
+                                     u"From the maker's own site",
+                                     u"Second half",
+                                     u"December"};
+  String path;
+  for (const StringView folder : kFolders) path += u"\\" + String{folder};
+  stick->AddFile(path + u"\\bios.cap", ByteVector(10));
+  ASSERT_EQ(SetVariable(u"EnterLumoUpdate", kLumoUpdateGuid, kVariableStoredBootOnly,
+                        AsBytes(uint8_t{1})),
+            Status::Success);
+  BootToSetup();
+  ClickText(u"via Storage Devices(s)");
+  ClickText(u"Next");
+  ClickText(u"fs1:\\ [64 MB]");
+  for (const StringView folder : kFolders) ClickText(folder);
+  EXPECT_TRUE(Shows(u"File Path: \u2026\\Talon X100 Maxi\\"));
+  EXPECT_TRUE(Shows(u"\\Second half\\December\\"));
+  EXPECT_TRUE(FindTextFaults().empty()) << Describe(FindTextFaults());
+  Screenshot("flash_tool_long_path");
 }
 
 TEST_F(FlashTool, InTheRecoveryModeLeavingResets) {

@@ -252,6 +252,34 @@ TEST_F(OcProfileWithTwoSticks, AStickPulledIsNotTakenForTheOther) {
   EXPECT_EQ(other->FileNames().size(), 1u);
 }
 
+// The path beside the lists keeps to its box and shows the folder whose files are listed.
+TEST_F(OcProfile, ALongPathShowsItsLastFolders) {
+  // About as long as a path may be.
+  constexpr StringView kFolders[] = {u"Profiles of the board",
+                                     u"Overclocking",
+                                     u"Memory and processor",
+                                     u"Tested on the bench",
+                                     u"With the stock cooler",
+                                     u"Second half of the year",
+                                     u"Before the new firmware",
+                                     u"With two memory sticks",
+                                     u"At the higher voltage",
+                                     u"Kept for the record",
+                                     u"December",
+                                     u"Stable after a night",
+                                     u"Stable at last"};
+  String path;
+  for (const StringView folder : kFolders) path += u"\\" + String{folder};
+  stick->AddFile(path + u"\\fast.CMO", AsBytes(uint32_t{1}));
+  Open();
+  for (const StringView folder : kFolders) ClickText(folder);
+  EXPECT_TRUE(Shows(u"fast.CMO"));
+  EXPECT_TRUE(Shows(u"File Path: \u2026\\"));
+  EXPECT_TRUE(Shows(u"\\Stable after a night\\Stable at last\\"));
+  ExpectTextsWhole("o.c. profile, long path");
+  Screenshot("oc_profile_long_path");
+}
+
 TEST(OcProfileText, TheSettingsFileIsUtf16WithATimeLine) {
   const String lines[] = {u"Fan [Auto]", u"Limit [5]"};
   const ByteVector text = frontend::SettingsFileText(u"[2026/12/29 02:30:00]", lines);

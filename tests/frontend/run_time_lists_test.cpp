@@ -115,6 +115,51 @@ TEST_F(RunTimeLists, ALegacyDeviceDisabledInSetupLeavesTheBootMenuAndTheOtherBoo
   EXPECT_NE(bios.priorities.front()[0], 0);
 }
 
+// The choice that every boot row adds is in each language, so that rows built before a change of
+// language speak the new one.
+TEST_F(RunTimeLists, TheDisabledChoiceFollowsAChangeOfLanguage) {
+  BootToSetup();
+  ClickText(u"Boot");
+  FocusRow(u"Boot Option #2");
+  Press(kEnter);
+  Press(Key::End);
+  Press(kEnter);
+  EXPECT_EQ(ValueOf(u"Boot Option #2"), u"Disabled");
+  ClickText(u"English");
+  ClickText(u"Deutsch");
+  EXPECT_EQ(ValueOf(u"Startoption 2"), u"Deaktiviert");
+  ClickText(u"Übersicht");
+  ClickText(u"Start");
+  EXPECT_EQ(ValueOf(u"Startoption 2"), u"Deaktiviert");
+  Screenshot("boot_row_choices_de");
+}
+
+// The language row's texts move into the setup's own strings, each language with its own.
+TEST_F(RunTimeLists, TheLanguageRowFollowsTheLanguageItChooses) {
+  BootToSetup();
+  ASSERT_TRUE(Shows(u"System Language"));
+  FocusRow(u"System Language");
+  Press(kEnter);
+  ClickText(u"Deutsch");
+  EXPECT_TRUE(Shows(u"Systemsprache"));
+  EXPECT_FALSE(Shows(u"System Language"));
+}
+
+// The names on a switch, on the page shown and on one built before, are those of the new language.
+TEST_F(RunTimeLists, SwitchesFollowAChangeOfLanguage) {
+  BootToSetup();
+  ClickText(u"Tuning");
+  ClickText(u"Boot");
+  EXPECT_EQ(ValueOf(u"Setup Prompt"), u"On");
+  ClickText(u"English");
+  ClickText(u"Deutsch");
+  EXPECT_EQ(ValueOf(u"Setup-Hinweis"), u"Ein");
+  ClickText(u"Tuning");
+  EXPECT_TRUE(Shows(u"Ein"));
+  EXPECT_FALSE(Shows(u"On"));
+  Screenshot("tuning_switches_de");
+}
+
 // A template whose opcode ends its package is copied no further than that.
 TEST_F(RunTimeLists, ATemplateAtTheEndOfItsFormsIsExpandedWithinThem) {
   BootToSetup();

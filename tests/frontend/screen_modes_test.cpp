@@ -17,9 +17,10 @@ TEST_F(ScreenModes, OnA1280By1024ScreenTheFrameIsScaledWhole) {
   EXPECT_FLOAT_EQ(toolkit::GuiScaleX(), 1.25f);
   EXPECT_FLOAT_EQ(toolkit::GuiScaleY(), 1024.0f / 768);
 
-  // Each part keeps its place in the design, scaled.
+  // Each part keeps its place in the design, scaled. Tabs are as wide as their titles, whose text
+  // sizes are whole pixels: the fourth one may stand a few pixels nearer.
   const gfx::IntPoint tab = Locate(u"Advanced");
-  EXPECT_NEAR(tab.x, 368 * 1.25, 12);
+  EXPECT_NEAR(tab.x, 368 * 1.25, 24);
   EXPECT_NEAR(tab.y, 94 * 1024 / 768.0, 12);
   const gfx::IntPoint panel = Locate(u"Hardware Monitor");
   EXPECT_NEAR(panel.x, 951 * 1.25, 12);
@@ -74,9 +75,10 @@ TEST_F(ScreenModes, LengthsOfTheDesignAreScaledAndEverythingElseIsKept) {
                                      {Attr::X, -20},
                                      {Attr::Width, 816},
                                      {Attr::TextColor, 0xFF1CECFE}};
-  const toolkit::Attribute overrides[] = {{Attr::Height, 25}};
+  // A text grows as its box grows across, though the screen grows more downward.
+  const toolkit::Attribute overrides[] = {{Attr::Height, 25}, {Attr::TextSize, 16}};
   const std::vector<toolkit::Attribute> list = frontend::BuildAttributeList(rows, overrides);
-  ASSERT_EQ(list.size(), 6);
+  ASSERT_EQ(list.size(), 7);
   EXPECT_EQ(list[0].number(), 112);
   EXPECT_EQ(list[1].number(), 140);
   EXPECT_EQ(list[2].number(), -25);
@@ -84,6 +86,7 @@ TEST_F(ScreenModes, LengthsOfTheDesignAreScaledAndEverythingElseIsKept) {
   EXPECT_EQ(list[4].as<uint32_t>(), 0xFF1CECFE);
   EXPECT_EQ(list[5].id(), Attr::Height);
   EXPECT_EQ(list[5].number(), 33);
+  EXPECT_EQ(list[6].number(), 20);
 }
 
 }  // namespace

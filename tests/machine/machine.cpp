@@ -9,8 +9,11 @@
 #include "board/guids.h"
 #include "board/sensors/memory_controller.h"
 #include "driver/entry.h"
+#include "engine/strings/languages.h"
 #include "platform/contains.h"
+#include "platform/format.h"
 #include "platform/variable.h"
+#include "tests/machine/text_fit.h"
 #include "tests/support/paths.h"
 #include "toolkit/core/desktop.h"
 
@@ -107,6 +110,14 @@ void Machine::AddLoader(fake::Drive& drive) {
                         firmware.clock.StopTask();
                         return Status::Success;
                       });
+}
+
+void Machine::SetLanguage(std::string_view code) {
+  std::string stored{code};
+  stored.push_back('\0');
+  ASSERT_EQ(SetVariable(u"PlatformLang", efi::kGlobalVariableGuid, kVariableStored,
+                        ElementBytes(std::string_view{stored})),
+            Status::Success);
 }
 
 bool Machine::WasReset() const { return firmware.runtime.reset.has_value(); }
@@ -231,6 +242,17 @@ bool Machine::PixelNear(gfx::IntPoint point, int reach,
   return false;
 }
 
+void Machine::ExpectTextsWhole(std::string_view screen) const {
+  const std::vector<TextFault> faults = FindTextFaults();
+  if (faults.empty()) return;
+  const std::string where = Format("%a, %a, %dx%d", screen, engine::ReadPlatformLanguage(),
+                                   firmware.display.Width(), firmware.display.Height());
+  ADD_FAILURE() << where << ":" << Describe(faults);
+  std::string name = "texts " + where;
+  std::ranges::replace_if(name, [](char c) { return c == ',' || c == ' ' || c == '>'; }, '_');
+  Screenshot(name);
+}
+
 SetupVariable Machine::StoredSetup() const {
   return *GetVariableAs<SetupVariable>(SetupVariable::kName, SetupVariable::kGuid);
 }
@@ -252,4 +274,20 @@ void Machine::PressAndRelease(bool& button) {
     board::ReportPointer(pointer_);
     RunFor(4 * kTurnTime);
   }
+}
+
+std::vector<LanguageAndScreen> EveryLanguageAndScreen() {
+  constexpr std::string_view kLanguages[] = {"en-US", "de-DE", "fr-FR",   "es-ES",  "ru-RU",
+                                             "ja-JP", "ko-KR", "zh-Hans", "zh-Hant"};
+  std::vector<LanguageAndScreen> all;
+  for (const fake::Display::Resolution screen :
+       {fake::Display::Resolution{1024, 768}, {1280, 1024}})
+    for (const std::string_view language : kLanguages) all.push_back({language, screen});
+  return all;
+}
+
+std::string LanguageAndScreenName(const testing::TestParamInfo<LanguageAndScreen>& info) {
+  std::string name{info.param.language};
+  std::erase(name, '-');
+  return name + "_" + std::to_string(info.param.screen.width);
 }

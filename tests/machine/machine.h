@@ -46,6 +46,9 @@ class Machine : public testing::Test {
   void AddLoader(fake::Drive& drive);
   bool WasReset() const;
 
+  // Stores "PlatformLang", for a machine that is not yet on.
+  void SetLanguage(std::string_view code);
+
   // ---- Time ----
 
   // Runs until the keys are read and no more than a clock or a spinner moves on the screen.
@@ -87,6 +90,9 @@ class Machine : public testing::Test {
   // Whether a pixel no more than `reach` across and down from the point is one that `wanted` takes;
   // pixels are 0x00RRGGBB.
   bool PixelNear(gfx::IntPoint point, int reach, const std::function<bool(uint32_t)>& wanted) const;
+  // Fails for each text on the screen that is not shown whole, naming the screen, the language and
+  // the size, and keeps a screenshot of it.
+  void ExpectTextsWhole(std::string_view screen) const;
   // Writes build/host/test-output/<name>.png.
   void Screenshot(std::string_view name) const { firmware.display.SavePng(name); }
 
@@ -120,3 +126,11 @@ inline const auto kLayoutScreens =
 inline std::string ScreenName(const testing::TestParamInfo<fake::Display::Resolution>& info) {
   return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
+
+// Each of the setup's languages on each of those screens, for the tests that look at every text.
+struct LanguageAndScreen {
+  std::string_view language;
+  fake::Display::Resolution screen;
+};
+std::vector<LanguageAndScreen> EveryLanguageAndScreen();
+std::string LanguageAndScreenName(const testing::TestParamInfo<LanguageAndScreen>& info);

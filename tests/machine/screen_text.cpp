@@ -26,13 +26,13 @@ bool IsExposed(const CView& window, gfx::IntPoint point) {
   return true;
 }
 
-void Collect(CView& view, const CView& window, gfx::IntRect clip, std::vector<ScreenText>& texts) {
+void Collect(CView& view, const CView& window, gfx::IntRect clip,
+             std::vector<ShownTextView>& texts) {
   if (!view.IsVisible() || view.GetOpacity() == 0) return;
   if (auto* label = view.GetDelegate() ? view.GetDelegate()->As<toolkit::CTextView>() : nullptr) {
-    const String text{Trim(post::StripColorEscapes(label->text()))};
     const gfx::IntPoint middle = MiddleOf(view);
-    if (!text.empty() && clip.Contains(middle.x, middle.y) && IsExposed(window, middle))
-      texts.push_back({text, middle});
+    if (clip.Contains(middle.x, middle.y) && IsExposed(window, middle))
+      texts.push_back({label, clip, &window});
   }
   if (view.GetClipChildren()) clip = clip.Intersection(view.GetBounds());
   const bool holds_windows = &view == &toolkit::GetDesktop().content_view();
@@ -46,11 +46,21 @@ bool ScreenText::IsLevelWith(gfx::IntPoint point) const {
   return std::abs(middle.y - point.y) <= kHalfRow;
 }
 
-std::vector<ScreenText> ReadScreenTexts() {
-  std::vector<ScreenText> texts;
+std::vector<ShownTextView> FindShownTextViews() {
+  std::vector<ShownTextView> texts;
   if (!toolkit::IsDesktopOpen()) return texts;
   CView& root = toolkit::GetDesktop().root_view();
   Collect(root, root, root.GetBounds(), texts);
+  return texts;
+}
+
+std::vector<ScreenText> ReadScreenTexts() {
+  std::vector<ScreenText> texts;
+  for (const ShownTextView& shown : FindShownTextViews()) {
+    // As it is drawn: a text that is too long may lose its start to an ellipsis.
+    const String text{Trim(post::StripColorEscapes(shown.label->LayOut().text))};
+    if (!text.empty()) texts.push_back({text, MiddleOf(shown.label->view())});
+  }
   return texts;
 }
 

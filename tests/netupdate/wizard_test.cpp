@@ -5,6 +5,7 @@
 
 #include "board/flash/flash_device.h"
 #include "board/flash_driver/flash_driver.h"
+#include "engine/strings/hii_strings.h"
 #include "netupdate/wizard_window.h"
 #include "platform/pool.h"
 #include "platform/protocol.h"
@@ -14,7 +15,9 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "platform/variable.h"
+#include "resources/string_id.h"
 #include "tests/machine/machine.h"
+#include "tests/machine/text_fit.h"
 #include "tests/support/paths.h"
 
 namespace netupdate {
@@ -251,6 +254,18 @@ class Wizard : public Machine {
 
   FakeClient fake;
 };
+
+// A name as long as a download allows keeps to its line, above the question, and shows its end.
+TEST_F(Wizard, ALongFileNameShowsItsEndOnOneLine) {
+  // With the server's folder, the 99 characters that a download path may have.
+  fake.name = String(67, u'X') + u"_4009_BETA.CAP";
+  ConnectByDhcp();
+  ASSERT_TRUE(Shows(u"Latest BIOS file:"));
+  EXPECT_TRUE(Shows(u"\u2026XXX"));
+  EXPECT_TRUE(Shows(u"XXX_4009_BETA.CAP"));
+  EXPECT_TRUE(FindTextFaults().empty()) << Describe(FindTextFaults());
+  Screenshot("wizard_latest_bios_long_name");
+}
 
 TEST_F(Wizard, AStackThatIsOffIsTurnedOnAfterAskingAndTheUpdateResumesAfterTheReset) {
   ByteVector stack(8);
@@ -497,6 +512,56 @@ TEST_F(Wizard, TheGraphicalProgressBoxShowsHowFarTheDownloadIs) {
   ASSERT_EQ(ShowDownloadProgress(false), Status::Success);
   EXPECT_FALSE(Shows(u"Progress: 25%"));
 }
+
+// Every page of the wizard, in each language on both screens.
+class WizardTexts : public Wizard, public testing::WithParamInterface<LanguageAndScreen> {
+ protected:
+  void OpenWizardInTheLanguage() {
+    SetLanguage(GetParam().language);
+    firmware.display.SetModes({GetParam().screen});
+    BootToSetup();
+    ClickTwice(StringId::ViaInternet);
+  }
+  void ClickTwice(StringId id) {
+    ClickText(engine::GetHiiString(id));
+    ClickText(engine::GetHiiString(id));
+  }
+};
+
+TEST_P(WizardTexts, ThePagesOfTheConnectionAndTheNewestBios) {
+  OpenWizardInTheLanguage();
+  ExpectTextsWhole("connection type");
+  ClickTwice(StringId::Pppoe);
+  ASSERT_TRUE(Shows(engine::GetHiiString(StringId::PppoeAccountPrompt)));
+  ExpectTextsWhole("pppoe");
+  ClickText(engine::GetHiiString(StringId::Back));
+  ClickTwice(StringId::FixedIp);
+  ASSERT_TRUE(Shows(engine::GetHiiString(StringId::EnterAddresses)));
+  ExpectTextsWhole("fixed ip");
+  ClickText(engine::GetHiiString(StringId::Back));
+  ClickTwice(StringId::Dhcp);
+  ASSERT_TRUE(Shows(engine::GetHiiString(StringId::LatestBiosFile)));
+  ExpectTextsWhole("latest bios");
+}
+
+TEST_P(WizardTexts, TheMessageOfABiosThatIsUpToDate) {
+  fake.index_version = 4008;
+  OpenWizardInTheLanguage();
+  ClickTwice(StringId::Dhcp);
+  ASSERT_TRUE(Shows(engine::GetHiiString(StringId::BiosUpToDate)));
+  ExpectTextsWhole("up to date");
+}
+
+TEST_P(WizardTexts, TheMessageOfAFailedConnection) {
+  fake.cable_answers = {Status::Timeout, Status::Timeout};
+  OpenWizardInTheLanguage();
+  ClickTwice(StringId::Dhcp);
+  ASSERT_TRUE(Shows(engine::GetHiiString(StringId::CheckNetwork)));
+  ExpectTextsWhole("connection failed");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WizardTexts, testing::ValuesIn(EveryLanguageAndScreen()),
+                         LanguageAndScreenName);
 
 }  // namespace
 }  // namespace netupdate

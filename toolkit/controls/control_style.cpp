@@ -137,7 +137,7 @@ void ControlStyle::ApplyFontTo(CTextView& text_view) const {
 
 CTextView& CreateControlText(CView& parent) {
   auto& text = Create<CTextView>(parent);
-  text.style().size = ScaleY(kDefaultTextSize);
+  text.style().size = ScaleText(kDefaultTextSize);
   text.view().SetForegroundColor(kDefaultTextColor);
   return text;
 }

@@ -49,6 +49,9 @@ TEST_F(TextBlockTest, LinesBreakBeforeTheWordThatPassesTheEdge) {
       {"a closing mark takes the character before it along", u"ABCD。", u"ABCD", 3, 4},
       {"so does a comma", u"ABCD、", u"ABCD", 3, 4},
       {"a closing mark after a single character", u"A。", u"A", 1, 1},
+      {"kana break anywhere, not only at the space", u"CPU ファンを調整", u"CPU ファン", 7, 7},
+      {"a Latin word after kana starts a word", u"ファンVentra", u"ファンVen", 3, 6},
+      {"a prolonged sound mark keeps its kana", u"ABCカー", u"ABCカ", 3, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -40,7 +40,10 @@ void CButtonBase::ApplyAttributes(AttributeList attributes) {
 
 void CButtonBase::ApplySharedAttribute(const Attribute& attribute) {
   switch (attribute.id()) {
-    case Attr::HAlign: return title_.view().SetHAlign(attribute.as<Alignment>());
+    case Attr::HAlign:
+      // A title that wraps stands centred line by line, as it does on one line.
+      title_.style().center_lines = attribute.as<Alignment>() == Alignment::Center;
+      return title_.view().SetHAlign(attribute.as<Alignment>());
     case Attr::VAlign: return title_.view().SetVAlign(attribute.as<Alignment>());
     case Attr::FitBoth: return title_.view().SetFitBoth(attribute.flag());
     case Attr::TextX: return title_.view().SetX(attribute.number());

@@ -1,6 +1,7 @@
 #include "toolkit/controls/basic/toggle_switch.h"
 
 #include "engine/strings/hii_strings.h"
+#include "engine/strings/languages.h"
 #include "resources/string_id.h"
 #include "toolkit/core/text/text_view.h"
 #include "toolkit/core/view/frame_buffer.h"
@@ -36,7 +37,7 @@ constexpr PictureAttributes kOffAttributes[] = {
 
 CTextView& CreateLabel(CView& track) {
   auto& label = Create<CTextView>(track);
-  label.style().size = ScaleY(kLabelSize);
+  label.style().size = ScaleText(kLabelSize);
   label.view().SetForegroundColor(kDefaultHighlightColor);
   label.view().SetFitBoth(true);
   return label;
@@ -141,9 +142,11 @@ void CToggleSwitch::HeightChanged() {
   ArrangeLabels();
 }
 
-// Named once: the labels keep their first names.
+// Named again only when the setup's language has changed since.
 void CToggleSwitch::NameLabels() {
-  if (!labels_shown_ || !left_label_.text().empty()) return;
+  if (!labels_shown_) return;
+  if (!left_label_.text().empty() && named_in_ == engine::LanguageState()) return;
+  named_in_ = engine::LanguageState();
   left_label_.SetText(engine::GetHiiString(on_label_));
   right_label_.SetText(engine::GetHiiString(off_label_));
   ArrangeLabels();

@@ -43,6 +43,7 @@ class CToggleSwitch final : public CControlBase {
   bool labels_shown_ = true;
   StringId on_label_;
   StringId off_label_;
+  std::string named_in_;  // The language of the labels' names.
   ByLook<ImageSource> on_images_;
   ByLook<ImageSource> off_images_;
   bool on_ = false;

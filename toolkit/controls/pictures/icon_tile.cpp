@@ -21,7 +21,8 @@ void CIconTile::ApplyAttributes(AttributeList attributes) {
     if (attribute.id() == Attr::TileTextX) text_position_.x = attribute.number();
     if (attribute.id() == Attr::TileTextY) text_position_.y = attribute.number();
   }
-  text_view_.style().size = ScaleY(style().text_size != 0 ? style().text_size : kDefaultTextSize);
+  text_view_.style().size =
+      ScaleText(style().text_size != 0 ? style().text_size : kDefaultTextSize);
   CView& text = text_view_.view();
   ChangeBackground(text, style().background.normal);
   text.SetForegroundColor(gfx::kWhite);

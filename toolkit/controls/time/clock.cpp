@@ -30,18 +30,14 @@ struct Line {
 };
 constexpr Line kSmallLine{.x = 0, .width = 70, .height = 15, .text_size = 12};
 constexpr Line kLargeLine{.x = 70, .width = 82, .height = 36, .text_size = 32};
+// A long weekday is drawn smaller rather than wrapped: the time stands right beside it.
+constexpr int kSmallestWeekdaySize = 9;
 constexpr int kDateDrop = 4;
 constexpr int kTimeLift = 2;
 
-// A screen that is relatively taller than the design must not make the texts wider than their
-// lines.
-int ScaleTextSize(int size) {
-  return static_cast<int>(static_cast<float>(size) * std::min(GuiScaleX(), GuiScaleY()));
-}
-
 CTextView& CreateLine(CView& parent, const Line& line) {
   auto& text = Create<CTextView>(parent);
-  text.style().size = ScaleTextSize(line.text_size);
+  text.style().size = ScaleText(line.text_size);
   text.view().SetForegroundColor(gfx::kWhite);
   text.view().SetX(ScaleX(line.x));
   text.view().SetSize(ScaleX(line.width), ScaleY(line.height));
@@ -59,6 +55,8 @@ CClock::CClock(CView& parent)
       date_text_(CreateLine(inner_view(), kSmallLine)),
       time_text_(CreateLine(inner_view(), kLargeLine)),
       weekday_text_(CreateLine(inner_view(), kSmallLine)) {
+  weekday_text_.style().multi_line = false;
+  weekday_text_.style().smallest_size = ScaleText(kSmallestWeekdaySize);
   view().SetFocusable(true);
   icon_button_.view().SetX(ScaleX(kIconX));
   icon_button_.view().SetSize(ScaleX(kIconSize), ScaleY(kIconSize));

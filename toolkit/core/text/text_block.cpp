@@ -165,7 +165,7 @@ class LinePainter {
  private:
   void DrawCharacters(const PlacedLine& placed) {
     StringView rest = Slice(placed.line.start, placed.next);
-    for (int x = left_; !rest.empty();) {
+    for (int x = LineLeft(block_, placed.line); !rest.empty();) {
       const size_t index = placed.next - rest.size();
       const char32_t code = gfx::TakeCodePoint(rest);
       const bool as_space = (code == U'\t' || code == U'\r') && BreaksAtWords(block_.wrap_mode);
@@ -264,6 +264,12 @@ bool IsClosingMark(char16_t c) {
   return kClosingMarks.find(c) != StringView::npos;
 }
 
+// Kana and Chinese characters are written without spaces, and a line may end after any of them.
+bool IsBrokenAnywhere(char32_t c) {
+  return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+}
+
 size_t CountCharsToWrap(StringView text, const gfx::Paint& paint, float width) {
   if (const size_t line_feed = text.find(u'\n'); line_feed != StringView::npos) {
     text = text.substr(0, line_feed + 1);
@@ -273,9 +279,11 @@ size_t CountCharsToWrap(StringView text, const gfx::Paint& paint, float width) {
   bool after_break = true;
   for (Pen pen{text, paint}; !pen.AtEnd();) {
     const size_t index = pen.index();
-    const bool is_break = IsBreak(pen.Advance());
-    if (after_break && !is_break) word_start = index;
-    after_break = is_break;
+    const char32_t character = pen.Advance();
+    const bool is_break = IsBreak(character);
+    const bool may_start_line = !is_break && !IsClosingMark(text[index]);
+    if (may_start_line && (after_break || IsBrokenAnywhere(character))) word_start = index;
+    after_break = is_break || IsBrokenAnywhere(character);
     if (pen.width() <= limit) continue;
 
     if (is_break) return std::find_if_not(text.begin() + index, text.end(), IsBreak) - text.begin();
@@ -284,6 +292,13 @@ size_t CountCharsToWrap(StringView text, const gfx::Paint& paint, float width) {
     return index > 0 ? index : pen.index();
   }
   return text.size();
+}
+
+int LineLeft(const TextBlock& block, const TextLine& line) {
+  if (!block.center_lines) return gfx::Round(LineStartX(block));
+  const StringView text = StringView{block.text}.substr(line.start, line.end - line.start);
+  const auto width = static_cast<float>(MeasureText(text, block.paint));
+  return gfx::Round(block.rect.left + (block.rect.width() - width) / 2);
 }
 
 int CountTextLines(const TextBlock& block) {

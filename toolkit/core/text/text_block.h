@@ -40,6 +40,8 @@ struct TextBlock {
   float spacing_multiplier = 1;
   float spacing_extra = 0;
   WrapMode wrap_mode = WrapMode::AllLinesWords;
+  // Each line stands in the middle of the rectangle, rather than all at its left.
+  bool center_lines = false;
   Alignment vertical_alignment = Alignment::Start;
   // Shown in the modes that break at words.
   bool caret_shown = false;
@@ -63,6 +65,9 @@ int MeasureText(StringView text, const gfx::Paint& paint);
 size_t CountCharsThatFit(StringView text, const gfx::Paint& paint, float width);
 // The length of the first line, broken before the word that passes `width` or after a line feed.
 size_t CountCharsToWrap(StringView text, const gfx::Paint& paint, float width);
+
+// Where a recorded line starts, from the block's left.
+int LineLeft(const TextBlock& block, const TextLine& line);
 
 // At the block's width; 0 when it has none.
 int CountTextLines(const TextBlock& block);

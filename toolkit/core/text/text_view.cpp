@@ -1,5 +1,7 @@
 #include "toolkit/core/text/text_view.h"
 
+#include <climits>
+
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/font.h"
 #include "toolkit/core/assets/gui_fonts.h"
@@ -34,7 +36,9 @@ CTextView::CTextView(CView& parent) : CViewDelegate(parent) {
 
 void CTextView::SetText(StringView text) {
   if (text.empty() && text_.empty()) return;
+  mark_ = text.find(kKeepEndMark);
   text_ = text;
+  if (mark_ != StringView::npos) text_.erase(mark_, 1);
   FitViewToText();
   view().MarkDirty();
 }
@@ -47,7 +51,7 @@ void CTextView::FitViewToText() {
     FillBlock(MakePaint(), TextArea(parent.GetWidth(), parent.GetHeight()), block_.wrap_mode);
     block_.vertical_alignment = Alignment::End;
     // Both are measured first: a change of size can come back here through a delegate.
-    const int width = FittedWidth();
+    const int width = std::min(FittedWidth(), WrappedWidth());
     own.SetHeight(FittedHeight());
     own.SetWidth(width);
   } else if (own.GetFitHeight()) {
@@ -63,6 +67,19 @@ void CTextView::FitViewToText() {
 int CTextView::FittedWidth() const {
   return MeasureText(block_.text, block_.paint) + 2 * style_.horizontal_margin -
          style_.right_inset + GlowRoom();
+}
+
+// A text that is too wide for the parent takes the width of its longest line as the parent's width
+// breaks it.
+int CTextView::WrappedWidth() {
+  LayOutTextBlock(block_);
+  if (block_.lines.size() < 2) return INT_MAX;
+  int widest = 0;
+  for (const TextLine& line : block_.lines) {
+    const StringView part = StringView{block_.text}.substr(line.start, line.end - line.start);
+    widest = std::max(widest, MeasureText(part, block_.paint));
+  }
+  return widest + 2 * style_.horizontal_margin - style_.right_inset + GlowRoom();
 }
 
 int CTextView::FittedHeight() const {
@@ -110,7 +127,16 @@ gfx::Paint CTextView::MakePaint() const {
       .typeface = FindGuiTypeface(style_.font_key),
   };
   if (style_.size > 0) paint.text_size = style_.size;
+  ShrinkToWidth(paint);
   return paint;
+}
+
+void CTextView::ShrinkToWidth(gfx::Paint& paint) const {
+  if (style_.smallest_size <= 0 || style_.multi_line) return;
+  const float room = TextArea(view().GetWidth(), view().GetHeight()).width();
+  while (paint.text_size > style_.smallest_size &&
+         static_cast<float>(MeasureText(text_, paint)) > room)
+    --paint.text_size;
 }
 
 WrapMode CTextView::GetWrapMode() const {
@@ -130,12 +156,28 @@ gfx::Rect CTextView::TextArea(int width, int height) const {
 
 void CTextView::FillBlock(const gfx::Paint& paint, const gfx::Rect& area, WrapMode mode) {
   SetTextBlockText(block_, text_, paint);
+  ShortenAtMark(area.width());
   block_.rect = area;
   block_.wrap_mode = mode;
+  block_.center_lines = style_.center_lines;
   block_.spacing_multiplier = style_.spacing_multiplier;
   block_.spacing_extra = style_.spacing_extra;
   block_.caret_shown = style_.caret_shown;
   block_.caret_index = style_.caret_index;
+}
+
+void CTextView::ShortenAtMark(float room) {
+  if (mark_ > block_.text.size() || !block_.colors.empty()) return;
+  const gfx::Paint& paint = block_.paint;
+  if (static_cast<float>(MeasureText(block_.text, paint)) <= room) return;
+  const String kept = block_.text.substr(0, mark_) + u"\u2026";
+  const float rest = room - static_cast<float>(MeasureText(kept, paint));
+  StringView end = StringView{block_.text}.substr(mark_);
+  while (!end.empty() && static_cast<float>(MeasureText(end, paint)) > rest) end.remove_prefix(1);
+  // A path loses whole folders.
+  if (const size_t folder = end.find_first_of(u"\\/"); folder != 0 && folder != StringView::npos)
+    end.remove_prefix(folder);
+  block_.text = kept + String{end};
 }
 
 // Makes the block ready to be drawn, `shift` pixels to the right of and below its proper place.

@@ -23,7 +23,12 @@ struct TextStyle {
   int left_offset = 0;
   int right_inset = 0;
 
+  // Above 0, a one-line text that is wider than its view is drawn smaller, down to this size.
+  int smallest_size = 0;
+
   bool multi_line = true;
+  // Each line of a wrapped text in the middle of the view.
+  bool center_lines = false;
   bool word_wrap = true;
   float spacing_multiplier = 1;
   float spacing_extra = 4;
@@ -37,6 +42,11 @@ struct TextStyle {
   bool caret_shown = false;
   size_t caret_index = 0;
 };
+
+// Marks where the end of a text starts that matters more than its start, such as a path after its
+// prompt. A text that holds the mark and is wider than its view keeps what stands before the mark,
+// and then as much of its end as fits after an ellipsis. The mark is not part of the text.
+inline constexpr char16_t kKeepEndMark = u'\x1F';
 
 // The text has the view's foreground colour, until a colour sequence in it names another.
 class CTextView final : public CViewDelegate {
@@ -60,14 +70,17 @@ class CTextView final : public CViewDelegate {
 
  private:
   gfx::Paint MakePaint() const;
+  void ShrinkToWidth(gfx::Paint& paint) const;
   WrapMode GetWrapMode() const;
   gfx::Rect TextArea(int width, int height) const;
   void FillBlock(const gfx::Paint& paint, const gfx::Rect& area, WrapMode mode);
+  void ShortenAtMark(float room);
   void PlaceBlock(const gfx::Paint& paint, WrapMode mode, int shift);
   void AlignVertically();
   void AlignHorizontally();
   void FitViewToText();
   int FittedWidth() const;
+  int WrappedWidth();
   int FittedHeight() const;
   int GlowRoom() const;
   void DrawLoneCaret(gfx::Canvas& canvas) const;
@@ -75,6 +88,8 @@ class CTextView final : public CViewDelegate {
 
   TextStyle style_;
   String text_;
+  // Where kKeepEndMark stood.
+  size_t mark_ = StringView::npos;
   TextBlock block_;
 };
 

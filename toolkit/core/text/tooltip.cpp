@@ -13,7 +13,7 @@ constexpr int kInitialTextWidth = 300;
 }  // namespace
 
 CTooltip::CTooltip(CView& parent) : CViewDelegate(parent), text_view_(Create<CTextView>(view())) {
-  text_view_.style().size = ScaleY(kTextSize);
+  text_view_.style().size = ScaleText(kTextSize);
   CView& text = text_view_.view();
   text.SetForegroundColor(gfx::kBlack);
   text.SetFitHeight(true);

@@ -1,6 +1,7 @@
 // The graphics output under the toolkit, and the scale of the screen against the design's size.
 #pragma once
 
+#include <algorithm>
 #include <span>
 
 #include "platform/efi/graphics.h"
@@ -51,5 +52,11 @@ inline float GuiScaleY() { return static_cast<float>(GuiScreenHeight()) / kDesig
 // A length of the design in pixels of the screen, truncated.
 inline int ScaleX(int length) { return static_cast<int>(static_cast<float>(length) * GuiScaleX()); }
 inline int ScaleY(int length) { return static_cast<int>(static_cast<float>(length) * GuiScaleY()); }
+// A text size of the design on this screen. Texts scale by the smaller factor, so that a text
+// that fits its box in the design fits it on every screen: boxes grow at least as much.
+inline float GuiTextScale() { return std::min(GuiScaleX(), GuiScaleY()); }
+inline int ScaleText(int size) {
+  return static_cast<int>(static_cast<float>(size) * GuiTextScale());
+}
 
 }  // namespace toolkit
