@@ -4,6 +4,7 @@
 #include <cstring>
 #include <list>
 #include <optional>
+#include <string>
 
 #include "driver/entry.h"
 #include "platform/event.h"
@@ -423,6 +424,29 @@ TEST_F(DriverForms, DamagedFormsAddedWhileSetupRunsLeaveSetupWorking) {
     ASSERT_EQ(firmware.hii.Remove(driver.hii_handle), Status::Success);
     Settle();
   }
+}
+
+// Drivers that add more variables than the engine keeps while setup runs: setup says so on its own
+// screen, and goes on with all of them.
+TEST_F(DriverForms, VariablesPastTheLimitAreToldInSetupWhichGoesOn) {
+  BootToSetup();
+  ClickText(u"Advanced");
+  test::Ifr forms;
+  forms.FormSet(kWidgetFormSet, kTitle, kHelp);
+  constexpr ifr::VarStoreId kStores = 300;
+  for (ifr::VarStoreId id = 1; id <= kStores; ++id) {
+    forms.VarStore(id, kWidgetFormSet, "Store" + std::to_string(id), 1);
+  }
+  forms.Form(1, kTitle).Checkbox({kFan, kStores, 0, ifr::QuestionFlags::None, kFanPrompt}).End();
+  drivers_.emplace_back(forms.End(2).Package(), kStrings, 7);
+  Settle();
+  EXPECT_TRUE(Shows(u"Reached FBE Maximum supported variables"));
+  Screenshot("variable_limit");
+  ClickText(u"Ok");
+  EXPECT_FALSE(Shows(u"Reached FBE Maximum supported variables"));
+  EXPECT_TRUE(AdvancedFrameShown());
+  ClickText(u"Widget Settings");
+  EXPECT_TRUE(Shows(u"Fan Override"));
 }
 
 }  // namespace
