@@ -48,16 +48,25 @@ enum : uint16_t {
   kCounterPrompt
 };
 
-ByteVector WidgetForms() {
+// What a driver may change of its forms while they are shown.
+struct WidgetVariant {
+  bool noted = false;  // A line of text follows the level.
+  bool with_fan = true;
+};
+
+ByteVector WidgetForms(WidgetVariant variant = {}) {
   using ifr::QuestionFlags;
+  test::Ifr fan;
+  if (variant.with_fan)
+    fan.Checkbox({kFan, kStore, 0, QuestionFlags::Interactive, kFanPrompt}).End();
   test::Ifr forms;
   forms.FormSet(kWidgetFormSet, kTitle, kHelp)
       .VarStore(kStore, kWidgetFormSet, "WidgetConfig", 8)
       .Form(1, kTitle)
-      .Checkbox({kFan, kStore, 0, QuestionFlags::Interactive, kFanPrompt})
-      .End()
+      .Append(fan.Opcodes())
       .Numeric({kLevel, kStore, 1, QuestionFlags::Interactive, kLevelPrompt}, Type::Uint8, 0, 100)
       .End()
+      .Append(variant.noted ? test::Ifr{}.Text(kHelp).Opcodes() : ByteVector{})
       .OneOf({kMode, kStore, 4, QuestionFlags::None, kModePrompt}, Type::Uint32)
       .Option(kQuiet, 0x12345678, 0, Type::Uint32)
       .Option(kLoud, 0x9ABCDEF0, 0, Type::Uint32)
@@ -369,6 +378,35 @@ TEST_F(DriverForms, ARowWithARefreshIntervalFollowsItsDriver) {
   driver.buffer[3] = 77;
   RunFor(Milliseconds(2500));
   EXPECT_EQ(ValueOf(u"Reading"), u"77");
+}
+
+// A driver that publishes its forms again from its callback, as drivers do to show the effect of
+// a change: the page is built again, and the focus stays on the row that was edited.
+TEST_F(DriverForms, TheFocusStaysOnTheEditedRowWhenTheDriverUpdatesItsForms) {
+  test::ConfigDriver& driver = AddWidget();
+  driver.on_callback = [&driver, this](const Call& call, void*, efi::BrowserActionRequest&) {
+    if (call.action != BrowserAction::Changed) return Status::Success;
+    // A change of the level adds a line; turning the fan on takes its own row away.
+    const WidgetVariant variant{.noted = true, .with_fan = call.question != kFan};
+    return firmware.hii.Update(driver.hii_handle, WidgetForms(variant));
+  };
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  FocusRow(u"Level");
+  Press(kBackspace);
+  Type(u"5");
+  Press(kEnter);
+  EXPECT_EQ(Cached(u"Level"), 15);
+  EXPECT_TRUE(Shows(u"Options of the widget."));
+  EXPECT_TRUE(FocusIsOn(u"Level"));
+  Press(Key::Down);
+  EXPECT_TRUE(FocusIsOn(u"Mode"));
+
+  // The row that had the focus has gone: the one that takes its place has it.
+  FocusRowFromTop(u"Fan Override");
+  Press(kEnter);
+  EXPECT_FALSE(Shows(u"Fan Override"));
+  EXPECT_TRUE(FocusIsOn(u"Level"));
 }
 
 // Whatever changes the values under a shown page, the page shows them at its next refresh.
