@@ -95,6 +95,20 @@ class DriverForms : public SetupTest {
     ClickText(u"Widget Settings");
     return Shows(u"Fan Override");
   }
+  // A form set whose one question, "Fan Override", is a password of up to `length` characters
+  // in a store of `size` bytes, all zero.
+  test::ConfigDriver& AddVault(uint16_t size, ifr::QuestionFlags flags, uint16_t length) {
+    constexpr Guid kVaultFormSet{"8E2B6C41-3D57-4A90-B1F8-27C9E05D4A6B"};
+    test::Ifr forms;
+    forms.FormSet(kVaultFormSet, kTitle, kHelp)
+        .VarStore(kStore, kVaultFormSet, "VaultConfig", size)
+        .Form(1, kTitle)
+        .Password({1, kStore, 0, flags, kFanPrompt}, 0, length)
+        .End();
+    test::ConfigDriver& driver = drivers_.emplace_back(forms.End(2).Package(), kStrings, 8);
+    driver.buffer = ByteVector(size, 0);
+    return driver;
+  }
   uint64_t Cached(StringView prompt) const {
     const frontend::ElementNode* row = Row(prompt);
     return row ? frontend::ReadQuestionNumber(frontend::QuestionRow::Of(*row)->question().control)
@@ -253,15 +267,7 @@ TEST_F(DriverForms, ADriversConsolePromptDuringASaveIsShownAndAnswered) {
 // A password that its question has no room for is not taken: the user is told, and the dialog
 // comes back, rather than closing as if it had been stored.
 TEST_F(DriverForms, APasswordThatCannotBeStoredIsToldAndTheDialogComesBack) {
-  constexpr Guid kVaultFormSet{"8E2B6C41-3D57-4A90-B1F8-27C9E05D4A6B"};
-  constexpr ifr::QuestionId kSecret = 1;
-  test::Ifr forms;
-  forms.FormSet(kVaultFormSet, kTitle, kHelp)
-      .VarStore(kStore, kVaultFormSet, "VaultConfig", 4)
-      .Form(1, kTitle)
-      .Password({kSecret, kStore, 0, ifr::QuestionFlags::None, kFanPrompt}, 0, 0)
-      .End();
-  drivers_.emplace_back(forms.End(2).Package(), kStrings, 8).buffer = {0, 0, 0, 0};
+  AddVault(4, ifr::QuestionFlags::None, 0);
   BootToSetup();
   ClickText(u"Advanced");
   ClickText(u"Widget Settings");
@@ -310,16 +316,7 @@ TEST_F(DriverForms, AQuestionWithoutAStandardDefaultKeepsItsValueUnderF5) {
 
 // A password that the question's driver refuses is not kept: the user is told, and may try again.
 TEST_F(DriverForms, APasswordThatTheDriverRefusesIsToldAndTheDialogComesBack) {
-  constexpr Guid kVaultFormSet{"1F4C8A27-5B03-4E96-8D21-C7A0E3B59F14"};
-  constexpr ifr::QuestionId kSecret = 1;
-  test::Ifr forms;
-  forms.FormSet(kVaultFormSet, kTitle, kHelp)
-      .VarStore(kStore, kVaultFormSet, "VaultConfig", 16)
-      .Form(1, kTitle)
-      .Password({kSecret, kStore, 0, ifr::QuestionFlags::Interactive, kFanPrompt}, 0, 8)
-      .End();
-  test::ConfigDriver& driver = drivers_.emplace_back(forms.End(2).Package(), kStrings, 8);
-  driver.buffer = ByteVector(16, 0);
+  test::ConfigDriver& driver = AddVault(16, ifr::QuestionFlags::Interactive, 8);
   driver.on_callback = [](const Call& call, void*, efi::BrowserActionRequest&) {
     return call.action == BrowserAction::Changing ? Status::AccessDenied : Status::Success;
   };
