@@ -155,6 +155,7 @@ Status ApplyHddPasswordChange(const ControlRecord& control, StringView text) {
   if (control.variable != variable::kDriveSecurity) return Status::Unsupported;
   if (HddSecurityEntry* drive = GetHddSecurityEntry(security.current_drive))
     return SetOrDisableHddPassword(*drive, PasswordOf(control), text);
+  // A notice with one button: there is no answer to read, and the failure is returned anyway.
   (void)PostMessageBox(GetHiiString(StringId::Error),
                        GetHiiString(StringId::DrivePasswordUnsupported));
   return Status::NotFound;
