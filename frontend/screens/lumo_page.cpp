@@ -89,6 +89,8 @@ struct LumoState {
   bool tuning_chosen = false;
   // The mode whose picture the page shows, once it has shown one.
   std::optional<uint8_t> shown_tuning_mode;
+  // The options that the boot rows were built for, in their order.
+  std::vector<uint16_t> shown_boot_options;
   bool boot_list_tall = false;
 };
 
@@ -171,7 +173,8 @@ void BuildBootPriorityRows() {
   ElementNode* list = LumoWindow().FindNodeByKey(lumo::kBootList);
   if (!list) return;
   list->RemoveChildNodes();
-  for (const uint16_t number : ShownBootOptions()) AppendElement(*list, BootRow(number));
+  state.shown_boot_options = ShownBootOptions();
+  for (const uint16_t number : state.shown_boot_options) AppendElement(*list, BootRow(number));
   list->RequestUpdate(UpdateState::Rebuild);
 }
 
@@ -362,8 +365,23 @@ void RefreshFanMiniGraph() {
 
 namespace {
 
+// What changed behind the page, such as the defaults that another driver loaded, is shown at its
+// next tick, unless the user has chosen something else here.
+void FollowSettings() {
+  if (!state.tuning_chosen && state.tuning_mode != StoredTuningMode()) {
+    state.tuning_mode = StoredTuningMode();
+    ShowTuningMode();
+  }
+  if (!BootOrderEditBuffer() && ShownBootOptions() != state.shown_boot_options) {
+    BuildBootPriorityRows();
+    LumoWindow().Refresh();
+    NumberBootRows();
+  }
+}
+
 void CycleInfoRows() {
   if (IsPointerBusy()) return;
+  FollowSettings();
   const size_t entry = state.next_reading;
   uint64_t raw = 0;
   if (std::optional<String> text = GetSystemSummaryText(kInfoTable[entry].kind, &raw)) {
