@@ -55,6 +55,9 @@ struct EngineState {
   // What a running SendForm call was given. While there are handles, only they are parsed.
   std::vector<efi::HiiHandle> send_form_handles;
   std::optional<Guid> send_form_guid;
+
+  // Limits that were reached while the graphical setup has the screen, for it to tell.
+  std::vector<StringId> notices;
 };
 
 EngineState& State();

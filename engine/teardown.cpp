@@ -3,6 +3,7 @@
 #include "engine/forms/page_tables.h"
 #include "engine/forms/refresh_events.h"
 #include "engine/questions/callbacks.h"
+#include "engine/state.h"
 #include "engine/strings/text_metrics.h"
 #include "engine/upcalls.h"
 #include "engine/variables/variable_cache.h"
@@ -28,6 +29,7 @@ Status SetupEngineTeardown(Status status) {
   BroadcastBrowserAction(CallbackRequest::FormClose);
   ReleaseVariableCache();
   FreePageTables();
+  State().notices.clear();
   FreeGlyphWidthCache();
   ResetTextConsole();
   return status;

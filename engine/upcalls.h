@@ -36,8 +36,6 @@ void EnsurePostScreen();
 void ClosePostKeyCheckTimer();
 // Asks a Yes/No question in a text-mode box; true for Yes.
 bool Confirm(const MessageBoxTemplate& question);
-// A text-mode box with an Ok button.
-void ShowNotice(StringView title, StringView message);
 // Runs `draw` and then puts the quiet-boot picture back.
 void PreserveGraphicsScreen(const std::function<void()>& draw);
 

@@ -6,9 +6,11 @@
 #include "engine/hooks.h"
 #include "engine/questions/callbacks.h"
 #include "engine/state.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/strings/languages.h"
 #include "engine/variables/defaults.h"
 #include "frontend/dialogs/hot_keys.h"
+#include "frontend/dialogs/message_box.h"
 #include "frontend/pages/navigation.h"
 #include "frontend/screens/advanced_frame.h"
 #include "frontend/screens/blank_window.h"
@@ -18,6 +20,7 @@
 #include "frontend/state.h"
 #include "platform/variable.h"
 #include "post/flow/setup_entry.h"
+#include "resources/string_id.h"
 #include "toolkit/core/input/input_panel.h"
 
 namespace frontend {
@@ -88,7 +91,21 @@ Status EnterSetupScreens() {
   if (CachedSetup().start_in_lumo_mode && engine::State().send_form_handles.empty()) {
     RefreshLumoMode();
   }
+  TellEngineNotices();
   return Status::Success;
+}
+
+void TellEngineNotices() {
+  const std::vector<StringId> notices = std::exchange(engine::State().notices, {});
+  if (notices.empty()) return;
+  TellInMessageBox(StringId::UnrecoverableError, [notices] {
+    String text;
+    for (const StringId notice : notices) {
+      if (!text.empty()) text += u'\n';
+      text += engine::GetHiiString(notice);
+    }
+    return text;
+  });
 }
 
 void CleanUpOnExit() {

@@ -10,6 +10,9 @@ namespace frontend {
 // run prepares the engine and builds the screens; when that fails, there is nothing to show.
 Status EnterSetupScreens();
 
+// Tells, in one box, the limits that the engine reached while setup had the screen.
+void TellEngineNotices();
+
 // For leaving without saving, which also takes back a change of language.
 void CleanUpOnExit();
 

@@ -22,7 +22,10 @@ void engine::upcall::GoToSetupPage(uint16_t page) {
   if (frontend::CurrentPage() != kNoPage) frontend::GoToSetupPage(page);
 }
 
-void engine::upcall::RebindSetupPages() { frontend::RebindSetupPages(); }
+void engine::upcall::RebindSetupPages() {
+  frontend::RebindSetupPages();
+  frontend::TellEngineNotices();
+}
 
 Status engine::upcall::HandleDriverActionRequest(efi::BrowserActionRequest request) {
   frontend::HandleDriverActionRequest(request);

@@ -35,10 +35,6 @@ bool Confirm(const MessageBoxTemplate& question) {
   return post::ShowMessageBoxTemplate(question, MessageBoxType::YesNo) == kAnswerOk;
 }
 
-void ShowNotice(StringView title, StringView message) {
-  post::ShowSimpleMessageBox(title, message, MessageBoxType::Ok);
-}
-
 void PreserveGraphicsScreen(const std::function<void()>& draw) {
   post::PreservePostScreen([&draw] {
     post::SavePostScreenForPrompt();

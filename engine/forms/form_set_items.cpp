@@ -8,6 +8,7 @@
 #include "engine/state.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/contains.h"
 #include "platform/debug.h"
 #include "platform/efi/console.h"
 #include "platform/protocol.h"
@@ -26,6 +27,11 @@ constexpr size_t kControlLimit = 0xFFFE;
 constexpr uint64_t kErrorBoxSeconds = 20;
 
 void ShowUnrecoverableError(StringId message) {
+  // A box on the text console would stay under the graphical setup.
+  if (State().setup_active) {
+    if (!Contains(State().notices, message)) State().notices.push_back(message);
+    return;
+  }
   const String title = GetHiiString(StringId::UnrecoverableError);
   const String text = GetHiiString(message);
   auto* manager = LocateProtocol<PostManagerProtocol>();

@@ -6,6 +6,7 @@
 #include "engine/ifr/accessors.h"
 #include "engine/passwords/drive_prompt.h"
 #include "engine/passwords/drive_table.h"
+#include "engine/services/message_box.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/upcalls.h"
 #include "engine/variables/variable_cache.h"
@@ -154,8 +155,9 @@ Status ApplyHddPasswordChange(const ControlRecord& control, StringView text) {
   if (control.variable != variable::kDriveSecurity) return Status::Unsupported;
   if (HddSecurityEntry* drive = GetHddSecurityEntry(security.current_drive))
     return SetOrDisableHddPassword(*drive, PasswordOf(control), text);
-  upcall::ShowNotice(GetHiiString(StringId::Error),
-                     GetHiiString(StringId::DrivePasswordUnsupported));
+  // A notice with one button: there is no answer to read, and the failure is returned anyway.
+  (void)PostMessageBox(GetHiiString(StringId::Error),
+                       GetHiiString(StringId::DrivePasswordUnsupported));
   return Status::NotFound;
 }
 

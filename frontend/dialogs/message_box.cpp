@@ -164,8 +164,12 @@ void AskInMessageBox(const engine::MessageBoxTemplate& question, MessageAction a
 }
 
 void TellInMessageBox(const engine::MessageBoxTemplate& notice) {
-  Show({EngineText(notice.handle, notice.title), EngineText(notice.handle, notice.message),
-        Buttons::Ok, MessageAction::Close});
+  TellInMessageBox(EngineText(notice.handle, notice.title),
+                   EngineText(notice.handle, notice.message));
+}
+
+void TellInMessageBox(Text title, Text message) {
+  Show({std::move(title), std::move(message), Buttons::Ok, MessageAction::Close});
 }
 
 uint8_t ShowMessageBox(const engine::MessageBoxTemplate& message, MessageBoxType type) {

@@ -32,6 +32,7 @@ void BuildMessageBox();
 void AskInMessageBox(const engine::MessageBoxTemplate& question, MessageAction action);
 // The same for what needs no answer: its one button goes back.
 void TellInMessageBox(const engine::MessageBoxTemplate& notice);
+void TellInMessageBox(Text title, Text message);
 
 // Runs the box modally: kAnswerOk or kAnswerCancel. A box that opens inside another one has its own
 // answer; the outer box then comes back as it was, and the window under both after that.

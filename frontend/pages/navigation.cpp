@@ -27,12 +27,20 @@ struct Tab {
   WeakRef<ElementNode> node;
 };
 
+// The place of the focus on a page. A page is known by its form, since reading the forms again
+// may give it another index.
+struct RememberedRow {
+  efi::HiiHandle handle;
+  ifr::FormId form;
+  RowPlace place;
+};
+
 struct NavigationState {
   std::vector<Tab> tabs;
   PageIndex current_page = kNoPage;
   WeakRef<ElementNode> current_node;
   WeakRef<ElementNode> previous_node;
-  std::vector<std::optional<RowIdentity>> remembered_rows;  // By page.
+  std::vector<RememberedRow> remembered_rows;
 
   // Pages reached from My Favorites stay under that tab, and the way back from them leads there.
   bool tree_mode = false;
@@ -168,9 +176,13 @@ bool OpenParentPage() {
   return parent != nullptr;
 }
 
-std::optional<RowIdentity>& RememberedRow(PageIndex page) {
-  if (page >= state.remembered_rows.size()) state.remembered_rows.resize(page + 1);
-  return state.remembered_rows[page];
+RememberedRow* FindRememberedRow(PageIndex index) {
+  const PageRecord* page = engine::GetPageRecord(index);
+  if (!page) return nullptr;
+  const auto found = std::ranges::find_if(state.remembered_rows, [page](const RememberedRow& row) {
+    return row.handle == page->hii_handle && row.form == page->form_id;
+  });
+  return found == state.remembered_rows.end() ? nullptr : &*found;
 }
 
 void ScrollIntoSight(toolkit::CView& view) {
@@ -235,14 +247,21 @@ void RebindSetupPages() {
   }
 }
 
-void RememberRow(const RowIdentity& row) {
-  if (state.current_page != kNoPage) RememberedRow(state.current_page) = row;
+void RememberRow(const RowIdentity& row, size_t position) {
+  const RowPlace place{row, position};
+  if (RememberedRow* remembered = FindRememberedRow(state.current_page)) {
+    remembered->place = place;
+  } else if (const PageRecord* page = engine::GetPageRecord(state.current_page)) {
+    state.remembered_rows.push_back({page->hii_handle, page->form_id, place});
+  }
 }
 
 void FocusCurrentPage() {
   const SetupPage* page = CurrentSetupPage();
   if (!page) return;
-  Ref<ElementNode> target = page->FindFocusTarget(RememberedRow(state.current_page));
+  const RememberedRow* remembered = FindRememberedRow(state.current_page);
+  Ref<ElementNode> target =
+      page->FindFocusTarget(remembered ? std::optional{remembered->place} : std::nullopt);
   if (!target) {
     const Tab* tab = TabOf(*engine::GetPageRecord(state.current_page));
     if (!tab) return;

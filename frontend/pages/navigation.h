@@ -32,7 +32,7 @@ void GoBack();
 // The forms have changed: every page is built anew when it is next shown.
 void RebindSetupPages();
 
-void RememberRow(const RowIdentity& row);
+void RememberRow(const RowIdentity& row, size_t position = 0);
 void FocusCurrentPage();
 
 // The titles from the tab down to the page, joined by backslashes.

@@ -1,11 +1,9 @@
 #include "frontend/pages/question.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "engine/ifr/accessors.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/byte_reader.h"
 
 namespace frontend {
 namespace {
@@ -31,11 +29,7 @@ ByteVector ReadQuestionBytes(const engine::ControlRecord& control) {
 }
 
 uint64_t ReadQuestionNumber(const engine::ControlRecord& control) {
-  ByteVector bytes = ReadQuestionBytes(control);
-  bytes.resize(sizeof(uint64_t));
-  uint64_t number = 0;
-  std::memcpy(&number, bytes.data(), sizeof number);
-  return number;
+  return LoadUnsigned(ReadQuestionBytes(control));
 }
 
 bool IsDeleteOptionList(const engine::ControlRecord& control) {

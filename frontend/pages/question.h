@@ -18,6 +18,13 @@ struct RowIdentity {
   bool operator==(const RowIdentity&) const = default;
 };
 
+// Where the focus was on a page: the row, and how many rows came before it, which leads to the
+// nearest row once that one is gone.
+struct RowPlace {
+  RowIdentity row;
+  size_t position = 0;
+};
+
 // It has its own copy of the engine's record, so a driver may withdraw its forms at any time.
 struct Question final : toolkit::RefCounted {
   explicit Question(engine::ControlRecord record, uint16_t item = 0);

@@ -1,7 +1,6 @@
 #include "frontend/pages/question_items.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/questions/control_value.h"
 #include "engine/strings/hii_strings.h"
@@ -9,6 +8,7 @@
 #include "frontend/dialogs/password_dialog.h"
 #include "frontend/pages/write_back.h"
 #include "frontend/screens/memory_timings.h"
+#include "platform/byte_reader.h"
 
 namespace frontend {
 namespace {
@@ -22,14 +22,6 @@ NumberDisplay DisplayOf(const ControlRecord& control) {
   const NumberDisplay display{
       static_cast<uint8_t>(control.opcode.As<ifr::Numeric>().flags & ifr::kNumericDisplayMask)};
   return std::min(display, NumberDisplay::Hex);
-}
-
-// A text that fills its field has no terminator.
-String ReadQuestionText(const ControlRecord& control) {
-  const ByteVector bytes = ReadQuestionBytes(control);
-  String text(bytes.size() / sizeof(char16_t), u'\0');
-  std::ranges::copy_n(bytes.begin(), std::ssize(text) * 2, reinterpret_cast<uint8_t*>(text.data()));
-  return text.c_str();
 }
 
 String SecondText(const ControlRecord& control) {
@@ -76,7 +68,7 @@ Value ValueItem::GetItemTexts() {
     case ControlType::Text: return SecondText(control());
     case ControlType::Date:
     case ControlType::Time: return engine::ReadDateTimeControl(control()).value_or(efi::Time{});
-    case ControlType::String: return ReadQuestionText(control());
+    case ControlType::String: return Ucs2Field(ReadQuestionBytes(control()));
     default: return ReadQuestionNumber(control());
   }
 }

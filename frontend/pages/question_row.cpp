@@ -81,8 +81,17 @@ ControlState QuestionRow::GetConditionState() {
   }
 }
 
+// Among the question rows of its list.
+size_t QuestionRow::Position() const {
+  if (!node().parent()) return 0;
+  const std::span<const Ref<ElementNode>> siblings = node().parent()->children();
+  const auto self = std::ranges::find(siblings, &node(), &Ref<ElementNode>::get);
+  return std::count_if(siblings.begin(), self,
+                       [](const Ref<ElementNode>& row) { return QuestionRow::Of(*row); });
+}
+
 void QuestionRow::OnFocus(bool gained) {
-  if (gained) RememberRow(question_->identity());
+  if (gained) RememberRow(question_->identity(), Position());
   SetHelpText(gained ? question_->help : Text{String{}});
 }
 

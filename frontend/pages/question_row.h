@@ -38,6 +38,7 @@ class QuestionRow final : public ElementData {
     int elapsed = 0;
   };
 
+  size_t Position() const;
   bool RefreshValue();
   bool RefreshTiles();
   bool RefreshPeriodicAction();

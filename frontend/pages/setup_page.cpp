@@ -84,10 +84,20 @@ bool SetupPage::ListsHaveChanged() const {
   return !node().children().empty() && CountListItems() != list_counts_;
 }
 
-ElementNode* SetupPage::FindFocusTarget(const std::optional<RowIdentity>& wanted) const {
-  for (const Ref<ElementNode>& row : Rows()) {
-    if (QuestionRow::Of(*row)->question().identity() != wanted) continue;
+ElementNode* SetupPage::FindFocusTarget(const std::optional<RowPlace>& place) const {
+  const std::vector<Ref<ElementNode>> rows = Rows();
+  if (!place) return node().FindFocusableNode();
+  for (const Ref<ElementNode>& row : rows) {
+    if (QuestionRow::Of(*row)->question().identity() != place->row) continue;
     if (ElementNode* target = row->FindFocusableNode()) return target;
+  }
+  // The row has gone: the nearest one, the one after it before the one before it.
+  const auto position = static_cast<ptrdiff_t>(place->position);
+  for (ptrdiff_t distance = 0; distance < std::ssize(rows); ++distance) {
+    for (const ptrdiff_t at : {position + distance, position - distance - 1}) {
+      if (at < 0 || at >= std::ssize(rows)) continue;
+      if (ElementNode* target = rows[at]->FindFocusableNode()) return target;
+    }
   }
   return node().FindFocusableNode();
 }

@@ -26,8 +26,9 @@ class SetupPage final : public ElementData {
   // The nodes of the question rows, held so that a driver's doings cannot free them meanwhile.
   std::vector<Ref<ElementNode>> Rows() const;
 
-  // The control of that row if it can take the focus, else the first that can. May be null.
-  ElementNode* FindFocusTarget(const std::optional<RowIdentity>& row) const;
+  // The control of that row if it can take the focus, else of the nearest row that can, else the
+  // first control that can. May be null.
+  ElementNode* FindFocusTarget(const std::optional<RowPlace>& place) const;
 
   // Whether a list of the page stands for another number of items than its rows were built for.
   bool ListsHaveChanged() const;

@@ -20,6 +20,8 @@ namespace lumo = style::lumo;
 
 // Whether the list has the whole column; it lasts as long as the run, as the page does.
 bool boot_list_tall = false;
+// The options that the rows were built for, in their order.
+BootOrder shown_boot_options;
 
 // The order as the user has arranged it so far.
 BootOrder CurrentBootOrder() {
@@ -99,9 +101,17 @@ void BuildBootPriorityRows() {
   ElementNode* list = LumoWindow().FindNodeByKey(lumo::kBootList);
   if (!list) return;
   list->RemoveChildNodes();
-  for (const uint16_t number : ShownBootOptions())
+  shown_boot_options = ShownBootOptions();
+  for (const uint16_t number : shown_boot_options)
     AppendElement(*list, BootOptionRow(number, kBootRowStyles));
   list->RequestUpdate(UpdateState::Rebuild);
+}
+
+void FollowStoredBootOrder() {
+  if (BootOrderEditBuffer() || ShownBootOptions() == shown_boot_options) return;
+  BuildBootPriorityRows();
+  LumoWindow().Refresh();
+  NumberBootRows();
 }
 
 void SaveBootPriority() {

@@ -12,5 +12,7 @@ ElementTemplate BootPriorityPanel();
 void BuildBootPriorityRows();
 // Once the rows have controls.
 void NumberBootRows();
+// Rows anew when the order has changed behind the page, unless the user is arranging it here.
+void FollowStoredBootOrder();
 
 }  // namespace frontend

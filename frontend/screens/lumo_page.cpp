@@ -5,6 +5,7 @@
 #include "frontend/dialogs/boot_menu.h"
 #include "frontend/dialogs/date_time_dialog.h"
 #include "frontend/dialogs/hot_keys.h"
+#include "frontend/pointer_device.h"
 #include "frontend/screens/advanced_frame.h"
 #include "frontend/screens/boot_order_edit.h"
 #include "frontend/screens/fan_page.h"
@@ -125,9 +126,18 @@ ElementTemplate ButtonBar() {
   // clang-format on
 }
 
+// What changed behind the page, such as the defaults that another driver loaded, is shown at its
+// next tick, unless the user has chosen something else here.
+void OnLumoTick() {
+  if (IsPointerBusy()) return;
+  FollowStoredTuningMode();
+  FollowStoredBootOrder();
+  CycleInfoRows();
+}
+
 void BuildLumoPage() {
   // clang-format off
-  LumoWindow().Build(Screen(lumo::kRoot, {.on_tick = CycleInfoRows}, {
+  LumoWindow().Build(Screen(lumo::kRoot, {.on_tick = OnLumoTick}, {
       Image(style::kBackdrop),
       Header(),
       InfoPanel(),

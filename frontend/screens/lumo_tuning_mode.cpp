@@ -139,6 +139,12 @@ void StartTuningMode() {
 
 void ForgetTuningChoice() { state.chosen = false; }
 
+void FollowStoredTuningMode() {
+  if (state.chosen || state.mode == StoredTuningMode()) return;
+  state.mode = StoredTuningMode();
+  ShowTuningMode();
+}
+
 // The tuning store follows the mode, and the new mode takes a reset, which leaving setup performs.
 void StoreTuningMode() {
   if (!state.chosen || state.mode == CachedSetup().system_tuning_mode) return;

@@ -15,5 +15,8 @@ void LoadTuningMode();
 void ShowTuningMode();
 // Forgets the mode that the user chose.
 void ForgetTuningChoice();
+// Shows the mode that the settings hold when it has changed behind the page, unless the user has
+// chosen one.
+void FollowStoredTuningMode();
 
 }  // namespace frontend

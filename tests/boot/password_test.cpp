@@ -14,6 +14,18 @@ class Password : public BootTest {
   Password() { StoreOrder({OptionFor(disk->Path()), OptionFor(stick->Path())}); }
 
   bool PromptShown() const { return firmware.console.Shows(u"Enter Password"); }
+
+  // With both passwords set and the board's policy waiving the boot prompt, Delete is pressed and
+  // the setup-entry prompt answered.
+  void AnswerAtSetupEntry(StringView typed) {
+    static PasswordPolicyProtocol policy{.enabled = 1};
+    ASSERT_EQ(InstallProtocol(&policy), Status::Success);
+    StoreEngineVariable(u"user", u"admin");
+    PowerOn();
+    Press(Key::Delete);
+    ASSERT_TRUE(PromptShown()) << firmware.console.Dump();
+    Type(typed);
+  }
 };
 
 TEST_F(Password, NoKeyGetsRoundIt) {
@@ -98,13 +110,7 @@ TEST_F(Password, AUserWithNothingToBootGetsTheLegacyBootAndNeverSetup) {
 // With the boot prompt waived, setup entry asks: the user password grants only the boot, since
 // the board's forms give that level no questions of its own.
 TEST_F(Password, AtSetupEntryOnlyTheAdministratorPasswordOpensSetup) {
-  static PasswordPolicyProtocol policy{.enabled = 1};
-  ASSERT_EQ(InstallProtocol(&policy), Status::Success);
-  StoreEngineVariable(u"user", u"admin");
-  PowerOn();
-  Press(Key::Delete);
-  ASSERT_TRUE(PromptShown()) << firmware.console.Dump();
-  Type(u"user\r");
+  AnswerAtSetupEntry(u"user\r");
   ASSERT_TRUE(RunUntil([this] { return !booted.empty(); })) << firmware.debug_log;
   EXPECT_EQ(booted.front(), disk->Path());
   EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::User);
@@ -112,13 +118,7 @@ TEST_F(Password, AtSetupEntryOnlyTheAdministratorPasswordOpensSetup) {
 }
 
 TEST_F(Password, AtSetupEntryTheAdministratorPasswordOpensSetup) {
-  static PasswordPolicyProtocol policy{.enabled = 1};
-  ASSERT_EQ(InstallProtocol(&policy), Status::Success);
-  StoreEngineVariable(u"user", u"admin");
-  PowerOn();
-  Press(Key::Delete);
-  ASSERT_TRUE(PromptShown()) << firmware.console.Dump();
-  Type(u"admin\r");
+  AnswerAtSetupEntry(u"admin\r");
   EXPECT_TRUE(SetupOpens());
   EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::Administrator);
 }

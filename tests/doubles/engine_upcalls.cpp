@@ -37,10 +37,6 @@ using test::EngineUpcalls;
   return EngineUpcalls().confirm;
 }
 
-[[gnu::weak]] void ShowNotice(StringView, StringView message) {
-  EngineUpcalls().notices.emplace_back(message);
-}
-
 [[gnu::weak]] void PreserveGraphicsScreen(const std::function<void()>& draw) { draw(); }
 
 [[gnu::weak]] EntryCell DrawPasswordBox(StringId title, size_t) {

@@ -18,7 +18,6 @@ struct EngineUpcallState {
 
   bool confirm = true;
   std::vector<StringId> questions_asked;
-  std::vector<String> notices;
 
   std::deque<String> typed_lines;  // When they run out, the user presses Esc.
   std::vector<StringId> password_boxes;

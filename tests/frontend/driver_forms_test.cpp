@@ -4,6 +4,7 @@
 #include <cstring>
 #include <list>
 #include <optional>
+#include <string>
 
 #include "driver/entry.h"
 #include "platform/event.h"
@@ -47,16 +48,25 @@ enum : uint16_t {
   kCounterPrompt
 };
 
-ByteVector WidgetForms() {
+// What a driver may change of its forms while they are shown.
+struct WidgetVariant {
+  bool noted = false;  // A line of text follows the level.
+  bool with_fan = true;
+};
+
+ByteVector WidgetForms(WidgetVariant variant = {}) {
   using ifr::QuestionFlags;
+  test::Ifr fan;
+  if (variant.with_fan)
+    fan.Checkbox({kFan, kStore, 0, QuestionFlags::Interactive, kFanPrompt}).End();
   test::Ifr forms;
   forms.FormSet(kWidgetFormSet, kTitle, kHelp)
       .VarStore(kStore, kWidgetFormSet, "WidgetConfig", 8)
       .Form(1, kTitle)
-      .Checkbox({kFan, kStore, 0, QuestionFlags::Interactive, kFanPrompt})
-      .End()
+      .Append(fan.Opcodes())
       .Numeric({kLevel, kStore, 1, QuestionFlags::Interactive, kLevelPrompt}, Type::Uint8, 0, 100)
       .End()
+      .Append(variant.noted ? test::Ifr{}.Text(kHelp).Opcodes() : ByteVector{})
       .OneOf({kMode, kStore, 4, QuestionFlags::None, kModePrompt}, Type::Uint32)
       .Option(kQuiet, 0x12345678, 0, Type::Uint32)
       .Option(kLoud, 0x9ABCDEF0, 0, Type::Uint32)
@@ -84,6 +94,20 @@ class DriverForms : public SetupTest {
     if (!Shows(u"Widget Settings")) return false;
     ClickText(u"Widget Settings");
     return Shows(u"Fan Override");
+  }
+  // A form set whose one question, "Fan Override", is a password of up to `length` characters
+  // in a store of `size` bytes, all zero.
+  test::ConfigDriver& AddVault(uint16_t size, ifr::QuestionFlags flags, uint16_t length) {
+    constexpr Guid kVaultFormSet{"8E2B6C41-3D57-4A90-B1F8-27C9E05D4A6B"};
+    test::Ifr forms;
+    forms.FormSet(kVaultFormSet, kTitle, kHelp)
+        .VarStore(kStore, kVaultFormSet, "VaultConfig", size)
+        .Form(1, kTitle)
+        .Password({1, kStore, 0, flags, kFanPrompt}, 0, length)
+        .End();
+    test::ConfigDriver& driver = drivers_.emplace_back(forms.End(2).Package(), kStrings, 8);
+    driver.buffer = ByteVector(size, 0);
+    return driver;
   }
   uint64_t Cached(StringView prompt) const {
     const frontend::ElementNode* row = Row(prompt);
@@ -243,15 +267,7 @@ TEST_F(DriverForms, ADriversConsolePromptDuringASaveIsShownAndAnswered) {
 // A password that its question has no room for is not taken: the user is told, and the dialog
 // comes back, rather than closing as if it had been stored.
 TEST_F(DriverForms, APasswordThatCannotBeStoredIsToldAndTheDialogComesBack) {
-  constexpr Guid kVaultFormSet{"8E2B6C41-3D57-4A90-B1F8-27C9E05D4A6B"};
-  constexpr ifr::QuestionId kSecret = 1;
-  test::Ifr forms;
-  forms.FormSet(kVaultFormSet, kTitle, kHelp)
-      .VarStore(kStore, kVaultFormSet, "VaultConfig", 4)
-      .Form(1, kTitle)
-      .Password({kSecret, kStore, 0, ifr::QuestionFlags::None, kFanPrompt}, 0, 0)
-      .End();
-  drivers_.emplace_back(forms.End(2).Package(), kStrings, 8).buffer = {0, 0, 0, 0};
+  AddVault(4, ifr::QuestionFlags::None, 0);
   BootToSetup();
   ClickText(u"Advanced");
   ClickText(u"Widget Settings");
@@ -300,16 +316,7 @@ TEST_F(DriverForms, AQuestionWithoutAStandardDefaultKeepsItsValueUnderF5) {
 
 // A password that the question's driver refuses is not kept: the user is told, and may try again.
 TEST_F(DriverForms, APasswordThatTheDriverRefusesIsToldAndTheDialogComesBack) {
-  constexpr Guid kVaultFormSet{"1F4C8A27-5B03-4E96-8D21-C7A0E3B59F14"};
-  constexpr ifr::QuestionId kSecret = 1;
-  test::Ifr forms;
-  forms.FormSet(kVaultFormSet, kTitle, kHelp)
-      .VarStore(kStore, kVaultFormSet, "VaultConfig", 16)
-      .Form(1, kTitle)
-      .Password({kSecret, kStore, 0, ifr::QuestionFlags::Interactive, kFanPrompt}, 0, 8)
-      .End();
-  test::ConfigDriver& driver = drivers_.emplace_back(forms.End(2).Package(), kStrings, 8);
-  driver.buffer = ByteVector(16, 0);
+  test::ConfigDriver& driver = AddVault(16, ifr::QuestionFlags::Interactive, 8);
   driver.on_callback = [](const Call& call, void*, efi::BrowserActionRequest&) {
     return call.action == BrowserAction::Changing ? Status::AccessDenied : Status::Success;
   };
@@ -370,6 +377,35 @@ TEST_F(DriverForms, ARowWithARefreshIntervalFollowsItsDriver) {
   EXPECT_EQ(ValueOf(u"Reading"), u"77");
 }
 
+// A driver that publishes its forms again from its callback, as drivers do to show the effect of
+// a change: the page is built again, and the focus stays on the row that was edited.
+TEST_F(DriverForms, TheFocusStaysOnTheEditedRowWhenTheDriverUpdatesItsForms) {
+  test::ConfigDriver& driver = AddWidget();
+  driver.on_callback = [&driver, this](const Call& call, void*, efi::BrowserActionRequest&) {
+    if (call.action != BrowserAction::Changed) return Status::Success;
+    // A change of the level adds a line; turning the fan on takes its own row away.
+    const WidgetVariant variant{.noted = true, .with_fan = call.question != kFan};
+    return firmware.hii.Update(driver.hii_handle, WidgetForms(variant));
+  };
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  FocusRow(u"Level");
+  Press(kBackspace);
+  Type(u"5");
+  Press(kEnter);
+  EXPECT_EQ(Cached(u"Level"), 15);
+  EXPECT_TRUE(Shows(u"Options of the widget."));
+  EXPECT_TRUE(FocusIsOn(u"Level"));
+  Press(Key::Down);
+  EXPECT_TRUE(FocusIsOn(u"Mode"));
+
+  // The row that had the focus has gone: the one that takes its place has it.
+  FocusRowFromTop(u"Fan Override");
+  Press(kEnter);
+  EXPECT_FALSE(Shows(u"Fan Override"));
+  EXPECT_TRUE(FocusIsOn(u"Level"));
+}
+
 // Whatever changes the values under a shown page, the page shows them at its next refresh.
 TEST_F(DriverForms, ARowThatItsDriverRefreshesByEventFollowsIt) {
   test::ConfigDriver& driver = AddWidget();
@@ -423,6 +459,29 @@ TEST_F(DriverForms, DamagedFormsAddedWhileSetupRunsLeaveSetupWorking) {
     ASSERT_EQ(firmware.hii.Remove(driver.hii_handle), Status::Success);
     Settle();
   }
+}
+
+// Drivers that add more variables than the engine keeps while setup runs: setup says so on its own
+// screen, and goes on with all of them.
+TEST_F(DriverForms, VariablesPastTheLimitAreToldInSetupWhichGoesOn) {
+  BootToSetup();
+  ClickText(u"Advanced");
+  test::Ifr forms;
+  forms.FormSet(kWidgetFormSet, kTitle, kHelp);
+  constexpr ifr::VarStoreId kStores = 300;
+  for (ifr::VarStoreId id = 1; id <= kStores; ++id) {
+    forms.VarStore(id, kWidgetFormSet, "Store" + std::to_string(id), 1);
+  }
+  forms.Form(1, kTitle).Checkbox({kFan, kStores, 0, ifr::QuestionFlags::None, kFanPrompt}).End();
+  drivers_.emplace_back(forms.End(2).Package(), kStrings, 7);
+  Settle();
+  EXPECT_TRUE(Shows(u"Reached FBE Maximum supported variables"));
+  Screenshot("variable_limit");
+  ClickText(u"Ok");
+  EXPECT_FALSE(Shows(u"Reached FBE Maximum supported variables"));
+  EXPECT_TRUE(AdvancedFrameShown());
+  ClickText(u"Widget Settings");
+  EXPECT_TRUE(Shows(u"Fan Override"));
 }
 
 }  // namespace

@@ -389,6 +389,24 @@ TEST_F(LumoMode, TheFanPlotFollowsTheFirstFansProfile) {
   Screenshot("lumo_fan_plot_full_speed");
 }
 
+// Another driver's change of the settings behind the page is shown at its next tick.
+TEST_F(LumoMode, SettingsChangedBehindThePageAreShownAtItsNextTick) {
+  OpenLumo();
+  const BootOrder order = Cached();
+  ASSERT_GE(order.size(), 2);
+  ASSERT_FALSE(Shows(u"VELK Optimal"));
+  ASSERT_LT(Locate(OptionName(order[0])).y, Locate(OptionName(order[1])).y);
+
+  MutableBytes setup = *engine::FindCachedVariable(SetupVariable::kName, kSetupVariableGuid);
+  setup[offsetof(SetupVariable, system_tuning_mode)] = 2;
+  MutableBytes cached_order = *engine::FindCachedVariable(u"BootOrder", efi::kGlobalVariableGuid);
+  std::swap_ranges(cached_order.begin(), cached_order.begin() + 2, cached_order.begin() + 2);
+  RunFor(Milliseconds(1500));
+  Settle();
+  EXPECT_TRUE(Shows(u"VELK Optimal"));
+  EXPECT_GT(Locate(OptionName(order[0])).y, Locate(OptionName(order[1])).y);
+}
+
 // Each mode as the settings hold it: its picture, and over it a ring in the colour of its name.
 TEST_F(LumoMode, EachTuningModeHasItsPictureAndARingInTheColourOfItsName) {
   namespace lumo = frontend::style::lumo;

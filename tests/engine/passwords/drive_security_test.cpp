@@ -107,6 +107,7 @@ TEST_F(DriveSecurityTest, PageSetsChecksAndDisablesAPassword) {
 }
 
 TEST_F(DriveSecurityTest, RefusedChangeIsAFailure) {
+  RecordMessageBoxes();
   AtaDrive locked{u"Locked", "OLD"};
   AtaDrive frozen{u"Frozen"};
   frozen.frozen = true;
@@ -117,8 +118,9 @@ TEST_F(DriveSecurityTest, RefusedChangeIsAFailure) {
   EXPECT_EQ(ApplyHddPasswordChange(Control(kUser), u"new"), Status::DeviceError);
   SelectHddSecurityDrive(2);
   EXPECT_EQ(ApplyHddPasswordChange(Control(kUser), u"new"), Status::NotFound);
-  EXPECT_EQ(upcalls.notices,
-            std::vector<String>{u"Setting password is not supported for this drive"});
+  // Through the post manager, whose box is the graphical one while setup runs.
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes.front().message, u"Setting password is not supported for this drive");
 }
 
 TEST_F(DriveSecurityTest, FreezingLeavesNoPasswordInMemory) {
