@@ -164,11 +164,11 @@ Parsed<LcpRequestCheck> LCP_Configure_Req_Check(Bytes data, uint32_t own_magic,
   }
   if (!fits) return Refuse("LCP answer too long\n");
   if (!nak.Empty())
-    check.answer = {ConfigureVerdict::Nak, nak.Take()};
+    check.answer = {Verdict::Nak, nak.Take()};
   else if (!reject.Empty())
-    check.answer = {ConfigureVerdict::Reject, reject.Take()};
+    check.answer = {Verdict::Reject, reject.Take()};
   else
-    check.answer = {ConfigureVerdict::Ack, ToVector(data)};
+    check.answer = {Verdict::Ack, ToVector(data)};
   return check;
 }
 
@@ -217,9 +217,9 @@ Parsed<IpcpRequestCheck> NCP_Configure_Req_Check(Bytes data, size_t limit) {
   }
   if (!fits) return Refuse("IPCP answer too long\n");
   if (!reject.Empty())
-    check.answer = {ConfigureVerdict::Reject, reject.Take()};
+    check.answer = {Verdict::Reject, reject.Take()};
   else
-    check.answer = {ConfigureVerdict::Ack, ToVector(data)};
+    check.answer = {Verdict::Ack, ToVector(data)};
   return check;
 }
 

@@ -493,16 +493,19 @@ void PPPOETerminate(PPPOE_SERVICE& service) {
   config.ACNameLength = config.ACCookieLength = 0;
 }
 
-void PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {
+Status PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {
   const auto header = ReadAt<PppoeHeader>(frame);
-  if (!header) return;
+  if (!header) return Status::InvalidParameter;
   const size_t length =
       std::min<size_t>(std::byteswap(header->length), frame.size() - sizeof(PppoeHeader));
   TraceFrame(*header, Bytes{frame}.subspan(sizeof(PppoeHeader), length));
   auto record = std::make_unique<TransmitRecord>();
   auto event = Event::Create(efi::EventType::NotifySignal, efi::Tpl::Callback,
                              PPPOE_SendFrameCallback, record.get());
-  if (!event) return DebugError("Create Event Fail\n");
+  if (!event) {
+    DebugError("Create Event Fail\n");
+    return event.error();
+  }
   record->event = *std::move(event);
   record->frame = std::move(frame);
   const uint32_t header_size =
@@ -515,15 +518,19 @@ void PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {
   record->token = {.event = record->event.Get(), .status = Status::NotReady};
   record->token.packet.tx_data = &record->data;
   const Status status = service.mnp->Transmit(service.mnp, &record->token);
-  if (Failed(status)) return DebugError("Mnp Transmit Fail\n");
+  if (Failed(status)) {
+    DebugError("Mnp Transmit Fail\n");
+    return status;
+  }
   (void)record.release();  // The completion frees it.
+  return Status::Success;
 }
 
-void SendPpp(PPPOE_SERVICE& service, PppProtocol protocol, Bytes packet) {
+Status SendPpp(PPPOE_SERVICE& service, PppProtocol protocol, Bytes packet) {
   PppoeFrameBuilder frame{service.ac_mac, service.own_mac, EtherType::Session, PppoeCode::Session,
                           service.session_id};
   const uint16_t wire_protocol = std::byteswap(std::to_underlying(protocol));
   frame.AddPayload(AsBytes(wire_protocol));
   frame.AddPayload(packet);
-  PPPOE_Send_Frame(service, frame.Take());
+  return PPPOE_Send_Frame(service, frame.Take());
 }

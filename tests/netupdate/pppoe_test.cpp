@@ -196,6 +196,27 @@ TEST_F(PppoeTest, AConfirmationOfAnotherServiceIsAnsweredWithPadt) {
   EXPECT_EQ(peer.padts, 1u);
 }
 
+// Our request is acknowledged first, so the malformed request finds the link in Ack-Rcvd.
+TEST_F(PppoeTest, AMalformedRequestInAckRcvdIsDroppedAndOnlyAnAckedOneOpensTheLink) {
+  peer.malformed_request_first = true;
+  ASSERT_EQ(Connect(), Status::Success);
+  EXPECT_EQ(peer.lcp_requests.size(), 1u);
+  const auto lcp_code = [](const ByteVector& reply) {
+    return reply.size() > 2 && reply[0] == 0xC0 && reply[1] == 0x21 ? reply[2] : 0;
+  };
+  // Nothing answers the malformed request; the Ack of the good one comes before the PAP request.
+  const auto acks = std::ranges::count_if(peer.replies, [&](const ByteVector& reply) {
+    return lcp_code(reply) == std::to_underlying(PppCode::ConfigureAck);
+  });
+  EXPECT_EQ(acks, 1);
+  const auto first_pap = std::ranges::find_if(
+      peer.replies, [](const ByteVector& reply) { return reply[0] == 0xC0 && reply[1] == 0x23; });
+  const auto ack = std::ranges::find_if(peer.replies, [&](const ByteVector& reply) {
+    return lcp_code(reply) == std::to_underlying(PppCode::ConfigureAck);
+  });
+  EXPECT_LT(ack, first_pap);
+}
+
 TEST_F(PppoeTest, ARejectedAddressEndsTheSession) {
   peer.reject_address = true;
   ASSERT_EQ(Init(), Status::Success);
