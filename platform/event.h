@@ -42,3 +42,14 @@ class Event {
 };
 
 Status SignalEventGroup(const Guid& group);
+
+// The end of a bounded polling wait, kept by the firmware's timer and so by neither the real-time
+// clock nor the number of turns.
+class Deadline {
+ public:
+  static Result<Deadline> After(uint64_t duration);
+  bool Passed() { return timer_.Check(); }
+
+ private:
+  Event timer_;
+};

@@ -6,6 +6,7 @@
 #include "platform/efi/service_binding.h"
 #include "platform/event.h"
 #include "platform/firmware.h"
+#include "platform/pool.h"
 
 namespace {
 
@@ -33,17 +34,12 @@ efi::ServiceBindingProtocol* DhcpBinding(efi::Handle image, efi::Handle device) 
   return static_cast<efi::ServiceBindingProtocol*>(binding);
 }
 
-// Waits for the lease by the real-time clock, as the timer services may not run yet.
+// Bounded by the firmware's timer: a real-time clock with a flat battery may fail or stand still.
 Status WaitForLease(volatile bool& done) {
-  efi::Time last;
-  RuntimeServices().GetTime(&last, nullptr);
-  int changes = 0;
+  auto deadline = Deadline::After(kDhcpWait);
+  if (!deadline) return deadline.error();
   while (!done) {
-    efi::Time now;
-    RuntimeServices().GetTime(&now, nullptr);
-    if (now.second != last.second) ++changes;
-    last = now;
-    if (changes > kDhcpSecondsLimit) {
+    if (deadline->Passed()) {
       DebugError("Cable_Init timeout fail -%r!\n", Status::Timeout);
       return Status::Timeout;
     }
@@ -60,13 +56,14 @@ Status FillConfig(efi::Dhcp4Protocol& dhcp, efi::Ip4IpConfigData& config) {
     DebugError("Cable_Init DHCP not bound!\n");
     return Status::NoResponse;
   }
-  // One lease at a time, so one default route.
-  static efi::Ip4RouteTable default_route;
-  default_route = {.gateway_address = mode.router_address};
+  // The caller's, as each configuration has a route of its own.
+  auto* route = static_cast<efi::Ip4RouteTable*>(AllocateZeroPoolData(sizeof(efi::Ip4RouteTable)));
+  if (!route) return Status::OutOfResources;
+  route->gateway_address = mode.router_address;
   config = {.station_address = mode.client_address,
             .subnet_mask = mode.subnet_mask,
             .route_table_size = 1,
-            .route_table = &default_route};
+            .route_table = route};
   DebugPrint("Cable_Init start success:\n");
   for (const efi::Ipv4Address& a : {mode.client_address, mode.subnet_mask, mode.router_address})
     DebugPrint("    %d.%d.%d.%d\n", a.bytes[0], a.bytes[1], a.bytes[2], a.bytes[3]);

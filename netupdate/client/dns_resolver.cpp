@@ -12,9 +12,9 @@
 namespace {
 
 // The context of the last DNSInit; a new one closes the session of the one before.
-std::unique_ptr<DNS_CONTEXT>& CurrentContext() {
-  static std::unique_ptr<DNS_CONTEXT> context;
-  return context;
+CurrentRecord<DNS_CONTEXT>& Contexts() {
+  static CurrentRecord<DNS_CONTEXT> contexts;
+  return contexts;
 }
 
 void TraceAnswer(Bytes answer) {
@@ -97,23 +97,23 @@ Status DNSDeviceHandle(NET_DNS_PROTOCOL*, size_t* count, efi::Handle** buffer) {
 Status DNSInit(NET_DNS_PROTOCOL* This, DNS_CONTEXT** context, const efi::Ipv4Address* subnet_mask) {
   DebugPrint("DNS Init Start\n");
   if (!This || !context || !subnet_mask) return Status::InvalidParameter;
-  auto& current = CurrentContext();
-  if (current) CloseUdp4Protocol(current->ImageHandle, current->Udp4Pack);
-  current = std::make_unique<DNS_CONTEXT>();
-  UDP4_PACK& pack = current->Udp4Pack;
+  if (DNS_CONTEXT* before = Contexts().Get())
+    CloseUdp4Protocol(before->ImageHandle, before->Udp4Pack);
+  DNS_CONTEXT& made = Contexts().Replace(std::make_unique<DNS_CONTEXT>());
+  UDP4_PACK& pack = made.Udp4Pack;
   pack.StationAddress = DnsServerAddresses().station;
   pack.RemoteAddress = DnsServerAddresses().server;
   pack.SubnetMask = *subnet_mask;
-  current->ImageHandle = This->ImageHandle;
-  current->Handle = This->Handle;
-  *context = current.get();
+  made.ImageHandle = This->ImageHandle;
+  made.Handle = This->Handle;
+  *context = &made;
   return Status::Success;
 }
 
 Status DNSConnect(NET_DNS_PROTOCOL*, efi::Handle device, efi::Ip4IpConfigData* routes,
                   DNS_CONTEXT* context) {
   if (!device) return Status::Aborted;
-  if (!context) return Status::InvalidParameter;
+  if (!Contexts().Find(context)) return Status::InvalidParameter;
   DebugPrint("DNS Connect start\n");
   context->RouteTable = routes;
   Client().device = device;
@@ -150,12 +150,13 @@ Status DNSConnect(NET_DNS_PROTOCOL*, efi::Handle device, efi::Ip4IpConfigData* r
 }
 
 Status DNS_GetIPbyName(NET_DNS_PROTOCOL*, DNS_CONTEXT* context, const char* host_name) {
-  if (!context || !host_name || !context->Udp4Pack.Udp4) return Status::InvalidParameter;
+  if (!Contexts().Find(context) || !host_name || !context->Udp4Pack.Udp4)
+    return Status::InvalidParameter;
   return LookUp(*context, host_name);
 }
 
 Status DNS_GetIdxIPbyName(NET_DNS_PROTOCOL*, DNS_CONTEXT* context) {
-  if (!context || !context->Udp4Pack.Udp4) return Status::InvalidParameter;
+  if (!Contexts().Find(context) || !context->Udp4Pack.Udp4) return Status::InvalidParameter;
   return LookUp(*context, settings::kUpdateIndexHost);
 }
 

@@ -16,9 +16,9 @@ namespace {
 // Longer heads are not ours to read.
 constexpr size_t kResponseHeadLimit = kTcpFragmentSize;
 
-std::unique_ptr<HttpConnection>& CurrentConnection() {
-  static std::unique_ptr<HttpConnection> connection;
-  return connection;
+CurrentRecord<HttpConnection>& Connections() {
+  static CurrentRecord<HttpConnection> connections;
+  return connections;
 }
 
 void InitPack(TCP4_PACK& pack, const efi::Ipv4Address& station, const efi::Ipv4Address& mask) {
@@ -160,8 +160,7 @@ Status FillRecords(HttpConnection& connection, Bytes text) {
 }  // namespace
 
 HttpConnection* ConnectionOf(HTTP_CONTEXT* context) {
-  HttpConnection* connection = CurrentConnection().get();
-  return connection && &connection->context == context ? connection : nullptr;
+  return Connections().Find(context, &HttpConnection::context);
 }
 
 Status HTTP_DeviceHandle(NET_HTTP_PROTOCOL*, size_t* count, efi::Handle** buffer) {
@@ -199,17 +198,17 @@ Status HTTPInit(NET_HTTP_PROTOCOL* This, HTTP_CONTEXT** context,
                 const efi::Ipv4Address* station_address, const efi::Ipv4Address* subnet_mask) {
   DebugPrint("HTTP Init Start\n");
   if (!This || !context || !station_address || !subnet_mask) return Status::InvalidParameter;
-  auto& current = CurrentConnection();
-  if (current) CloseTcp4Protocol(current->context.ImageHandle, current->command);
-  current = std::make_unique<HttpConnection>();
-  InitPack(current->command, *station_address, *subnet_mask);
-  InitPack(current->second, *station_address, *subnet_mask);
-  HTTP_CONTEXT& made = current->context;
-  made.Cmd = &current->command;
-  made.Second = &current->second;
+  if (HttpConnection* before = Connections().Get())
+    CloseTcp4Protocol(before->context.ImageHandle, before->command);
+  HttpConnection& current = Connections().Replace(std::make_unique<HttpConnection>());
+  InitPack(current.command, *station_address, *subnet_mask);
+  InitPack(current.second, *station_address, *subnet_mask);
+  HTTP_CONTEXT& made = current.context;
+  made.Cmd = &current.command;
+  made.Second = &current.second;
   made.ImageHandle = This->ImageHandle;
   made.Handle = This->Handle;
-  made.TcpConfig = &current->tcp_config;
+  made.TcpConfig = &current.tcp_config;
   *context = &made;
   return Status::Success;
 }

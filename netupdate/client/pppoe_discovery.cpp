@@ -365,9 +365,9 @@ Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
   return Status::Success;
 }
 
-std::unique_ptr<PPPOE_SERVICE>& CurrentService() {
-  static std::unique_ptr<PPPOE_SERVICE> service;
-  return service;
+CurrentRecord<PPPOE_SERVICE>& Services() {
+  static CurrentRecord<PPPOE_SERVICE> services;
+  return services;
 }
 
 }  // namespace
@@ -400,7 +400,7 @@ Status PPPOEInit(NET_PPPOE_PROTOCOL* This, efi::Handle device, PPPOE_SERVICE** s
     return Status::InvalidParameter;
   }
   // One connection at a time: a new service ends the one before.
-  CurrentService().reset();
+  Services().End();
   std::unique_ptr<PPPOE_SERVICE> made;
   Status status = PPPOE_EnvironmentInit(This, device, made, *config);
   if (Failed(status)) {
@@ -416,12 +416,12 @@ Status PPPOEInit(NET_PPPOE_PROTOCOL* This, efi::Handle device, PPPOE_SERVICE** s
   }
   made->timer = *std::move(timer);
   *service = made.get();
-  CurrentService() = std::move(made);
+  Services().Replace(std::move(made));
   return Status::Success;
 }
 
 Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
-  if (!service || service != CurrentService().get()) return Status::InvalidParameter;
+  if (!Services().Find(service)) return Status::InvalidParameter;
   service->PPPOEState = PppoeState::PadiSent;
   service->failure = PppoeFailure::None;
   service->config->RetryCounter = 0;
@@ -460,7 +460,7 @@ Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
 }
 
 Status PPPOE_Stop(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
-  if (!service || service != CurrentService().get()) return Status::InvalidParameter;
+  if (!Services().Find(service)) return Status::InvalidParameter;
   DisablePppoeData();
   const Status status = PPPOE_ConfigMnp(*service, EtherType::Discovery);
   if (Failed(status)) {
@@ -468,7 +468,7 @@ Status PPPOE_Stop(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
     return status;
   }
   PPPOETerminate(*service);
-  CurrentService().reset();
+  Services().End();
   return status;
 }
 

@@ -282,6 +282,7 @@ TEST_F(NetClientTest, ACableLeaseBecomesTheConfiguration) {
   EXPECT_EQ(leased.route_table[0].gateway_address, kRouter);
   EXPECT_TRUE(leased.route_table[0].subnet_address.IsZero());
   EXPECT_EQ(network.LiveChildren(), 0u);
+  FreePoolData(leased.route_table);  // The caller's.
 }
 
 TEST_F(NetClientTest, WithoutADhcpAnswerTheCableTimesOutAndCleansUp) {
@@ -296,6 +297,37 @@ TEST_F(NetClientTest, WithoutADhcpAnswerTheCableTimesOutAndCleansUp) {
 
   network.dhcp = fake::DhcpLease{};
   EXPECT_EQ(net.cable->Start(net.cable, card, &leased), Status::Success);
+  FreePoolData(leased.route_table);
+}
+
+// A flat CMOS battery: the real-time clock answers with an error.
+TEST_F(NetClientTest, WithAFailingClockTheCableStillTimesOut) {
+  firmware.faults.Fail("GetTime", Status::DeviceError);
+  const uint64_t start = firmware.clock.Now();
+  // Lets a wait that has no end of its own finish, late, so that the test can say how late.
+  firmware.clock.on_wait = [&] {
+    if (firmware.clock.Now() - start > Seconds(60)) firmware.faults.Mend("GetTime");
+  };
+  efi::Ip4IpConfigData leased{};
+  EXPECT_EQ(net.cable->Start(net.cable, card, &leased), Status::Timeout);
+  firmware.clock.on_wait = nullptr;
+  EXPECT_LE(firmware.clock.Now() - start, Seconds(12));
+  EXPECT_EQ(network.LiveChildren(), 0u);
+}
+
+TEST_F(NetClientTest, EachCableConfigurationKeepsItsOwnRoute) {
+  const efi::Handle second = network.AddCard();
+  network.dhcp = fake::DhcpLease{};
+  efi::Ip4IpConfigData first{};
+  ASSERT_EQ(net.cable->Start(net.cable, card, &first), Status::Success);
+  network.dhcp = fake::DhcpLease{.router = {{10, 0, 3, 1}}};
+  efi::Ip4IpConfigData other{};
+  ASSERT_EQ(net.cable->Start(net.cable, second, &other), Status::Success);
+  ASSERT_EQ(first.route_table_size, 1u);
+  EXPECT_EQ(first.route_table[0].gateway_address, kRouter);
+  EXPECT_EQ(other.route_table[0].gateway_address, (efi::Ipv4Address{{10, 0, 3, 1}}));
+  FreePoolData(first.route_table);
+  FreePoolData(other.route_table);
 }
 
 TEST_F(NetClientTest, ABoundCardNeedsNoNewExchange) {
@@ -306,6 +338,20 @@ TEST_F(NetClientTest, ABoundCardNeedsNoNewExchange) {
   ASSERT_EQ(net.cable->Start(net.cable, bound, &leased), Status::Success);
   EXPECT_EQ(leased.station_address, kStation);
   EXPECT_EQ(firmware.faults.Calls("Dhcp4.Start"), 0u);
+  FreePoolData(leased.route_table);
+}
+
+// The wizard makes a new context for every try; one kept from before must not reach freed memory.
+TEST_F(NetClientTest, AnOlderDnsContextIsRefused) {
+  DNS_CONTEXT* older = nullptr;
+  DNS_CONTEXT* newer = nullptr;
+  ASSERT_EQ(net.dns->DNSInit(net.dns, &older, &kMask), Status::Success);
+  ASSERT_EQ(net.dns->DNSInit(net.dns, &newer, &kMask), Status::Success);
+  EXPECT_EQ(net.dns->DNSConnect(net.dns, card, &config, older), Status::InvalidParameter);
+  EXPECT_EQ(net.dns->GetIPbyName(net.dns, older, kHost), Status::InvalidParameter);
+  EXPECT_EQ(network.LiveChildren(), 0u);
+  ASSERT_EQ(net.dns->DNSConnect(net.dns, card, &config, newer), Status::Success);
+  EXPECT_EQ(net.dns->GetIPbyName(net.dns, newer, kHost), Status::Success);
 }
 
 TEST_F(NetClientTest, WithoutALinkTheConnectionFailsAndTheNextWorks) {
