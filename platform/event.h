@@ -53,3 +53,14 @@ class Deadline {
  private:
   Event timer_;
 };
+
+// Calls `poll` until `done` holds; Status::Timeout once `limit` has passed.
+template <class Done, class Poll>
+Status PollUntil(uint64_t limit, Done done, Poll poll) {
+  Deadline deadline = TRY(Deadline::After(limit));
+  while (!done()) {
+    if (deadline.Passed()) return Status::Timeout;
+    poll();
+  }
+  return Status::Success;
+}

@@ -1,9 +1,9 @@
 #include "netupdate/client/cable.h"
 
 #include "netupdate/client/dns_resolver.h"
+#include "netupdate/client/service_child.h"
 #include "platform/debug.h"
 #include "platform/efi/dhcp4.h"
-#include "platform/efi/service_binding.h"
 #include "platform/event.h"
 #include "platform/firmware.h"
 #include "platform/pool.h"
@@ -27,12 +27,13 @@ void Cable_DhcpDoneNotify(efi::EventHandle, void* context) {
   *static_cast<volatile bool*>(context) = true;
 }
 
-efi::ServiceBindingProtocol* DhcpBinding(efi::Handle image, efi::Handle device) {
-  void* binding = nullptr;
-  BootServices().OpenProtocol(device, &efi::kDhcp4ServiceBindingGuid, &binding, image, device,
-                              efi::OpenAttributes::GetProtocol);
-  return static_cast<efi::ServiceBindingProtocol*>(binding);
-}
+constexpr ServiceChild::Messages kDhcpMessages{
+    .locate = "Cable_Init create service child fail -%r!\n",
+    .create = "Cable_Init create service child fail -%r!\n",
+    .open = "Cable_Init open protocol fail -%r!\n",
+    .close = "Cable_Init close protocol fail -%r!\n",
+    .destroy = "Cable_Init destroy service child fail -%r!\n",
+};
 
 // Bounded by the firmware's timer: a real-time clock with a flat battery may fail or stand still.
 Status WaitForLease(volatile bool& done) {
@@ -123,27 +124,11 @@ Status Cable_Init(NET_CABLE_PROTOCOL* This, efi::Handle device, efi::Ip4IpConfig
     DebugError("Cable_Init invalid parameters!\n");
     return Status::InvalidParameter;
   }
-  const efi::Handle image = This->ImageHandle;
-  efi::ServiceBindingProtocol* binding = DhcpBinding(image, device);
-  efi::Handle child = nullptr;
-  Status status = binding ? binding->CreateChild(binding, &child) : Status::Unsupported;
-  if (Failed(status) || !child) {
-    DebugError("Cable_Init create service child fail -%r!\n", status);
-    return Failed(status) ? status : Status::LoadError;
-  }
-  void* opened = nullptr;
-  status = BootServices().OpenProtocol(child, &efi::Dhcp4Protocol::kGuid, &opened, image, child,
-                                       efi::OpenAttributes::ByDriver);
-  if (Failed(status) || !opened) {
-    DebugError("Cable_Init open protocol fail -%r!\n", status);
-    DhcpBinding(image, device)->DestroyChild(binding, child);
-    return Failed(status) ? status : Status::LoadError;
-  }
-  status = RunDhcp(*static_cast<efi::Dhcp4Protocol*>(opened), *config);
-  BootServices().CloseProtocol(child, &efi::Dhcp4Protocol::kGuid, image, child);
-  if (efi::ServiceBindingProtocol* again = DhcpBinding(image, device))
-    again->DestroyChild(again, child);
-  return status;
+  // The completion event closes before the child, which closes with the protocol opened on it.
+  auto child = ServiceChild::Open(device, efi::kDhcp4ServiceBindingGuid, efi::Dhcp4Protocol::kGuid,
+                                  This->ImageHandle, kDhcpMessages);
+  if (!child) return child.error();
+  return RunDhcp(*child->As<efi::Dhcp4Protocol>(), *config);
 }
 
 Status Cable_Stop(NET_CABLE_PROTOCOL*) { return Status::Success; }

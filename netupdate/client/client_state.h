@@ -11,7 +11,6 @@
 struct ClientState {
   efi::Handle device = nullptr;     // Of the session being opened.
   efi::Ipv4Address remote_address;  // Found by the resolver, used by the TCP session.
-  volatile bool udp_timed_out = false;
 
   // Read by the wizard's progress timer while a response comes in; zero otherwise.
   volatile uint64_t download_total = 0;

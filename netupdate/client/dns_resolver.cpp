@@ -50,7 +50,7 @@ Status LookUp(DNS_CONTEXT& context, std::string_view host_name) {
     DebugError("DNS Receive Fail: %r\n", status);
     return status;
   }
-  pack.RxFlag = false;
+  pack.received.Lower();
   if (Failed(pack.ReceiveToken.status)) {
     DebugError("Fail x\n");
     return pack.ReceiveToken.status;
@@ -78,6 +78,38 @@ Status LookUp(DNS_CONTEXT& context, std::string_view host_name) {
   return Status::Success;
 }
 
+// The steps of DNSConnect, each of which ends it on failure.
+Status OpenSession(DNS_CONTEXT& context, const efi::Ip4IpConfigData* routes) {
+  UDP4_PACK& pack = context.Udp4Pack;
+  Status status = OpenUdp4Protocol(context.ImageHandle, pack);
+  if (Failed(status)) {
+    DebugError("Open Udp4 Protocol Fail\n");
+    return status;
+  }
+  status = Udp4InitializeInstanceData(pack);
+  if (Failed(status)) {
+    DebugError("Initialize UDP4 Instance Data Fail\n");
+    return status;
+  }
+  status = ConfigureUdp4Instance(context, pack);
+  if (Failed(status)) {
+    DebugError("Configure UDP4 Instance Fail\n");
+    return status;
+  }
+  if (routes) {
+    status = DNS_AddRouteTable(pack, *routes);
+    if (Failed(status)) {
+      DebugError("DNS add route table fail\n");
+      return status;
+    }
+  }
+  // The child chose its own port; the session data must name it.
+  TRY(pack.Udp4->GetModeData(pack.Udp4, &context.Udp4CfgData, nullptr, nullptr, nullptr));
+  pack.SessionData.source_port = context.Udp4CfgData.station_port;
+  DebugPrint("DNSptr->Udp4CfgData->StationPort=%d\n", context.Udp4CfgData.station_port);
+  return Status::Success;
+}
+
 }  // namespace
 
 Status LocateServiceHandles(const Guid& binding, size_t* count, efi::Handle** buffer,
@@ -97,8 +129,6 @@ Status DNSDeviceHandle(NET_DNS_PROTOCOL*, size_t* count, efi::Handle** buffer) {
 Status DNSInit(NET_DNS_PROTOCOL* This, DNS_CONTEXT** context, const efi::Ipv4Address* subnet_mask) {
   DebugPrint("DNS Init Start\n");
   if (!This || !context || !subnet_mask) return Status::InvalidParameter;
-  if (DNS_CONTEXT* before = Contexts().Get())
-    CloseUdp4Protocol(before->ImageHandle, before->Udp4Pack);
   DNS_CONTEXT& made = Contexts().Replace(std::make_unique<DNS_CONTEXT>());
   UDP4_PACK& pack = made.Udp4Pack;
   pack.StationAddress = DnsServerAddresses().station;
@@ -117,36 +147,9 @@ Status DNSConnect(NET_DNS_PROTOCOL*, efi::Handle device, efi::Ip4IpConfigData* r
   DebugPrint("DNS Connect start\n");
   context->RouteTable = routes;
   Client().device = device;
-  UDP4_PACK& pack = context->Udp4Pack;
-  Status status = OpenUdp4Protocol(context->ImageHandle, pack);
-  if (Failed(status)) {
-    DebugError("Open Udp4 Protocol Fail\n");
-    return status;
-  }
-  status = Udp4InitializeInstanceData(pack);
-  if (Failed(status)) {
-    DebugError("Initialize UDP4 Instance Data Fail\n");
-    CloseUdp4Protocol(context->ImageHandle, pack);
-    return status;
-  }
-  status = ConfigureUdp4Instance(*context, pack);
-  if (Failed(status)) {
-    DebugError("Configure UDP4 Instance Fail\n");
-    return status;
-  }
-  if (routes) {
-    status = DNS_AddRouteTable(pack, *routes);
-    if (Failed(status)) {
-      DebugError("DNS add route table fail\n");
-      return status;
-    }
-  }
-  // The child chose its own port; the session data must name it.
-  status = pack.Udp4->GetModeData(pack.Udp4, &context->Udp4CfgData, nullptr, nullptr, nullptr);
-  if (Failed(status)) return status;
-  pack.SessionData.source_port = context->Udp4CfgData.station_port;
-  DebugPrint("DNSptr->Udp4CfgData->StationPort=%d\n", context->Udp4CfgData.station_port);
-  return Status::Success;
+  const Status status = OpenSession(*context, routes);
+  if (Failed(status)) CloseUdp4Protocol(context->Udp4Pack);
+  return status;
 }
 
 Status DNS_GetIPbyName(NET_DNS_PROTOCOL*, DNS_CONTEXT* context, const char* host_name) {

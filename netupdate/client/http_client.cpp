@@ -31,7 +31,7 @@ Status PostReceive(TCP4_PACK& pack) {
   pack.RxData.fragment_count = 1;
   pack.RxData.fragment_table[0] = {kTcpFragmentSize, pack.receive_buffer.data()};
   pack.ReceiveToken.completion_token.status = Status::NotReady;
-  pack.RxFlag = false;
+  pack.received.Lower();
   return pack.Tcp4->Receive(pack.Tcp4, &pack.ReceiveToken);
 }
 
@@ -110,7 +110,7 @@ Status ReceiveInto(TCP4_PACK& pack, PoolBuffer& body) {
       DebugError("HTTP Receive Fail: %r\n", status);
       return status;
     }
-    status = TcpWait(pack, pack.RxFlag, kTcpReceiveWait);
+    status = TcpWait(pack, pack.received, kTcpReceiveWait);
     if (Failed(status)) {
       pack.Tcp4->Cancel(pack.Tcp4, &pack.ReceiveToken.completion_token);
       DebugError("HTTP receive waited too long: %r\n", status);
@@ -157,6 +157,45 @@ Status FillRecords(HttpConnection& connection, Bytes text) {
   return Status::Success;
 }
 
+// The steps of HTTPConnect, each of which ends it on failure.
+Status OpenSession(HttpConnection& connection, const efi::Ip4IpConfigData* routes) {
+  HTTP_CONTEXT& context = connection.context;
+  TCP4_PACK& pack = connection.command;
+  Status status = OpenTcp4Protocol(context.ImageHandle, pack);
+  if (Failed(status)) {
+    DebugError("Open Tcp4 Protocol Fail\n");
+    return status;
+  }
+  status = Tcp4InitializeInstanceData(pack);
+  if (Failed(status)) {
+    DebugError("Initialize Instance Data Fail\n");
+    return status;
+  }
+  status = ConfigureTcp4Instance(context, pack);
+  if (Failed(status)) {
+    DebugError("Configure Instance Fail\n");
+    return status;
+  }
+  if (routes) {
+    status = HTTP_AddRouteTable(pack, *routes);
+    if (Failed(status)) {
+      DebugError("HTTP add route table fail\n");
+      return status;
+    }
+  }
+  pack.connected.Lower();
+  pack.ConnectToken.completion_token.status = Status::NotReady;
+  status = pack.Tcp4->Connect(pack.Tcp4, &pack.ConnectToken);
+  if (Failed(status)) {
+    DebugError("Connect to Server Fail\n");
+    return status;
+  }
+  status = TcpWait(pack, pack.connected, kTcpConnectWait);
+  if (Succeeded(status)) status = pack.ConnectToken.completion_token.status;
+  if (Failed(status)) DebugError("Connect to Flag Fail=%r\n", status);
+  return status;
+}
+
 }  // namespace
 
 HttpConnection* ConnectionOf(HTTP_CONTEXT* context) {
@@ -198,8 +237,6 @@ Status HTTPInit(NET_HTTP_PROTOCOL* This, HTTP_CONTEXT** context,
                 const efi::Ipv4Address* station_address, const efi::Ipv4Address* subnet_mask) {
   DebugPrint("HTTP Init Start\n");
   if (!This || !context || !station_address || !subnet_mask) return Status::InvalidParameter;
-  if (HttpConnection* before = Connections().Get())
-    CloseTcp4Protocol(before->context.ImageHandle, before->command);
   HttpConnection& current = Connections().Replace(std::make_unique<HttpConnection>());
   InitPack(current.command, *station_address, *subnet_mask);
   InitPack(current.second, *station_address, *subnet_mask);
@@ -221,43 +258,8 @@ Status HTTPConnect(NET_HTTP_PROTOCOL*, efi::Handle device, efi::Ip4IpConfigData*
   DebugPrint("HTTP Connect\n");
   context->RouteTable = routes;
   Client().device = device;
-  TCP4_PACK& pack = connection->command;
-  Status status = OpenTcp4Protocol(context->ImageHandle, pack);
-  if (Failed(status)) {
-    DebugError("Open Tcp4 Protocol Fail\n");
-    return status;
-  }
-  status = Tcp4InitializeInstanceData(pack);
-  if (Failed(status)) {
-    DebugError("Initialize Instance Data Fail\n");
-    CloseTcp4Protocol(context->ImageHandle, pack);
-    return status;
-  }
-  status = ConfigureTcp4Instance(*context, pack);
-  if (Failed(status)) {
-    DebugError("Configure Instance Fail\n");
-    return status;
-  }
-  if (routes) {
-    status = HTTP_AddRouteTable(pack, *routes);
-    if (Failed(status)) {
-      DebugError("HTTP add route table fail\n");
-      return status;
-    }
-  }
-  pack.ConnectFlag = false;
-  pack.ConnectToken.completion_token.status = Status::NotReady;
-  status = pack.Tcp4->Connect(pack.Tcp4, &pack.ConnectToken);
-  if (Failed(status)) {
-    DebugError("Connect to Server Fail\n");
-    return status;
-  }
-  status = TcpWait(pack, pack.ConnectFlag, kTcpConnectWait);
-  if (Succeeded(status)) status = pack.ConnectToken.completion_token.status;
-  if (Failed(status)) {
-    DebugError("Connect to Flag Fail=%r\n", status);
-    pack.Tcp4->Configure(pack.Tcp4, nullptr);
-  }
+  const Status status = OpenSession(*connection, routes);
+  if (Failed(status)) CloseTcp4Protocol(connection->command);
   return status;
 }
 
@@ -311,15 +313,16 @@ Status HTTPDisconnect(NET_HTTP_PROTOCOL*, HTTP_CONTEXT* context) {
   TCP4_PACK& pack = connection->command;
   pack.CloseToken.abort_on_close = false;
   pack.CloseToken.completion_token.status = Status::NotReady;
-  pack.CloseFlag = false;
+  pack.closed.Lower();
   Status status = pack.Tcp4->Close(pack.Tcp4, &pack.CloseToken);
-  if (Succeeded(status)) status = TcpWait(pack, pack.CloseFlag, kTcpCloseWait);
+  if (Succeeded(status)) status = TcpWait(pack, pack.closed, kTcpCloseWait);
   if (Succeeded(status)) status = pack.CloseToken.completion_token.status;
   if (Failed(status)) {
     DebugError("HTTP close fail = %r\n", status);
     return status;
   }
-  return CloseTcp4Protocol(context->ImageHandle, pack);
+  CloseTcp4Protocol(pack);
+  return Status::Success;
 }
 
 Status GetDownloadProgress(NET_DOWNLOAD_PROTOCOL*, uint64_t* total, uint64_t* received) {

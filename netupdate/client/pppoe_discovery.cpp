@@ -297,33 +297,25 @@ void PPPOE_ReceiveNotify(efi::EventHandle, void* context) {
   Receive_PPPOE_Frame(*record.service);
 }
 
-Status OpenChild(PPPOE_SERVICE& service, const Guid& binding_guid, const Guid& protocol,
-                 efi::ServiceBindingProtocol*& binding, efi::Handle& child, void** interface,
-                 std::string_view locate_message, std::string_view create_message,
-                 std::string_view open_message) {
-  void* found = nullptr;
-  Status status = BootServices().HandleProtocol(service.device, &binding_guid, &found);
-  if (Failed(status)) {
-    DebugError(locate_message, status);
-    return status;
-  }
-  binding = static_cast<efi::ServiceBindingProtocol*>(found);
-  status = binding->CreateChild(binding, &child);
-  if (Failed(status)) {
-    DebugError(create_message, status);
-    return status;
-  }
-  status = BootServices().OpenProtocol(child, &protocol, interface, service.image, child,
-                                       efi::OpenAttributes::ByDriver);
-  if (Failed(status)) DebugError(open_message, status);
-  return status;
-}
+constexpr ServiceChild::Messages kMnpMessages{
+    .locate = "Locate Mnp Service Binding Fail = %r\n",
+    .create = "Create Mnp Child Fail= %r\n",
+    .open = "Open Mnp Protocol Fail= %r\n",
+    .close = "Close Mnp Protocol Fail= %r\n",
+    .destroy = "Destroy Mnp Child Fail= %r\n",
+};
+constexpr ServiceChild::Messages kIp4Messages{
+    .locate = "Locate Ip Service Binding Protocol Fail= %r\n",
+    .create = "Create Ip Child Handle Fail = %r\n",
+    .open = "Open Ip Protocol Fail= %r\n",
+    .close = "Close Ip Protocol Fail= %r\n",
+    .destroy = "Destroy Ip Child Fail= %r\n",
+};
 
-void CloseChild(PPPOE_SERVICE& service, const Guid& protocol, efi::ServiceBindingProtocol* binding,
-                efi::Handle& child) {
-  if (!child) return;
-  BootServices().CloseProtocol(child, &protocol, service.image, child);
-  binding->DestroyChild(binding, std::exchange(child, nullptr));
+// Stops the receive that may still be posted.
+void Unconfigure(void* protocol) {
+  auto* mnp = static_cast<efi::ManagedNetworkProtocol*>(protocol);
+  mnp->Configure(mnp, nullptr);
 }
 
 Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
@@ -332,15 +324,12 @@ Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
   service->image = This->ImageHandle;
   service->device = device;
   service->config = &config;
-  void* mnp = nullptr;
-  TRY(OpenChild(*service, efi::kManagedNetworkServiceBindingGuid,
-                efi::ManagedNetworkProtocol::kGuid, service->mnp_binding, service->mnp_child, &mnp,
-                "Locate Mnp Service Binding Fail = %r\n", "Create Mnp Child Fail= %r\n",
-                "Open Mnp Protocol Fail= %r\n"));
-  service->mnp = static_cast<efi::ManagedNetworkProtocol*>(mnp);
-  TRY(OpenChild(*service, efi::kIp4ServiceBindingGuid, efi::kIp4ProtocolGuid, service->ip4_binding,
-                service->ip4_child, &service->ip4, "Locate Ip Service Binding Protocol Fail= %r\n",
-                "Create Ip Child Handle Fail = %r\n", "Open Ip Protocol Fail= %r\n"));
+  service->mnp_child = TRY(ServiceChild::Open(device, efi::kManagedNetworkServiceBindingGuid,
+                                              efi::ManagedNetworkProtocol::kGuid, service->image,
+                                              kMnpMessages, Unconfigure));
+  service->mnp = service->mnp_child.As<efi::ManagedNetworkProtocol>();
+  service->ip4_child = TRY(ServiceChild::Open(device, efi::kIp4ServiceBindingGuid,
+                                              efi::kIp4ProtocolGuid, service->image, kIp4Messages));
   Status status = PPPOE_ConfigMnp(*service, EtherType::Discovery);
   if (Failed(status)) {
     DebugError("Include Mnp Configuration Table Fail = %r\n", status);
@@ -376,9 +365,6 @@ PPPOE_SERVICE::~PPPOE_SERVICE() {
   timer.Close();
   if (receive && mnp) mnp->Cancel(mnp, &receive->token);
   receive.reset();
-  if (mnp) mnp->Configure(mnp, nullptr);
-  CloseChild(*this, efi::ManagedNetworkProtocol::kGuid, mnp_binding, mnp_child);
-  CloseChild(*this, efi::kIp4ProtocolGuid, ip4_binding, ip4_child);
   Wipe(ppp.login_password);
 }
 

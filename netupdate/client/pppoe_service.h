@@ -6,8 +6,8 @@
 
 #include "netupdate/client/ppp_machine.h"
 #include "netupdate/client/pppoe_frame.h"
+#include "netupdate/client/service_child.h"
 #include "platform/efi/managed_network.h"
-#include "platform/efi/service_binding.h"
 #include "platform/event.h"
 #include "platform/protocols/net_update.h"
 
@@ -86,13 +86,10 @@ struct PppContext {
 };
 
 struct PPPOE_SERVICE {
-  efi::ServiceBindingProtocol* mnp_binding = nullptr;
-  efi::ManagedNetworkProtocol* mnp = nullptr;
-  efi::ServiceBindingProtocol* ip4_binding = nullptr;
-  void* ip4 = nullptr;
+  ServiceChild mnp_child;
+  efi::ManagedNetworkProtocol* mnp = nullptr;  // Of the child.
+  ServiceChild ip4_child;                      // Made and kept, as the Part asks; never called.
   efi::SimpleNetworkMode snp_mode{};
-  efi::Handle ip4_child = nullptr;
-  efi::Handle mnp_child = nullptr;
   efi::Handle device = nullptr;
   efi::Handle image = nullptr;
   efi::ManagedNetworkConfigData mnp_config{};

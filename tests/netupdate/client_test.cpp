@@ -341,6 +341,85 @@ TEST_F(NetClientTest, ABoundCardNeedsNoNewExchange) {
   FreePoolData(leased.route_table);
 }
 
+// Whatever a failed step had opened, created or configured is gone again: the children left are
+// those of the steps before it.
+TEST_F(NetClientTest, AFailedConnectLeavesNoChildBehind) {
+  enum class Stage { Dns, Http, Pppoe, Cable };
+  const struct {
+    const char* name;
+    Stage stage;
+    const char* service;
+    size_t skip = 0;
+  } cases[] = {
+      {"UdpChild", Stage::Dns, "Udp4.CreateChild"},
+      {"UdpOpen", Stage::Dns, "OpenProtocol"},
+      {"UdpEvent", Stage::Dns, "CreateEvent", 1},
+      {"UdpConfigure", Stage::Dns, "Udp4.Configure"},
+      {"UdpRoute", Stage::Dns, "Udp4.Routes"},
+      {"TcpChild", Stage::Http, "Tcp4.CreateChild"},
+      {"TcpOpen", Stage::Http, "OpenProtocol"},
+      {"TcpFirstEvent", Stage::Http, "CreateEvent"},
+      {"TcpLastEvent", Stage::Http, "CreateEvent", 3},
+      {"TcpConfigure", Stage::Http, "Tcp4.Configure"},
+      {"TcpRoute", Stage::Http, "Tcp4.Routes"},
+      {"TcpConnect", Stage::Http, "Tcp4.Connect"},
+      {"MnpChild", Stage::Pppoe, "Mnp.CreateChild"},
+      {"MnpOpen", Stage::Pppoe, "OpenProtocol"},
+      {"Ip4Open", Stage::Pppoe, "OpenProtocol", 1},
+      {"MnpConfigure", Stage::Pppoe, "Mnp.Configure"},
+      {"PppoeTimer", Stage::Pppoe, "CreateEvent"},
+      {"DhcpChild", Stage::Cable, "Dhcp4.CreateChild"},
+      {"DhcpOpen", Stage::Cable, "OpenProtocol"},
+      {"DhcpConfigure", Stage::Cable, "Dhcp4.Configure"},
+      {"DhcpEvent", Stage::Cable, "CreateEvent"},
+      {"DhcpStart", Stage::Cable, "Dhcp4.Start"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DNS_CONTEXT* dns = nullptr;
+    ASSERT_EQ(net.dns->DNSInit(net.dns, &dns, &kMask), Status::Success);
+    size_t before = 0;
+    Status status = Status::Success;
+    const auto failing = [&] {
+      before = network.LiveChildren();
+      firmware.faults.Fail(c.service, Status::DeviceError, c.skip, 1);
+    };
+    switch (c.stage) {
+      case Stage::Dns:
+        failing();
+        status = net.dns->DNSConnect(net.dns, card, &config, dns);
+        break;
+      case Stage::Http:
+        ASSERT_EQ(net.dns->DNSConnect(net.dns, card, &config, dns), Status::Success);
+        ASSERT_EQ(net.dns->GetIPbyName(net.dns, dns, kHost), Status::Success);
+        ASSERT_EQ(net.http->HTTPInit(net.http, &http, &kStation, &kMask), Status::Success);
+        failing();
+        status = net.http->HTTPConnect(net.http, card, &config, http);
+        break;
+      case Stage::Pppoe: {
+        PPPOE_CONFIG pppoe{};
+        PPPOE_SERVICE* service = nullptr;
+        failing();
+        status = net.pppoe->PPPOEInit(net.pppoe, card, &service, &pppoe);
+        break;
+      }
+      case Stage::Cable: {
+        network.dhcp = fake::DhcpLease{};
+        efi::Ip4IpConfigData leased{};
+        failing();
+        status = net.cable->Start(net.cable, card, &leased);
+        break;
+      }
+    }
+    firmware.faults.Mend(c.service);
+    EXPECT_TRUE(Failed(status)) << Format("%r", status);
+    EXPECT_EQ(network.LiveChildren(), before);
+    // A new DNSInit ends the session of the one before.
+    ASSERT_EQ(net.dns->DNSInit(net.dns, &dns, &kMask), Status::Success);
+  }
+  EXPECT_EQ(Connect(), Status::Success);
+}
+
 // The wizard makes a new context for every try; one kept from before must not reach freed memory.
 TEST_F(NetClientTest, AnOlderDnsContextIsRefused) {
   DNS_CONTEXT* older = nullptr;
