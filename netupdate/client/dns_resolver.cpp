@@ -63,10 +63,6 @@ Status LookUp(DNS_CONTEXT& context, std::string_view host_name) {
   const ScopeExit recycle{[&] { RecycleUdpReceive(pack); }};
   const Bytes answer = FirstFragment(*received);
   TraceAnswer(answer);
-  if (answer.empty() || answer[0] != query->bytes[0]) {
-    DebugError("Transaction ID wrong!\n");
-    return Status::ProtocolError;
-  }
   const auto address = DNS_CheckAnswer(query->bytes, query->qname_length, answer);
   if (!address) {
     DebugError("%a", address.error());

@@ -117,7 +117,11 @@ Status ReceiveInto(TCP4_PACK& pack, PoolBuffer& body) {
       return status;
     }
     status = pack.ReceiveToken.completion_token.status;
-    if (Failed(status)) {  // EFI_CONNECTION_FIN too: the server closed before the body was whole.
+    if (status == Status::ConnectionFin) {
+      DebugError("HTTP connection closed before the body was whole\n");
+      return status;
+    }
+    if (Failed(status)) {
       DebugError("Fail6\n");
       return status;
     }

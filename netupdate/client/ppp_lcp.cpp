@@ -4,6 +4,7 @@
 #include "netupdate/client/client_state.h"
 #include "netupdate/client/dns_resolver.h"
 #include "netupdate/client/pppoe_service.h"
+#include "platform/byte_reader.h"
 #include "platform/byte_writer.h"
 #include "platform/debug.h"
 #include "platform/secret.h"
@@ -131,21 +132,21 @@ Status LCP_Send_Code_Reject(PPPOE_SERVICE& service, const PppPacket& rejected) {
 }
 
 Status LCP_Send_Echo_Reply(PPPOE_SERVICE& service, const PppPacket& request) {
-  if (request.data.size() < sizeof(uint32_t)) {
+  ByteReader in{request.data};
+  if (Failed(in.Skip(sizeof(uint32_t)))) {  // The peer's magic number, which ours replaces.
     DebugError("LCP Echo-Request too short\n");
     return Status::InvalidParameter;
   }
   ByteWriter data;
-  data.WriteBigEndian(service.ppp.lcp.magic_number).WriteBytes(request.data.subspan(4));
+  data.WriteBigEndian(service.ppp.lcp.magic_number).WriteBytes(in.Rest());
   DebugPrint("LCP Send Echo Reply\n");
   return Send(service, PppProtocol::Lcp, EchoReply, request.identifier, data.View());
 }
 
-Status LCP_Send_Protocol_Reject(PPPOE_SERVICE& service, Bytes payload) {
-  const Bytes rejected = payload.first(std::min(payload.size(), AnswerLimit(service.ppp.lcp)));
-  constexpr size_t kIdentifierOffset = 3;  // After the protocol and the code.
-  const uint8_t identifier = payload.size() > kIdentifierOffset ? payload[kIdentifierOffset] : 0;
-  return Send(service, PppProtocol::Lcp, ProtocolReject, identifier, rejected);
+// The rejected protocol and packet go back whole, as far as our MRU allows.
+Status LCP_Send_Protocol_Reject(PPPOE_SERVICE& service, Bytes payload, const PppPacket& rejected) {
+  const Bytes returned = payload.first(std::min(payload.size(), AnswerLimit(service.ppp.lcp)));
+  return Send(service, PppProtocol::Lcp, ProtocolReject, rejected.identifier, returned);
 }
 
 class Lcp final : public PppControl {
@@ -263,7 +264,7 @@ void PPP_Interpret(PPPOE_SERVICE& service, Bytes payload) {
     case PppProtocol::Lcp: return PPP_LCP_Interpret(service, *packet);
     case PppProtocol::Pap: return PPP_PAP_Interpret(service, *packet);
     case PppProtocol::Chap: return PPP_CHAP_Interpret(service, *packet);
-    default: LCP_Send_Protocol_Reject(service, payload); return;
+    default: LCP_Send_Protocol_Reject(service, payload, *packet); return;
   }
 }
 

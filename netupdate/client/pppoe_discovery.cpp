@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "netupdate/client/client_state.h"
 #include "netupdate/client/dns_resolver.h"
@@ -13,7 +12,6 @@
 namespace {
 
 constexpr size_t kTracedPayload = 30;
-constexpr size_t kEthernetHeaderSize = 14;
 constexpr std::string_view kServiceName = "BIOS";
 // What the configuration's service name points at.
 uint8_t service_name_bytes[] = {'B', 'I', 'O', 'S'};
@@ -256,19 +254,16 @@ Status PostReceive(PPPOE_SERVICE& service) {
   return service.mnp->Receive(service.mnp, &record.token);
 }
 
-// Rebuilds the Ethernet frame from what the managed network took apart.
+MacBytes MacAt(const void* address) {
+  MacBytes mac;
+  std::copy_n(static_cast<const uint8_t*>(address), mac.size(), mac.begin());
+  return mac;
+}
+
 std::optional<ByteVector> FrameOf(const efi::ManagedNetworkReceiveData& data) {
   if (!data.destination_address || !data.source_address || !data.packet_data) return {};
-  const Bytes packet{static_cast<const uint8_t*>(data.packet_data), data.data_length};
-  const auto length = ReadAt<uint16_t>(packet, offsetof(PppoeHeader, length) - kEthernetHeaderSize);
-  if (!length || size_t{std::byteswap(*length)} + 6 > packet.size()) return {};
-  ByteVector frame(kEthernetHeaderSize);
-  std::memcpy(frame.data(), data.destination_address, 6);
-  std::memcpy(frame.data() + 6, data.source_address, 6);
-  const uint16_t type = std::byteswap(data.protocol_type);
-  std::memcpy(frame.data() + 12, &type, sizeof(type));
-  frame.insert(frame.end(), packet.begin(), packet.begin() + std::byteswap(*length) + 6);
-  return frame;
+  return JoinFrame(MacAt(data.destination_address), MacAt(data.source_address), data.protocol_type,
+                   {static_cast<const uint8_t*>(data.packet_data), data.data_length});
 }
 
 void Receive_PPPOE_Frame(PPPOE_SERVICE& service) {
@@ -494,8 +489,9 @@ Status PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {
   }
   record->event = *std::move(event);
   record->frame = std::move(frame);
-  const uint32_t header_size =
-      service.snp_mode.media_header_size ? service.snp_mode.media_header_size : kEthernetHeaderSize;
+  const uint32_t header_size = service.snp_mode.media_header_size
+                                   ? service.snp_mode.media_header_size
+                                   : sizeof(EthernetHeader);
   record->data = {.data_length = static_cast<uint32_t>(record->frame.size() - header_size),
                   .header_length = static_cast<uint16_t>(header_size),
                   .fragment_count = 1};
