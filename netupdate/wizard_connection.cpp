@@ -16,7 +16,6 @@ namespace {
 
 constexpr unsigned kMaxResolutionRetries = 2;
 constexpr size_t kMaxDownloadPath = 99;
-constexpr uint8_t kFactoryActive = 1;
 constexpr std::string_view kIndexFolder = "/pub/VELK/mb/idx";
 
 template <class Protocol>
@@ -325,11 +324,6 @@ void StopConnection() {
     wizard.connected = false;
     frontend::SetInternetOnline(false);
   }
-}
-
-bool FactoryActive() {
-  const auto flag = GetVariableAs<uint8_t>(u"FTMActiveFlag", kFrontEndVariableGuid);
-  return !flag || *flag == kFactoryActive;
 }
 
 }  // namespace
