@@ -77,28 +77,13 @@ Status LookUp(DNS_CONTEXT& context, std::string_view host_name) {
 // The steps of DNSConnect, each of which ends it on failure.
 Status OpenSession(DNS_CONTEXT& context, const efi::Ip4IpConfigData* routes) {
   UDP4_PACK& pack = context.Udp4Pack;
-  Status status = OpenUdp4Protocol(context.ImageHandle, pack);
-  if (Failed(status)) {
-    DebugError("Open Udp4 Protocol Fail\n");
-    return status;
-  }
-  status = Udp4InitializeInstanceData(pack);
-  if (Failed(status)) {
-    DebugError("Initialize UDP4 Instance Data Fail\n");
-    return status;
-  }
-  status = ConfigureUdp4Instance(context, pack);
-  if (Failed(status)) {
-    DebugError("Configure UDP4 Instance Fail\n");
-    return status;
-  }
-  if (routes) {
-    status = DNS_AddRouteTable(pack, *routes);
-    if (Failed(status)) {
-      DebugError("DNS add route table fail\n");
-      return status;
-    }
-  }
+  TRY(RunSteps({
+      {"Open Udp4 Protocol Fail\n", [&] { return OpenUdp4Protocol(context.ImageHandle, pack); }},
+      {"Initialize UDP4 Instance Data Fail\n", [&] { return Udp4InitializeInstanceData(pack); }},
+      {"Configure UDP4 Instance Fail\n", [&] { return ConfigureUdp4Instance(context, pack); }},
+      {"DNS add route table fail\n",
+       [&] { return routes ? DNS_AddRouteTable(pack, *routes) : Status::Success; }},
+  }));
   // The child chose its own port; the session data must name it.
   TRY(pack.Udp4->GetModeData(pack.Udp4, &context.Udp4CfgData, nullptr, nullptr, nullptr));
   pack.SessionData.source_port = context.Udp4CfgData.station_port;

@@ -165,31 +165,16 @@ Status FillRecords(HttpConnection& connection, Bytes text) {
 Status OpenSession(HttpConnection& connection, const efi::Ip4IpConfigData* routes) {
   HTTP_CONTEXT& context = connection.context;
   TCP4_PACK& pack = connection.command;
-  Status status = OpenTcp4Protocol(context.ImageHandle, pack);
-  if (Failed(status)) {
-    DebugError("Open Tcp4 Protocol Fail\n");
-    return status;
-  }
-  status = Tcp4InitializeInstanceData(pack);
-  if (Failed(status)) {
-    DebugError("Initialize Instance Data Fail\n");
-    return status;
-  }
-  status = ConfigureTcp4Instance(context, pack);
-  if (Failed(status)) {
-    DebugError("Configure Instance Fail\n");
-    return status;
-  }
-  if (routes) {
-    status = HTTP_AddRouteTable(pack, *routes);
-    if (Failed(status)) {
-      DebugError("HTTP add route table fail\n");
-      return status;
-    }
-  }
+  TRY(RunSteps({
+      {"Open Tcp4 Protocol Fail\n", [&] { return OpenTcp4Protocol(context.ImageHandle, pack); }},
+      {"Initialize Instance Data Fail\n", [&] { return Tcp4InitializeInstanceData(pack); }},
+      {"Configure Instance Fail\n", [&] { return ConfigureTcp4Instance(context, pack); }},
+      {"HTTP add route table fail\n",
+       [&] { return routes ? HTTP_AddRouteTable(pack, *routes) : Status::Success; }},
+  }));
   pack.connected.Lower();
   pack.ConnectToken.completion_token.status = Status::NotReady;
-  status = pack.Tcp4->Connect(pack.Tcp4, &pack.ConnectToken);
+  Status status = pack.Tcp4->Connect(pack.Tcp4, &pack.ConnectToken);
   if (Failed(status)) {
     DebugError("Connect to Server Fail\n");
     return status;

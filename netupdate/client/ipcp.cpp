@@ -8,9 +8,6 @@ using enum PppState;
 using enum PppCode;
 using enum Action;
 
-constexpr Cell kDiscard = Always(Do(Discard));
-constexpr Cell kCodeReject = Always(Do(SendCodeReject));
-constexpr Cell kNothing = {};
 // IPCP and LCP both stop: the PPPoE timer then ends the session.
 constexpr Outcome kLinkDown = LinkGo(Stopped);
 

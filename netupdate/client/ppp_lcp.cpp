@@ -15,10 +15,7 @@ using enum PppState;
 using enum PppCode;
 using enum Action;
 
-constexpr Cell kDiscard = Always(Do(Discard));
-constexpr Cell kCodeReject = Always(Do(SendCodeReject));
 constexpr Cell kEchoReply = Always(Do(SendEchoReply));
-constexpr Cell kNothing = {};
 
 // The LCP state table; Protocol-Reject and the codes not listed get a Code-Reject in every state.
 // clang-format off

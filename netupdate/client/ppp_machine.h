@@ -70,6 +70,10 @@ constexpr Cell Judge(Check check, Outcome on_ack, Outcome on_refusal = {}) {
   return {.check = check, .on_ack = on_ack, .on_refusal = on_refusal};
 }
 
+constexpr Cell kNothing = {};
+constexpr Cell kDiscard = Always(Do(Action::Discard));
+constexpr Cell kCodeReject = Always(Do(Action::SendCodeReject));
+
 // A request of the peer while the link is open starts the negotiation again: ours goes out before
 // the answer to theirs.
 constexpr Cell kRenegotiate = {.check = Check::Request,

@@ -200,18 +200,17 @@ Parsed<IpcpRequestCheck> NCP_Configure_Req_Check(Bytes data, size_t limit) {
         else
           check.address = address;
         break;
+      // A server of 0.0.0.0 is no server.
       case IpcpOption::PrimaryDns:
+      case IpcpOption::SecondaryDns: {
+        auto& server = IpcpOption{option.type} == IpcpOption::PrimaryDns ? check.primary_dns
+                                                                         : check.secondary_dns;
         if (!address || address->IsZero())
           fits &= reject.Add(option.whole);
         else
-          check.primary_dns = address;
+          server = address;
         break;
-      case IpcpOption::SecondaryDns:
-        if (!address || address->IsZero())
-          fits &= reject.Add(option.whole);
-        else
-          check.secondary_dns = address;
-        break;
+      }
       default: fits &= reject.Add(option.whole); break;
     }
   }

@@ -307,21 +307,15 @@ constexpr ServiceChild::Messages kIp4Messages{
     .destroy = "Destroy Ip Child Fail= %r\n",
 };
 
-// Stops the receive that may still be posted.
-void Unconfigure(void* protocol) {
-  auto* mnp = static_cast<efi::ManagedNetworkProtocol*>(protocol);
-  mnp->Configure(mnp, nullptr);
-}
-
 Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
                              std::unique_ptr<PPPOE_SERVICE>& made, PPPOE_CONFIG& config) {
   auto service = std::make_unique<PPPOE_SERVICE>();
   service->image = This->ImageHandle;
   service->device = device;
   service->config = &config;
-  service->mnp_child = TRY(ServiceChild::Open(device, efi::kManagedNetworkServiceBindingGuid,
-                                              efi::ManagedNetworkProtocol::kGuid, service->image,
-                                              kMnpMessages, Unconfigure));
+  service->mnp_child = TRY(ServiceChild::Open(
+      device, efi::kManagedNetworkServiceBindingGuid, efi::ManagedNetworkProtocol::kGuid,
+      service->image, kMnpMessages, Unconfigure<efi::ManagedNetworkProtocol>));
   service->mnp = service->mnp_child.As<efi::ManagedNetworkProtocol>();
   service->ip4_child = TRY(ServiceChild::Open(device, efi::kIp4ServiceBindingGuid,
                                               efi::kIp4ProtocolGuid, service->image, kIp4Messages));

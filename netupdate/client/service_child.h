@@ -2,6 +2,8 @@
 // binding with its protocol opened, and the event of a completion token.
 #pragma once
 
+#include <functional>
+
 #include "platform/debug.h"
 #include "platform/efi/ip4.h"
 #include "platform/efi/service_binding.h"
@@ -48,6 +50,13 @@ class ServiceChild {
   const Messages* messages_ = nullptr;
 };
 
+// The Reset of a child whose protocol stops all it has under way when configured with nothing.
+template <class Protocol>
+void Unconfigure(void* protocol) {
+  auto* opened = static_cast<Protocol*>(protocol);
+  opened->Configure(opened, nullptr);
+}
+
 // The event of a completion token, whose notification only raises the flag. It stays where it
 // is made, since the notification finds it by its address.
 class TokenFlag {
@@ -69,6 +78,22 @@ class TokenFlag {
   ::Event event_;
   volatile bool raised_ = false;
 };
+
+// Runs each step while the ones before it succeed; the first failure is traced with the step's
+// message and returned.
+struct Step {
+  std::string_view failure;
+  std::function<Status()> run;
+};
+inline Status RunSteps(std::initializer_list<Step> steps) {
+  for (const Step& step : steps) {
+    if (const Status status = step.run(); Failed(status)) {
+      DebugError(step.failure, status);
+      return status;
+    }
+  }
+  return Status::Success;
+}
 
 // Adds each route of the configuration that has a gateway through `add`; the first failure is
 // traced with `failure` and returned.

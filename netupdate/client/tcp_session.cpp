@@ -16,17 +16,12 @@ constexpr ServiceChild::Messages kTcpMessages{
     .destroy = "TcpSb->DestroyChild() = %r\n",
 };
 
-// Resets the connection and cancels its tokens.
-void Unconfigure(void* protocol) {
-  auto* tcp = static_cast<efi::Tcp4Protocol*>(protocol);
-  tcp->Configure(tcp, nullptr);
-}
-
 }  // namespace
 
 Status OpenTcp4Protocol(efi::Handle image, TCP4_PACK& pack) {
   pack.child = TRY(ServiceChild::Open(Client().device, efi::kTcp4ServiceBindingGuid,
-                                      efi::Tcp4Protocol::kGuid, image, kTcpMessages, Unconfigure));
+                                      efi::Tcp4Protocol::kGuid, image, kTcpMessages,
+                                      Unconfigure<efi::Tcp4Protocol>));
   pack.Tcp4 = pack.child.As<efi::Tcp4Protocol>();
   return Status::Success;
 }

@@ -17,12 +17,6 @@ constexpr ServiceChild::Messages kUdpMessages{
     .destroy = "UdpSb->DestroyChild() = %r\n",
 };
 
-// Cancels what is still pending.
-void Unconfigure(void* protocol) {
-  auto* udp = static_cast<efi::Udp4Protocol*>(protocol);
-  udp->Configure(udp, nullptr);
-}
-
 // Polls the child while the condition holds, for at most kUdpWait.
 template <class Waiting>
 Status UdpWait(UDP4_PACK& pack, Waiting waiting) {
@@ -32,9 +26,9 @@ Status UdpWait(UDP4_PACK& pack, Waiting waiting) {
 }  // namespace
 
 Status OpenUdp4Protocol(efi::Handle image, UDP4_PACK& pack) {
-  pack.UdpInstanceHandle =
-      TRY(ServiceChild::Open(Client().device, efi::kUdp4ServiceBindingGuid,
-                             efi::Udp4Protocol::kGuid, image, kUdpMessages, Unconfigure));
+  pack.UdpInstanceHandle = TRY(ServiceChild::Open(Client().device, efi::kUdp4ServiceBindingGuid,
+                                                  efi::Udp4Protocol::kGuid, image, kUdpMessages,
+                                                  Unconfigure<efi::Udp4Protocol>));
   pack.Udp4 = pack.UdpInstanceHandle.As<efi::Udp4Protocol>();
   return Status::Success;
 }
