@@ -28,12 +28,9 @@ void Cable_DhcpDoneNotify(efi::EventHandle, void* context) {
 }
 
 constexpr ServiceChild::Messages kDhcpMessages{
-    .locate = "Cable_Init create service child fail -%r!\n",
-    .create = "Cable_Init create service child fail -%r!\n",
-    .open = "Cable_Init open protocol fail -%r!\n",
-    .close = "Cable_Init close protocol fail -%r!\n",
-    .destroy = "Cable_Init destroy service child fail -%r!\n",
-};
+    "Cable_Init create service child fail -%r!\n", "Cable_Init create service child fail -%r!\n",
+    "Cable_Init open protocol fail -%r!\n", "Cable_Init close protocol fail -%r!\n",
+    "Cable_Init destroy service child fail -%r!\n"};
 
 // Bounded by the firmware's timer: a real-time clock with a flat battery may fail or stand still.
 Status WaitForLease(volatile bool& done) {

@@ -85,7 +85,7 @@ Status OpenSession(DNS_CONTEXT& context, const efi::Ip4IpConfigData* routes) {
        [&] { return routes ? DNS_AddRouteTable(pack, *routes) : Status::Success; }},
   }));
   // The child chose its own port; the session data must name it.
-  TRY(pack.Udp4->GetModeData(pack.Udp4, &context.Udp4CfgData, nullptr, nullptr, nullptr));
+  TRY(pack.Udp4->GetModeData(pack.Udp4.get(), &context.Udp4CfgData, nullptr, nullptr, nullptr));
   pack.SessionData.source_port = context.Udp4CfgData.station_port;
   DebugPrint("DNSptr->Udp4CfgData->StationPort=%d\n", context.Udp4CfgData.station_port);
   return Status::Success;

@@ -32,7 +32,7 @@ Status PostReceive(TCP4_PACK& pack) {
   pack.RxData.fragment_table[0] = {kTcpFragmentSize, pack.receive_buffer.data()};
   pack.ReceiveToken.completion_token.status = Status::NotReady;
   pack.received.Lower();
-  return pack.Tcp4->Receive(pack.Tcp4, &pack.ReceiveToken);
+  return pack.Tcp4->Receive(pack.Tcp4.get(), &pack.ReceiveToken);
 }
 
 // Gathers the response: the head first, then a body of the announced length.
@@ -112,7 +112,7 @@ Status ReceiveInto(TCP4_PACK& pack, PoolBuffer& body) {
     }
     status = TcpWait(pack, pack.received, kTcpReceiveWait);
     if (Failed(status)) {
-      pack.Tcp4->Cancel(pack.Tcp4, &pack.ReceiveToken.completion_token);
+      pack.Tcp4->Cancel(pack.Tcp4.get(), &pack.ReceiveToken.completion_token);
       DebugError("HTTP receive waited too long: %r\n", status);
       return status;
     }
@@ -174,7 +174,7 @@ Status OpenSession(HttpConnection& connection, const efi::Ip4IpConfigData* route
   }));
   pack.connected.Lower();
   pack.ConnectToken.completion_token.status = Status::NotReady;
-  Status status = pack.Tcp4->Connect(pack.Tcp4, &pack.ConnectToken);
+  Status status = pack.Tcp4->Connect(pack.Tcp4.get(), &pack.ConnectToken);
   if (Failed(status)) {
     DebugError("Connect to Server Fail\n");
     return status;
@@ -303,7 +303,7 @@ Status HTTPDisconnect(NET_HTTP_PROTOCOL*, HTTP_CONTEXT* context) {
   pack.CloseToken.abort_on_close = false;
   pack.CloseToken.completion_token.status = Status::NotReady;
   pack.closed.Lower();
-  Status status = pack.Tcp4->Close(pack.Tcp4, &pack.CloseToken);
+  Status status = pack.Tcp4->Close(pack.Tcp4.get(), &pack.CloseToken);
   if (Succeeded(status)) status = TcpWait(pack, pack.closed, kTcpCloseWait);
   if (Succeeded(status)) status = pack.CloseToken.completion_token.status;
   if (Failed(status)) {

@@ -17,59 +17,57 @@ using enum Action;
 
 constexpr Cell kEchoReply = Always(Do(SendEchoReply));
 
+// Closing and Stopping discard what would reopen the link, and answer a Terminate-Request.
+constexpr StateTable Terminating(PppState state, std::initializer_list<CodeCell> cells) {
+  return Row(state, kCodeReject, cells,
+             {{ConfigureRequest, kDiscard},
+              {ConfigureAck, kDiscard},
+              {ConfigureNak, kDiscard},
+              {ConfigureReject, kDiscard},
+              {EchoRequest, kDiscard},
+              {DiscardRequest, kDiscard}});
+}
+
+// Req-Sent, Ack-Rcvd and Ack-Sent, while our request and the peer's are negotiated, take the
+// same way down and keep the link alive alike.
+constexpr StateTable Negotiating(PppState state, std::initializer_list<CodeCell> cells) {
+  return Row(
+      state, kCodeReject, cells,
+      {{CodeReject, Always(Go(Stopped))}, {EchoRequest, kEchoReply}, {DiscardRequest, kDiscard}});
+}
+
 // The LCP state table; Protocol-Reject and the codes not listed get a Code-Reject in every state.
 // clang-format off
 constexpr StateTable kLcpTable[] = {
-    Row(Closing, kCodeReject, {
-        {ConfigureRequest, kDiscard},
-        {ConfigureAck,     kDiscard},
-        {ConfigureNak,     kDiscard},
-        {ConfigureReject,  kDiscard},
+    Terminating(Closing, {
         {TerminateRequest, Always(Do(SendTerminateAck))},
         {TerminateAck,     Always(Go(Closed))},
-        {CodeReject,       Always(Go(Closed))},
-        {EchoRequest,      kDiscard},
-        {DiscardRequest,   kDiscard}}),
-    Row(Stopping, kCodeReject, {
-        {ConfigureRequest, kDiscard},
-        {ConfigureAck,     kDiscard},
-        {ConfigureNak,     kDiscard},
-        {ConfigureReject,  kDiscard},
+        {CodeReject,       Always(Go(Closed))}}),
+    Terminating(Stopping, {
         {TerminateRequest, Always(DoThenGo(SendTerminateAck, Starting))},
         {TerminateAck,     Always(Go(Stopped))},
-        {CodeReject,       Always(Go(Stopped))},
-        {EchoRequest,      kDiscard},
-        {DiscardRequest,   kDiscard}}),
-    Row(ReqSent, kCodeReject, {
+        {CodeReject,       Always(Go(Stopped))}}),
+    Negotiating(ReqSent, {
         {ConfigureRequest, Judge(Check::Request, Go(AckSent))},
         {ConfigureAck,     Always(Go(AckRcvd))},
         {ConfigureNak,     Judge(Check::Nak, {}, Do(SendRequest))},
         {ConfigureReject,  Judge(Check::Reject, {}, Do(SendRequest))},
         {TerminateRequest, Always(Do(SendTerminateAck))},
-        {TerminateAck,     kNothing},
-        {CodeReject,       Always(Go(Stopped))},
-        {EchoRequest,      kEchoReply},
-        {DiscardRequest,   kDiscard}}),
-    Row(AckRcvd, kCodeReject, {
+        {TerminateAck,     kNothing}}),
+    Negotiating(AckRcvd, {
         {ConfigureRequest, Judge(Check::Request, Go(Opened))},
         {ConfigureAck,     Always(Do(SendRequest, ReqSent))},
         {ConfigureNak,     Judge(Check::Nak, Do(SendRequest, ReqSent))},
         {ConfigureReject,  Judge(Check::Reject, Do(SendRequest, ReqSent))},
         {TerminateRequest, Always(DoThenGo(SendTerminateAck, ReqSent))},
-        {TerminateAck,     Always(Go(ReqSent))},
-        {CodeReject,       Always(Go(Stopped))},
-        {EchoRequest,      kEchoReply},
-        {DiscardRequest,   kDiscard}}),
-    Row(AckSent, kCodeReject, {
+        {TerminateAck,     Always(Go(ReqSent))}}),
+    Negotiating(AckSent, {
         {ConfigureRequest, Judge(Check::Request, {}, Go(ReqSent))},
         {ConfigureAck,     Always(Go(Opened))},
         {ConfigureNak,     Judge(Check::Nak, Do(SendRequest))},
         {ConfigureReject,  Judge(Check::Reject, {}, Do(SendRequest))},
         {TerminateRequest, Always(DoThenGo(SendTerminateAck, ReqSent))},
-        {TerminateAck,     kNothing},
-        {CodeReject,       Always(Go(Stopped))},
-        {EchoRequest,      kEchoReply},
-        {DiscardRequest,   kDiscard}}),
+        {TerminateAck,     kNothing}}),
     Row(Opened, kCodeReject, {
         {ConfigureRequest, kRenegotiate},
         {ConfigureAck,     Always(DoThenGo(SendRequest, ReqSent))},

@@ -94,11 +94,15 @@ struct CodeCell {
   Cell cell;
 };
 
-// A row that lists the codes the Parts give, every other code doing `otherwise`.
-constexpr StateTable Row(PppState state, Cell otherwise, std::initializer_list<CodeCell> cells) {
+// A row that lists the codes the Parts give, every other code doing `otherwise`. `shared` holds
+// the cells that it has in common with rows like it, which `cells` may override.
+constexpr StateTable Row(PppState state, Cell otherwise, std::initializer_list<CodeCell> cells,
+                         std::initializer_list<CodeCell> shared = {}) {
   StateTable row{state, {}};
   row.cells.fill(otherwise);
-  for (const CodeCell& listed : cells) row.cells[std::to_underlying(listed.code)] = listed.cell;
+  for (const auto& list : {shared, cells}) {
+    for (const CodeCell& listed : list) row.cells[std::to_underlying(listed.code)] = listed.cell;
+  }
   return row;
 }
 

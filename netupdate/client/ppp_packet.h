@@ -35,13 +35,13 @@ enum class ChapCode : uint8_t { Challenge = 1, Response, Success, Failure };
 
 enum class LcpOption : uint8_t {
   Mru = 1,
-  Accm = 2,
-  AuthenticationProtocol = 3,
-  QualityProtocol = 4,
-  MagicNumber = 5,
+  Accm,
+  AuthenticationProtocol,
+  QualityProtocol,
+  MagicNumber,
   Pfc = 7,
-  Acfc = 8,
-  Fcs = 9,
+  Acfc,
+  Fcs,
 };
 
 enum class IpcpOption : uint8_t { IpAddress = 3, PrimaryDns = 129, SecondaryDns = 131 };

@@ -136,7 +136,7 @@ Status WaitFor(PPPOE_SERVICE& service, Done done) {
       DebugError("PPP wait time out\n");
       return Status::Timeout;
     }
-    service.mnp->Poll(service.mnp);
+    service.mnp->Poll(service.mnp.get());
   }
   return Status::Success;
 }

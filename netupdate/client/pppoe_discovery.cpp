@@ -251,7 +251,7 @@ Status PostReceive(PPPOE_SERVICE& service) {
   auto& record = *service.receive;
   record.token.status = Status::NotReady;
   record.token.packet.rx_data = nullptr;
-  return service.mnp->Receive(service.mnp, &record.token);
+  return service.mnp->Receive(service.mnp.get(), &record.token);
 }
 
 MacBytes MacAt(const void* address) {
@@ -293,19 +293,12 @@ void PPPOE_ReceiveNotify(efi::EventHandle, void* context) {
 }
 
 constexpr ServiceChild::Messages kMnpMessages{
-    .locate = "Locate Mnp Service Binding Fail = %r\n",
-    .create = "Create Mnp Child Fail= %r\n",
-    .open = "Open Mnp Protocol Fail= %r\n",
-    .close = "Close Mnp Protocol Fail= %r\n",
-    .destroy = "Destroy Mnp Child Fail= %r\n",
-};
+    "Locate Mnp Service Binding Fail = %r\n", "Create Mnp Child Fail= %r\n",
+    "Open Mnp Protocol Fail= %r\n", "Close Mnp Protocol Fail= %r\n",
+    "Destroy Mnp Child Fail= %r\n"};
 constexpr ServiceChild::Messages kIp4Messages{
-    .locate = "Locate Ip Service Binding Protocol Fail= %r\n",
-    .create = "Create Ip Child Handle Fail = %r\n",
-    .open = "Open Ip Protocol Fail= %r\n",
-    .close = "Close Ip Protocol Fail= %r\n",
-    .destroy = "Destroy Ip Child Fail= %r\n",
-};
+    "Locate Ip Service Binding Protocol Fail= %r\n", "Create Ip Child Handle Fail = %r\n",
+    "Open Ip Protocol Fail= %r\n", "Close Ip Protocol Fail= %r\n", "Destroy Ip Child Fail= %r\n"};
 
 Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
                              std::unique_ptr<PPPOE_SERVICE>& made, PPPOE_CONFIG& config) {
@@ -313,10 +306,8 @@ Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
   service->image = This->ImageHandle;
   service->device = device;
   service->config = &config;
-  service->mnp_child = TRY(ServiceChild::Open(
-      device, efi::kManagedNetworkServiceBindingGuid, efi::ManagedNetworkProtocol::kGuid,
-      service->image, kMnpMessages, Unconfigure<efi::ManagedNetworkProtocol>));
-  service->mnp = service->mnp_child.As<efi::ManagedNetworkProtocol>();
+  TRY(service->mnp.Open(device, efi::kManagedNetworkServiceBindingGuid, service->image,
+                        kMnpMessages));
   service->ip4_child = TRY(ServiceChild::Open(device, efi::kIp4ServiceBindingGuid,
                                               efi::kIp4ProtocolGuid, service->image, kIp4Messages));
   Status status = PPPOE_ConfigMnp(*service, EtherType::Discovery);
@@ -324,7 +315,7 @@ Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
     DebugError("Include Mnp Configuration Table Fail = %r\n", status);
     return status;
   }
-  status = service->mnp->GetModeData(service->mnp, nullptr, &service->snp_mode);
+  status = service->mnp->GetModeData(service->mnp.get(), nullptr, &service->snp_mode);
   if (Failed(status)) {
     DebugError("Get Underlayer Mode(SnpMode) Fail = %r\n", status);
     return status;
@@ -352,7 +343,7 @@ CurrentRecord<PPPOE_SERVICE>& Services() {
 
 PPPOE_SERVICE::~PPPOE_SERVICE() {
   timer.Close();
-  if (receive && mnp) mnp->Cancel(mnp, &receive->token);
+  if (receive && mnp) mnp->Cancel(mnp.get(), &receive->token);
   receive.reset();
   Wipe(ppp.login_password);
 }
@@ -429,7 +420,7 @@ Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
       PPPOETerminate(*service);
       return Status::Timeout;
     }
-    service->mnp->Poll(service->mnp);
+    service->mnp->Poll(service->mnp.get());
   }
   return Status::Success;
 }
@@ -453,7 +444,7 @@ Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, std::optional<EtherType> type) {
                         .enable_broadcast_receive = true,
                         .flush_queues_on_reset = true,
                         .disable_background_polling = false};
-  return service.mnp->Configure(service.mnp, &service.mnp_config);
+  return service.mnp->Configure(service.mnp.get(), &service.mnp_config);
 }
 
 void PPPOETerminate(PPPOE_SERVICE& service) {
@@ -493,7 +484,7 @@ Status PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {
                                     record->frame.data()};
   record->token = {.event = record->event.Get(), .status = Status::NotReady};
   record->token.packet.tx_data = &record->data;
-  const Status status = service.mnp->Transmit(service.mnp, &record->token);
+  const Status status = service.mnp->Transmit(service.mnp.get(), &record->token);
   if (Failed(status)) {
     DebugError("Mnp Transmit Fail\n");
     return status;

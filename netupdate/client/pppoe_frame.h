@@ -13,10 +13,12 @@ inline constexpr MacBytes kBroadcastMac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 enum class EtherType : uint16_t { Discovery = 0x8863, Session = 0x8864 };
 
+// By the stage they belong to: session data, then discovery's initiation, offer, request,
+// confirmation and termination.
 enum class PppoeCode : uint8_t {
-  Session = 0x00,
-  Pado = 0x07,
+  Session,
   Padi = 0x09,
+  Pado = 0x07,
   Padr = 0x19,
   Pads = 0x65,
   Padt = 0xA7
@@ -25,12 +27,12 @@ enum class PppoeCode : uint8_t {
 enum class PppoeTag : uint16_t {
   End = 0x0000,
   ServiceName = 0x0101,
-  AcName = 0x0102,
-  HostUniq = 0x0103,
-  AcCookie = 0x0104,
+  AcName,
+  HostUniq,
+  AcCookie,
   ServiceNameError = 0x0201,
-  AcSystemError = 0x0202,
-  GenericError = 0x0203,
+  AcSystemError,
+  GenericError,
 };
 
 inline constexpr uint8_t kPppoeVersionType = 0x11;

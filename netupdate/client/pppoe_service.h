@@ -86,9 +86,8 @@ struct PppContext {
 };
 
 struct PPPOE_SERVICE {
-  ServiceChild mnp_child;
-  efi::ManagedNetworkProtocol* mnp = nullptr;  // Of the child.
-  ServiceChild ip4_child;                      // Made and kept, as the Part asks; never called.
+  ChildOf<efi::ManagedNetworkProtocol> mnp;
+  ServiceChild ip4_child;  // Made and kept, as the Part asks; never called.
   efi::SimpleNetworkMode snp_mode{};
   efi::Handle device = nullptr;
   efi::Handle image = nullptr;

@@ -70,3 +70,18 @@ Status TokenFlag::Create() {
 void TokenFlag::Raise(efi::EventHandle, void* context) {
   static_cast<TokenFlag*>(context)->raised_ = true;
 }
+
+Status TokenFlag::CreateAll(std::initializer_list<TokenFlag*> flags) {
+  for (TokenFlag* flag : flags) {
+    if (Failed(flag->Create())) {
+      DebugError("InitializeInstanceData() error, close events\n");
+      CloseAll(flags);
+      return Status::OutOfResources;
+    }
+  }
+  return Status::Success;
+}
+
+void TokenFlag::CloseAll(std::initializer_list<TokenFlag*> flags) {
+  for (TokenFlag* flag : flags) flag->Close();
+}

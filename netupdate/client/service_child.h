@@ -57,6 +57,21 @@ void Unconfigure(void* protocol) {
   opened->Configure(opened, nullptr);
 }
 
+// A child whose protocol is of one type, called through the child as through a pointer, and
+// configured with nothing before it closes.
+template <class Protocol>
+class ChildOf : public ServiceChild {
+ public:
+  Status Open(efi::Handle device, const Guid& binding, efi::Handle image,
+              const Messages& messages) {
+    ServiceChild::operator=(TRY(ServiceChild::Open(device, binding, Protocol::kGuid, image,
+                                                   messages, Unconfigure<Protocol>)));
+    return Status::Success;
+  }
+  Protocol* get() const { return As<Protocol>(); }
+  Protocol* operator->() const { return As<Protocol>(); }
+};
+
 // The event of a completion token, whose notification only raises the flag. It stays where it
 // is made, since the notification finds it by its address.
 class TokenFlag {
@@ -67,6 +82,10 @@ class TokenFlag {
 
   Status Create();
   void Close() { event_.Close(); }
+
+  // All of them, or none: a failure closes those made before it.
+  static Status CreateAll(std::initializer_list<TokenFlag*> flags);
+  static void CloseAll(std::initializer_list<TokenFlag*> flags);
   efi::EventHandle Event() const { return event_.Get(); }
 
   bool Raised() const { return raised_; }
@@ -95,14 +114,17 @@ inline Status RunSteps(std::initializer_list<Step> steps) {
   return Status::Success;
 }
 
-// Adds each route of the configuration that has a gateway through `add`; the first failure is
+// Adds each route of the configuration that has a gateway to the child's; the first failure is
 // traced with `failure` and returned.
-template <class Add>
-Status AddRoutes(const efi::Ip4IpConfigData& config, std::string_view failure, Add add) {
+template <class Protocol>
+Status AddRoutes(const ChildOf<Protocol>& child, const efi::Ip4IpConfigData& config,
+                 std::string_view failure) {
   for (uint16_t i = 0; i < config.route_table_size && config.route_table; ++i) {
     const efi::Ip4RouteTable& route = config.route_table[i];
     if (route.gateway_address.IsZero()) continue;
-    if (const Status status = add(route); Failed(status)) {
+    const Status status = child->Routes(child.get(), false, &route.subnet_address,
+                                        &route.subnet_mask, &route.gateway_address);
+    if (Failed(status)) {
       DebugError(failure, status);
       return status;
     }

@@ -9,38 +9,22 @@ namespace {
 constexpr uint8_t kTimeToLive = 128;
 
 constexpr ServiceChild::Messages kTcpMessages{
-    .locate = "Locate Tcp4 Binding Protocol Fail\n",
-    .create = "Create Tcp Instance Fail\n",
-    .open = "Open Tcp Protocol Fail\n",
-    .close = "gBS->CloseProtocol(Tcp4) = %r\n",
-    .destroy = "TcpSb->DestroyChild() = %r\n",
-};
+    "Locate Tcp4 Binding Protocol Fail\n", "Create Tcp Instance Fail\n", "Open Tcp Protocol Fail\n",
+    "gBS->CloseProtocol(Tcp4) = %r\n", "TcpSb->DestroyChild() = %r\n"};
 
 }  // namespace
 
 Status OpenTcp4Protocol(efi::Handle image, TCP4_PACK& pack) {
-  pack.child = TRY(ServiceChild::Open(Client().device, efi::kTcp4ServiceBindingGuid,
-                                      efi::Tcp4Protocol::kGuid, image, kTcpMessages,
-                                      Unconfigure<efi::Tcp4Protocol>));
-  pack.Tcp4 = pack.child.As<efi::Tcp4Protocol>();
-  return Status::Success;
+  return pack.Tcp4.Open(Client().device, efi::kTcp4ServiceBindingGuid, image, kTcpMessages);
 }
 
 void CloseTcp4Protocol(TCP4_PACK& pack) {
-  pack.child.Close();
-  pack.Tcp4 = nullptr;
-  for (TokenFlag* flag : {&pack.connected, &pack.transmitted, &pack.received, &pack.closed})
-    flag->Close();
+  pack.Tcp4.Close();
+  TokenFlag::CloseAll({&pack.connected, &pack.transmitted, &pack.received, &pack.closed});
 }
 
 Status Tcp4InitializeInstanceData(TCP4_PACK& pack) {
-  for (TokenFlag* flag : {&pack.connected, &pack.transmitted, &pack.received, &pack.closed}) {
-    if (Failed(flag->Create())) {
-      DebugError("InitializeInstanceData() error, close events\n");
-      CloseTcp4Protocol(pack);
-      return Status::OutOfResources;
-    }
-  }
+  TRY(TokenFlag::CreateAll({&pack.connected, &pack.transmitted, &pack.received, &pack.closed}));
   pack.ConnectToken.completion_token = {pack.connected.Event(), Status::NotReady};
   pack.TransmitToken.completion_token = {pack.transmitted.Event(), Status::NotReady};
   pack.TransmitToken.packet.tx_data = &pack.TxData;
@@ -65,17 +49,13 @@ Status ConfigureTcp4Instance(HTTP_CONTEXT& context, TCP4_PACK& pack) {
   const auto& remote = Client().remote_address.bytes;
   DebugPrint("RemoteAddr = %d.%d.%d.%d \n", remote[0], remote[1], remote[2], remote[3]);
   DebugPrint("RemotePort = %d\n", pack.RemotePort);
-  const Status status = pack.Tcp4->Configure(pack.Tcp4, context.TcpConfig);
+  const Status status = pack.Tcp4->Configure(pack.Tcp4.get(), context.TcpConfig);
   if (Failed(status)) DebugError("TCP Configure Fail\n");
   return status;
 }
 
 Status HTTP_AddRouteTable(TCP4_PACK& pack, const efi::Ip4IpConfigData& config) {
-  return AddRoutes(config, "TCP Add Route Fail, Status = %r\n",
-                   [&](const efi::Ip4RouteTable& route) {
-                     return pack.Tcp4->Routes(pack.Tcp4, false, &route.subnet_address,
-                                              &route.subnet_mask, &route.gateway_address);
-                   });
+  return AddRoutes(pack.Tcp4, config, "TCP Add Route Fail, Status = %r\n");
 }
 
 Status HttpTransmit(std::string request, TCP4_PACK& pack) {
@@ -86,7 +66,7 @@ Status HttpTransmit(std::string request, TCP4_PACK& pack) {
   pack.TransmitToken.completion_token.status = Status::NotReady;
   // A flag left from the last request would make this one look finished.
   pack.transmitted.Lower();
-  const Status status = pack.Tcp4->Transmit(pack.Tcp4, &pack.TransmitToken);
+  const Status status = pack.Tcp4->Transmit(pack.Tcp4.get(), &pack.TransmitToken);
   DebugPrint("HttpTransmit Status = %r\n", status);
   if (Succeeded(status) && pack.transmitted.Raised()) {
     pack.transmitted.Lower();
@@ -96,7 +76,7 @@ Status HttpTransmit(std::string request, TCP4_PACK& pack) {
 }
 
 Status TcpWait(TCP4_PACK& pack, TokenFlag& flag, uint64_t limit) {
-  TRY(PollUntil(limit, [&] { return flag.Raised(); }, [&] { pack.Tcp4->Poll(pack.Tcp4); }));
+  TRY(PollUntil(limit, [&] { return flag.Raised(); }, [&] { pack.Tcp4->Poll(pack.Tcp4.get()); }));
   flag.Lower();
   return Status::Success;
 }

@@ -29,7 +29,6 @@ inline constexpr efi::Tcp4Option kTcpOptions{.receive_buffer_size = 0xFFFF,
 // Everything it opened closes with it: the child, which resets the connection and cancels its
 // tokens, before their events.
 struct TCP4_PACK {
-  efi::Tcp4Protocol* Tcp4 = nullptr;  // Of the child, while it is open.
   efi::Tcp4ConnectionToken ConnectToken{};
   efi::Tcp4IoToken TransmitToken{};
   efi::Tcp4IoToken ReceiveToken{};
@@ -42,7 +41,7 @@ struct TCP4_PACK {
   ByteVector receive_buffer = ByteVector(kTcpFragmentSize + 1);  // And a terminator.
   std::string request;  // What the transmit token points to until it completes.
   TokenFlag connected, transmitted, received, closed;
-  ServiceChild child;
+  ChildOf<efi::Tcp4Protocol> Tcp4;
 };
 
 Status OpenTcp4Protocol(efi::Handle image, TCP4_PACK& pack);

@@ -10,43 +10,29 @@ namespace {
 constexpr uint8_t kTimeToLive = 64;
 
 constexpr ServiceChild::Messages kUdpMessages{
-    .locate = "Locate Udp4 Binding Protocol Fail\n",
-    .create = "Create Udp Instance Fail\n",
-    .open = "Open Udp Protocol Fail Status = %r\n",
-    .close = "gBS->CloseProtocol(Udp4) = %r\n",
-    .destroy = "UdpSb->DestroyChild() = %r\n",
-};
+    "Locate Udp4 Binding Protocol Fail\n", "Create Udp Instance Fail\n",
+    "Open Udp Protocol Fail Status = %r\n", "gBS->CloseProtocol(Udp4) = %r\n",
+    "UdpSb->DestroyChild() = %r\n"};
 
 // Polls the child while the condition holds, for at most kUdpWait.
 template <class Waiting>
 Status UdpWait(UDP4_PACK& pack, Waiting waiting) {
-  return PollUntil(kUdpWait, [&] { return !waiting(); }, [&] { pack.Udp4->Poll(pack.Udp4); });
+  return PollUntil(kUdpWait, [&] { return !waiting(); }, [&] { pack.Udp4->Poll(pack.Udp4.get()); });
 }
 
 }  // namespace
 
 Status OpenUdp4Protocol(efi::Handle image, UDP4_PACK& pack) {
-  pack.UdpInstanceHandle = TRY(ServiceChild::Open(Client().device, efi::kUdp4ServiceBindingGuid,
-                                                  efi::Udp4Protocol::kGuid, image, kUdpMessages,
-                                                  Unconfigure<efi::Udp4Protocol>));
-  pack.Udp4 = pack.UdpInstanceHandle.As<efi::Udp4Protocol>();
-  return Status::Success;
+  return pack.Udp4.Open(Client().device, efi::kUdp4ServiceBindingGuid, image, kUdpMessages);
 }
 
 void CloseUdp4Protocol(UDP4_PACK& pack) {
-  pack.UdpInstanceHandle.Close();
-  pack.Udp4 = nullptr;
-  pack.transmitted.Close();
-  pack.received.Close();
+  pack.Udp4.Close();
+  TokenFlag::CloseAll({&pack.transmitted, &pack.received});
 }
 
 Status Udp4InitializeInstanceData(UDP4_PACK& pack) {
-  if (Failed(pack.transmitted.Create()) || Failed(pack.received.Create())) {
-    DebugError("InitializeInstanceData() error, close events\n");
-    pack.transmitted.Close();
-    pack.received.Close();
-    return Status::OutOfResources;
-  }
+  TRY(TokenFlag::CreateAll({&pack.transmitted, &pack.received}));
   pack.TransmitToken = {.event = pack.transmitted.Event(), .status = Status::NotReady};
   pack.TransmitToken.packet.tx_data = &pack.TxData;
   pack.ReceiveToken = {.event = pack.received.Event(), .status = Status::NotReady};
@@ -65,17 +51,13 @@ Status ConfigureUdp4Instance(DNS_CONTEXT& context, UDP4_PACK& pack) {
   pack.SessionData.source_address = pack.StationAddress;
   pack.SessionData.destination_address = pack.RemoteAddress;
   pack.SessionData.destination_port = pack.RemotePort;
-  const Status status = pack.Udp4->Configure(pack.Udp4, &context.Udp4CfgData);
+  const Status status = pack.Udp4->Configure(pack.Udp4.get(), &context.Udp4CfgData);
   if (Failed(status)) DebugError("UDP Configure Fail\n");
   return status;
 }
 
 Status DNS_AddRouteTable(UDP4_PACK& pack, const efi::Ip4IpConfigData& config) {
-  return AddRoutes(config, "Udp Add Route Fail, Status = %r\n",
-                   [&](const efi::Ip4RouteTable& route) {
-                     return pack.Udp4->Routes(pack.Udp4, false, &route.subnet_address,
-                                              &route.subnet_mask, &route.gateway_address);
-                   });
+  return AddRoutes(pack.Udp4, config, "Udp Add Route Fail, Status = %r\n");
 }
 
 Status DNSTransmit(Bytes buffer, UDP4_PACK& pack) {
@@ -85,11 +67,11 @@ Status DNSTransmit(Bytes buffer, UDP4_PACK& pack) {
                                    const_cast<uint8_t*>(buffer.data())};
   pack.TransmitToken.status = Status::NotReady;
   pack.transmitted.Lower();
-  Status status = pack.Udp4->Transmit(pack.Udp4, &pack.TransmitToken);
+  Status status = pack.Udp4->Transmit(pack.Udp4.get(), &pack.TransmitToken);
   if (Failed(status)) return status;
   status = UdpWait(pack, [&] { return pack.TransmitToken.status == Status::NotReady; });
   if (Failed(status)) {
-    pack.Udp4->Cancel(pack.Udp4, &pack.TransmitToken);
+    pack.Udp4->Cancel(pack.Udp4.get(), &pack.TransmitToken);
     return status;
   }
   if (pack.transmitted.Raised()) {
@@ -104,7 +86,7 @@ Status UDPReceive(UDP4_PACK& pack) {
   pack.ReceiveToken.status = Status::NotReady;
   pack.ReceiveToken.packet.rx_data = nullptr;
   pack.received.Lower();
-  Status status = pack.Udp4->Receive(pack.Udp4, &pack.ReceiveToken);
+  Status status = pack.Udp4->Receive(pack.Udp4.get(), &pack.ReceiveToken);
   if (Failed(status)) {
     DebugError("DNSReceive failed: %r\n", status);
     return status;
@@ -112,7 +94,7 @@ Status UDPReceive(UDP4_PACK& pack) {
   status = UdpWait(pack, [&] {
     return !pack.received.Raised() && pack.ReceiveToken.status == Status::NotReady;
   });
-  if (Failed(status)) pack.Udp4->Cancel(pack.Udp4, &pack.ReceiveToken);
+  if (Failed(status)) pack.Udp4->Cancel(pack.Udp4.get(), &pack.ReceiveToken);
   return status;
 }
 

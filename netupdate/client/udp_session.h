@@ -11,7 +11,6 @@ inline constexpr uint64_t kUdpWait = Seconds(10);
 // Everything it opened closes with it, in the order that the firmware needs: the child, which
 // cancels its tokens, before their events.
 struct UDP4_PACK {
-  efi::Udp4Protocol* Udp4 = nullptr;  // Of the child, while it is open.
   efi::Udp4CompletionToken TransmitToken{};
   efi::Udp4CompletionToken ReceiveToken{};  // The UDP4 child supplies its receive data.
   efi::Udp4TransmitData TxData{};
@@ -20,9 +19,8 @@ struct UDP4_PACK {
   efi::Ipv4Address RemoteAddress;  // The DNS server.
   efi::Ipv4Address SubnetMask;
   uint16_t RemotePort = 53;
-  TokenFlag transmitted;
-  TokenFlag received;
-  ServiceChild UdpInstanceHandle;
+  TokenFlag transmitted, received;
+  ChildOf<efi::Udp4Protocol> Udp4;  // Its handle is the Part's UdpInstanceHandle.
 };
 
 Status OpenUdp4Protocol(efi::Handle image, UDP4_PACK& pack);

@@ -109,7 +109,7 @@ class PppStateTableTest : public PppoeTest {
 
   void Deliver(PppProtocol protocol, Bytes packet) {
     network.Deliver(peer.Session(protocol, packet));
-    for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp);
+    for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp.get());
   }
 
   // Puts the link in the case's state, delivers its packet and checks what follows.
