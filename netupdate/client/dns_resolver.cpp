@@ -75,20 +75,19 @@ Status LookUp(DNS_CONTEXT& context, std::string_view host_name) {
 }
 
 // The steps of DNSConnect, each of which ends it on failure.
-Status OpenSession(DNS_CONTEXT& context, const efi::Ip4IpConfigData* routes) {
+Status OpenUdpSession(DNS_CONTEXT& context, efi::Handle device, efi::Ip4IpConfigData* routes) {
   UDP4_PACK& pack = context.Udp4Pack;
-  TRY(RunSteps({
-      {"Open Udp4 Protocol Fail\n", [&] { return OpenUdp4Protocol(context.ImageHandle, pack); }},
-      {"Initialize UDP4 Instance Data Fail\n", [&] { return Udp4InitializeInstanceData(pack); }},
-      {"Configure UDP4 Instance Fail\n", [&] { return ConfigureUdp4Instance(context, pack); }},
-      {"DNS add route table fail\n",
-       [&] { return routes ? DNS_AddRouteTable(pack, *routes) : Status::Success; }},
-  }));
-  // The child chose its own port; the session data must name it.
+  context.RouteTable = routes;
+  Client().device = device;
+  TRY(Traced(OpenUdp4Protocol(context.ImageHandle, pack), "Open Udp4 Protocol Fail\n"));
+  TRY(Traced(Udp4InitializeInstanceData(pack), "Initialize UDP4 Instance Data Fail\n"));
+  TRY(Traced(ConfigureUdp4Instance(context, pack), "Configure UDP4 Instance Fail\n"));
+  // The configuration chose the child's port; the session data must name it.
   TRY(pack.Udp4->GetModeData(pack.Udp4.get(), &context.Udp4CfgData, nullptr, nullptr, nullptr));
   pack.SessionData.source_port = context.Udp4CfgData.station_port;
   DebugPrint("DNSptr->Udp4CfgData->StationPort=%d\n", context.Udp4CfgData.station_port);
-  return Status::Success;
+  if (!context.RouteTable) return Status::Success;
+  return Traced(DNS_AddRouteTable(pack, *context.RouteTable), "DNS add route table fail\n");
 }
 
 }  // namespace
@@ -126,9 +125,7 @@ Status DNSConnect(NET_DNS_PROTOCOL*, efi::Handle device, efi::Ip4IpConfigData* r
   if (!device) return Status::Aborted;
   if (!Contexts().Find(context)) return Status::InvalidParameter;
   DebugPrint("DNS Connect start\n");
-  context->RouteTable = routes;
-  Client().device = device;
-  const Status status = OpenSession(*context, routes);
+  const Status status = OpenUdpSession(*context, device, routes);
   if (Failed(status)) CloseUdp4Protocol(context->Udp4Pack);
   return status;
 }

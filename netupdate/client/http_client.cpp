@@ -162,16 +162,17 @@ Status FillRecords(HttpConnection& connection, Bytes text) {
 }
 
 // The steps of HTTPConnect, each of which ends it on failure.
-Status OpenSession(HttpConnection& connection, const efi::Ip4IpConfigData* routes) {
+Status OpenTcpSession(HttpConnection& connection, efi::Handle device,
+                      efi::Ip4IpConfigData* routes) {
   HTTP_CONTEXT& context = connection.context;
+  context.RouteTable = routes;
+  Client().device = device;
   TCP4_PACK& pack = connection.command;
-  TRY(RunSteps({
-      {"Open Tcp4 Protocol Fail\n", [&] { return OpenTcp4Protocol(context.ImageHandle, pack); }},
-      {"Initialize Instance Data Fail\n", [&] { return Tcp4InitializeInstanceData(pack); }},
-      {"Configure Instance Fail\n", [&] { return ConfigureTcp4Instance(context, pack); }},
-      {"HTTP add route table fail\n",
-       [&] { return routes ? HTTP_AddRouteTable(pack, *routes) : Status::Success; }},
-  }));
+  TRY(Traced(OpenTcp4Protocol(context.ImageHandle, pack), "Open Tcp4 Protocol Fail\n"));
+  TRY(Traced(Tcp4InitializeInstanceData(pack), "Initialize Instance Data Fail\n"));
+  TRY(Traced(ConfigureTcp4Instance(context, pack), "Configure Instance Fail\n"));
+  if (context.RouteTable)
+    TRY(Traced(HTTP_AddRouteTable(pack, *context.RouteTable), "HTTP add route table fail\n"));
   pack.connected.Lower();
   pack.ConnectToken.completion_token.status = Status::NotReady;
   Status status = pack.Tcp4->Connect(pack.Tcp4.get(), &pack.ConnectToken);
@@ -245,9 +246,7 @@ Status HTTPConnect(NET_HTTP_PROTOCOL*, efi::Handle device, efi::Ip4IpConfigData*
   HttpConnection* connection = ConnectionOf(context);
   if (!connection) return Status::InvalidParameter;
   DebugPrint("HTTP Connect\n");
-  context->RouteTable = routes;
-  Client().device = device;
-  const Status status = OpenSession(*connection, routes);
+  const Status status = OpenTcpSession(*connection, device, routes);
   if (Failed(status)) CloseTcp4Protocol(connection->command);
   return status;
 }

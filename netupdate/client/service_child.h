@@ -2,8 +2,6 @@
 // binding with its protocol opened, and the event of a completion token.
 #pragma once
 
-#include <functional>
-
 #include "platform/debug.h"
 #include "platform/efi/ip4.h"
 #include "platform/efi/service_binding.h"
@@ -98,20 +96,10 @@ class TokenFlag {
   volatile bool raised_ = false;
 };
 
-// Runs each step while the ones before it succeed; the first failure is traced with the step's
-// message and returned.
-struct Step {
-  std::string_view failure;
-  std::function<Status()> run;
-};
-inline Status RunSteps(std::initializer_list<Step> steps) {
-  for (const Step& step : steps) {
-    if (const Status status = step.run(); Failed(status)) {
-      DebugError(step.failure, status);
-      return status;
-    }
-  }
-  return Status::Success;
+// The status, traced with `failure` when it is one.
+inline Status Traced(Status status, std::string_view failure) {
+  if (Failed(status)) DebugError(failure, status);
+  return status;
 }
 
 // Adds each route of the configuration that has a gateway to the child's; the first failure is
