@@ -16,6 +16,7 @@ namespace {
 // Longer heads are not ours to read.
 constexpr size_t kResponseHeadLimit = kTcpFragmentSize;
 
+// The connection of the last HTTPInit, which the wizard keeps using until the next attempt.
 CurrentRecord<HttpConnection>& Connections() {
   static CurrentRecord<HttpConnection> connections;
   return connections;

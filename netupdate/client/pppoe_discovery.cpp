@@ -334,6 +334,7 @@ Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
   return Status::Success;
 }
 
+// The service of the last PPPOEInit, which lives until PPPOE_Stop or the next PPPOEInit.
 CurrentRecord<PPPOE_SERVICE>& Services() {
   static CurrentRecord<PPPOE_SERVICE> services;
   return services;
