@@ -41,8 +41,8 @@ class CurrentRecord {
   Record* Find(const Record* handed_out) const {
     return handed_out && handed_out == record_.get() ? record_.get() : nullptr;
   }
-  template <class Part>
-  Record* Find(const Part* handed_out, Part Record::* part) const {
+  template <class Member>
+  Record* Find(const Member* handed_out, Member Record::* part) const {
     return handed_out && record_ && handed_out == &(record_.get()->*part) ? record_.get() : nullptr;
   }
 

@@ -94,7 +94,7 @@ struct CodeCell {
   Cell cell;
 };
 
-// A row that lists the codes the Parts give, every other code doing `otherwise`. `shared` holds
+// A row that lists the codes it answers, every other code doing `otherwise`. `shared` holds
 // the cells that it has in common with rows like it, which `cells` may override.
 constexpr StateTable Row(PppState state, Cell otherwise, std::initializer_list<CodeCell> cells,
                          std::initializer_list<CodeCell> shared = {}) {

@@ -87,7 +87,7 @@ struct PppContext {
 
 struct PPPOE_SERVICE {
   ChildOf<efi::ManagedNetworkProtocol> mnp;
-  ServiceChild ip4_child;  // Made and kept, as the Part asks; never called.
+  ServiceChild ip4_child;  // Made and kept beside the managed network; never called.
   efi::SimpleNetworkMode snp_mode{};
   efi::Handle device = nullptr;
   efi::Handle image = nullptr;

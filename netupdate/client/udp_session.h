@@ -20,7 +20,7 @@ struct UDP4_PACK {
   efi::Ipv4Address SubnetMask;
   uint16_t RemotePort = 53;
   TokenFlag transmitted, received;
-  ChildOf<efi::Udp4Protocol> Udp4;  // Its handle is the Part's UdpInstanceHandle.
+  ChildOf<efi::Udp4Protocol> Udp4;  // With the child's handle, UdpInstanceHandle.
 };
 
 Status OpenUdp4Protocol(efi::Handle image, UDP4_PACK& pack);
