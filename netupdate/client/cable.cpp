@@ -23,27 +23,17 @@ struct [[gnu::packed]] ParameterRequest {
 };
 static_assert(sizeof(ParameterRequest) == 5);
 
-void Cable_DhcpDoneNotify(efi::EventHandle, void* context) {
-  *static_cast<volatile bool*>(context) = true;
-}
-
 constexpr ServiceChild::Messages kDhcpMessages{
     "Cable_Init create service child fail -%r!\n", "Cable_Init create service child fail -%r!\n",
     "Cable_Init open protocol fail -%r!\n", "Cable_Init close protocol fail -%r!\n",
     "Cable_Init destroy service child fail -%r!\n"};
 
 // Bounded by the firmware's timer: a real-time clock with a flat battery may fail or stand still.
-Status WaitForLease(volatile bool& done) {
-  auto deadline = Deadline::After(kDhcpWait);
-  if (!deadline) return deadline.error();
-  while (!done) {
-    if (deadline->Passed()) {
-      DebugError("Cable_Init timeout fail -%r!\n", Status::Timeout);
-      return Status::Timeout;
-    }
-    BootServices().Stall(kStallMicroseconds);
-  }
-  return Status::Success;
+Status WaitForLease(const TokenFlag& done) {
+  const Status status = PollUntil(
+      kDhcpWait, [&] { return done.Raised(); }, [] { BootServices().Stall(kStallMicroseconds); });
+  if (status == Status::Timeout) DebugError("Cable_Init timeout fail -%r!\n", status);
+  return status;
 }
 
 Status FillConfig(efi::Dhcp4Protocol& dhcp, efi::Ip4IpConfigData& config) {
@@ -86,14 +76,13 @@ Status RunDhcp(efi::Dhcp4Protocol& dhcp, efi::Ip4IpConfigData& config) {
     DebugError("Cable_Init DHCP configurature fail -%r!\n", status);
     return status;
   }
-  volatile bool done = false;
-  auto event = Event::Create(efi::EventType::NotifySignal, efi::Tpl::Callback, Cable_DhcpDoneNotify,
-                             const_cast<bool*>(&done));
-  if (!event) {
-    DebugError("Cable_Init create event fail -%r!\n", event.error());
-    return event.error();
+  TokenFlag done;  // Cable_DhcpDoneNotify's byte, with its event.
+  status = done.Create();
+  if (Failed(status)) {
+    DebugError("Cable_Init create event fail -%r!\n", status);
+    return status;
   }
-  status = dhcp.Start(&dhcp, event->Get());
+  status = dhcp.Start(&dhcp, done.Event());
   if (Failed(status)) {
     DebugError("Cable_Init start fail -%r!\n", status);
     return status;
