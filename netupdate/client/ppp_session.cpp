@@ -125,20 +125,17 @@ Status Check_PPP_Output(PPPOE_SERVICE& service, PppCode code) {
 
 namespace {
 
-// Polls until `done` holds, the failure code is set, or the phase has taken too long.
+// Polls until `done` holds (Success), the failure code is set (Aborted), or the phase has taken
+// too long (Timeout).
 template <class Done>
 Status WaitFor(PPPOE_SERVICE& service, Done done) {
-  auto deadline = Deadline::After(kPppPhaseWait);
-  if (!deadline) return deadline.error();
-  while (!done()) {
-    if (service.failure != PppoeFailure::None) return Status::Aborted;
-    if (deadline->Passed()) {
-      DebugError("PPP wait time out\n");
-      return Status::Timeout;
-    }
-    service.mnp->Poll(service.mnp.get());
-  }
-  return Status::Success;
+  const auto failed = [&] { return service.failure != PppoeFailure::None; };
+  const Status status = PollUntil(
+      kPppPhaseWait, [&] { return done() || failed(); },
+      [&] { service.mnp->Poll(service.mnp.get()); });
+  if (status == Status::Timeout) DebugError("PPP wait time out\n");
+  if (Failed(status) || done()) return status;
+  return Status::Aborted;
 }
 
 Status Authenticate(PPPOE_SERVICE& service) {

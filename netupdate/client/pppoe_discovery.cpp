@@ -409,21 +409,19 @@ Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
       return status;
     }
   }
-  auto deadline = Deadline::After(kDiscoveryWait);
-  if (!deadline) return deadline.error();
-  while (service->PPPOEState != PppoeState::Session) {
-    if (service->failure == PppoeFailure::Discovery) {
-      DebugError("Discovery fail\n");
-      return Status::Unsupported;
-    }
-    if (deadline->Passed()) {
-      DebugError("Discovery time out\n");
-      PPPOETerminate(*service);
-      return Status::Timeout;
-    }
-    service->mnp->Poll(service->mnp.get());
+  const auto failed = [&] { return service->failure == PppoeFailure::Discovery; };
+  const Status status = PollUntil(
+      kDiscoveryWait, [&] { return service->PPPOEState == PppoeState::Session || failed(); },
+      [&] { service->mnp->Poll(service->mnp.get()); });
+  if (status == Status::Timeout) {
+    DebugError("Discovery time out\n");
+    PPPOETerminate(*service);
+    return status;
   }
-  return Status::Success;
+  if (Failed(status)) return status;
+  if (service->PPPOEState == PppoeState::Session) return Status::Success;
+  DebugError("Discovery fail\n");
+  return Status::Unsupported;
 }
 
 Status PPPOE_Stop(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
