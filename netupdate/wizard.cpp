@@ -133,12 +133,16 @@ bool EnsureNetworkStack() {
   return false;
 }
 
+bool FactoryActive() {
+  const auto flag = GetVariableAs<uint8_t>(u"FTMActiveFlag", kFrontEndVariableGuid);
+  return !flag || *flag == kFactoryActive;
+}
+
 void StartInternetUpdate() {
   if (!EnsureNetworkStack()) return;
   WizardState& wizard = Wizard();
-  const auto factory = GetVariableAs<uint8_t>(u"FTMActiveFlag", kFrontEndVariableGuid);
-  wizard.update_host = !factory || *factory == kFactoryActive ? settings::kUpdateUploadHost
-                                                              : settings::kUpdateDownloadHost;
+  wizard.update_host =
+      FactoryActive() ? settings::kUpdateUploadHost : settings::kUpdateDownloadHost;
   wizard.account.Clear();
   wizard.password.Clear();
   BuildNetworkWizard();

@@ -12,6 +12,10 @@ bool EnsureNetworkStack();
 
 void StartInternetUpdate();
 
+// Whether the factory flag "FTMActiveFlag" is set, or missing: then the upload server and its
+// private index serve the update.
+bool FactoryActive();
+
 // Connection, name resolution and the HTTP session, by the chosen connection type.
 Status ConnectToUpdateServer();
 

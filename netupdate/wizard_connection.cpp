@@ -16,9 +16,7 @@ namespace {
 
 constexpr unsigned kMaxResolutionRetries = 2;
 constexpr size_t kMaxDownloadPath = 99;
-constexpr uint8_t kFactoryActive = 1;
 constexpr std::string_view kIndexFolder = "/pub/VELK/mb/idx";
-// Of the factory flag "FTMActiveFlag".
 
 template <class Protocol>
 Protocol* Interface() {
@@ -90,6 +88,7 @@ Status StartCable() {
     status = cable->Start(cable, HandleAt(wizard.cable_handles), &wizard.ip_config);
   }
   if (Failed(status)) return FailAndReport("velkcable->Start", status, ResultKind::NotStarted);
+  wizard.cable_route.reset(wizard.ip_config.route_table);
   return Status::Success;
 }
 
@@ -325,11 +324,6 @@ void StopConnection() {
     wizard.connected = false;
     frontend::SetInternetOnline(false);
   }
-}
-
-bool FactoryActive() {
-  const auto flag = GetVariableAs<uint8_t>(u"FTMActiveFlag", kFrontEndVariableGuid);
-  return !flag || *flag == kFactoryActive;
 }
 
 }  // namespace

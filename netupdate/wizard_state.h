@@ -61,7 +61,8 @@ struct WizardState {
   efi::Ipv4Address dns_server;
   efi::Ipv4Address dns_station;
   efi::Ip4IpConfigData ip_config{};
-  efi::Ip4RouteTable route{};
+  efi::Ip4RouteTable route{};               // Of the fixed addresses.
+  PoolPtr<efi::Ip4RouteTable> cable_route;  // Of the lease, which the cable hands over.
   efi::Ipv4Address pppoe_local;
   efi::Ipv4Address pppoe_dns;
 

@@ -54,6 +54,12 @@ void Event::Close() {
   if (event_) BootServices().CloseEvent(std::exchange(event_, nullptr));
 }
 
+Result<Deadline> Deadline::After(uint64_t duration) {
+  Deadline deadline;
+  deadline.timer_ = TRY(Event::Timer(efi::TimerDelay::Relative, duration));
+  return deadline;
+}
+
 Status SignalEventGroup(const Guid& group) {
   return TRY(Event::OnGroup(group, [](efi::EventHandle, void*) {})).Signal();
 }

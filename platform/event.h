@@ -42,3 +42,25 @@ class Event {
 };
 
 Status SignalEventGroup(const Guid& group);
+
+// The end of a bounded polling wait, kept by the firmware's timer and so by neither the real-time
+// clock nor the number of turns.
+class Deadline {
+ public:
+  static Result<Deadline> After(uint64_t duration);
+  bool Passed() { return timer_.Check(); }
+
+ private:
+  Event timer_;
+};
+
+// Calls `poll` until `done` holds; Status::Timeout once `limit` has passed.
+template <class Done, class Poll>
+Status PollUntil(uint64_t limit, Done done, Poll poll) {
+  Deadline deadline = TRY(Deadline::After(limit));
+  while (!done()) {
+    if (deadline.Passed()) return Status::Timeout;
+    poll();
+  }
+  return Status::Success;
+}

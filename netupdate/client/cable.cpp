@@ -1,11 +1,12 @@
 #include "netupdate/client/cable.h"
 
 #include "netupdate/client/dns_resolver.h"
+#include "netupdate/client/service_child.h"
 #include "platform/debug.h"
 #include "platform/efi/dhcp4.h"
-#include "platform/efi/service_binding.h"
 #include "platform/event.h"
 #include "platform/firmware.h"
+#include "platform/pool.h"
 
 namespace {
 
@@ -22,34 +23,17 @@ struct [[gnu::packed]] ParameterRequest {
 };
 static_assert(sizeof(ParameterRequest) == 5);
 
-void Cable_DhcpDoneNotify(efi::EventHandle, void* context) {
-  *static_cast<volatile bool*>(context) = true;
-}
+constexpr ServiceChild::Messages kDhcpMessages{
+    "Cable_Init create service child fail -%r!\n", "Cable_Init create service child fail -%r!\n",
+    "Cable_Init open protocol fail -%r!\n", "Cable_Init close protocol fail -%r!\n",
+    "Cable_Init destroy service child fail -%r!\n"};
 
-efi::ServiceBindingProtocol* DhcpBinding(efi::Handle image, efi::Handle device) {
-  void* binding = nullptr;
-  BootServices().OpenProtocol(device, &efi::kDhcp4ServiceBindingGuid, &binding, image, device,
-                              efi::OpenAttributes::GetProtocol);
-  return static_cast<efi::ServiceBindingProtocol*>(binding);
-}
-
-// Waits for the lease by the real-time clock, as the timer services may not run yet.
-Status WaitForLease(volatile bool& done) {
-  efi::Time last;
-  RuntimeServices().GetTime(&last, nullptr);
-  int changes = 0;
-  while (!done) {
-    efi::Time now;
-    RuntimeServices().GetTime(&now, nullptr);
-    if (now.second != last.second) ++changes;
-    last = now;
-    if (changes > kDhcpSecondsLimit) {
-      DebugError("Cable_Init timeout fail -%r!\n", Status::Timeout);
-      return Status::Timeout;
-    }
-    BootServices().Stall(kStallMicroseconds);
-  }
-  return Status::Success;
+// Bounded by the firmware's timer: a real-time clock with a flat battery may fail or stand still.
+Status WaitForLease(const TokenFlag& done) {
+  const Status status = PollUntil(
+      kDhcpWait, [&] { return done.Raised(); }, [] { BootServices().Stall(kStallMicroseconds); });
+  if (status == Status::Timeout) DebugError("Cable_Init timeout fail -%r!\n", status);
+  return status;
 }
 
 Status FillConfig(efi::Dhcp4Protocol& dhcp, efi::Ip4IpConfigData& config) {
@@ -60,13 +44,14 @@ Status FillConfig(efi::Dhcp4Protocol& dhcp, efi::Ip4IpConfigData& config) {
     DebugError("Cable_Init DHCP not bound!\n");
     return Status::NoResponse;
   }
-  // One lease at a time, so one default route.
-  static efi::Ip4RouteTable default_route;
-  default_route = {.gateway_address = mode.router_address};
+  // The caller's, as each configuration has a route of its own.
+  auto* route = static_cast<efi::Ip4RouteTable*>(AllocateZeroPoolData(sizeof(efi::Ip4RouteTable)));
+  if (!route) return Status::OutOfResources;
+  route->gateway_address = mode.router_address;
   config = {.station_address = mode.client_address,
             .subnet_mask = mode.subnet_mask,
             .route_table_size = 1,
-            .route_table = &default_route};
+            .route_table = route};
   DebugPrint("Cable_Init start success:\n");
   for (const efi::Ipv4Address& a : {mode.client_address, mode.subnet_mask, mode.router_address})
     DebugPrint("    %d.%d.%d.%d\n", a.bytes[0], a.bytes[1], a.bytes[2], a.bytes[3]);
@@ -91,14 +76,13 @@ Status RunDhcp(efi::Dhcp4Protocol& dhcp, efi::Ip4IpConfigData& config) {
     DebugError("Cable_Init DHCP configurature fail -%r!\n", status);
     return status;
   }
-  volatile bool done = false;
-  auto event = Event::Create(efi::EventType::NotifySignal, efi::Tpl::Callback, Cable_DhcpDoneNotify,
-                             const_cast<bool*>(&done));
-  if (!event) {
-    DebugError("Cable_Init create event fail -%r!\n", event.error());
-    return event.error();
+  TokenFlag done;  // Cable_DhcpDoneNotify's byte, with its event.
+  status = done.Create();
+  if (Failed(status)) {
+    DebugError("Cable_Init create event fail -%r!\n", status);
+    return status;
   }
-  status = dhcp.Start(&dhcp, event->Get());
+  status = dhcp.Start(&dhcp, done.Event());
   if (Failed(status)) {
     DebugError("Cable_Init start fail -%r!\n", status);
     return status;
@@ -126,27 +110,11 @@ Status Cable_Init(NET_CABLE_PROTOCOL* This, efi::Handle device, efi::Ip4IpConfig
     DebugError("Cable_Init invalid parameters!\n");
     return Status::InvalidParameter;
   }
-  const efi::Handle image = This->ImageHandle;
-  efi::ServiceBindingProtocol* binding = DhcpBinding(image, device);
-  efi::Handle child = nullptr;
-  Status status = binding ? binding->CreateChild(binding, &child) : Status::Unsupported;
-  if (Failed(status) || !child) {
-    DebugError("Cable_Init create service child fail -%r!\n", status);
-    return Failed(status) ? status : Status::LoadError;
-  }
-  void* opened = nullptr;
-  status = BootServices().OpenProtocol(child, &efi::Dhcp4Protocol::kGuid, &opened, image, child,
-                                       efi::OpenAttributes::ByDriver);
-  if (Failed(status) || !opened) {
-    DebugError("Cable_Init open protocol fail -%r!\n", status);
-    DhcpBinding(image, device)->DestroyChild(binding, child);
-    return Failed(status) ? status : Status::LoadError;
-  }
-  status = RunDhcp(*static_cast<efi::Dhcp4Protocol*>(opened), *config);
-  BootServices().CloseProtocol(child, &efi::Dhcp4Protocol::kGuid, image, child);
-  if (efi::ServiceBindingProtocol* again = DhcpBinding(image, device))
-    again->DestroyChild(again, child);
-  return status;
+  // The completion event closes before the child, which closes with the protocol opened on it.
+  auto child = ServiceChild::Open(device, efi::kDhcp4ServiceBindingGuid, efi::Dhcp4Protocol::kGuid,
+                                  This->ImageHandle, kDhcpMessages);
+  if (!child) return child.error();
+  return RunDhcp(*child->As<efi::Dhcp4Protocol>(), *config);
 }
 
 Status Cable_Stop(NET_CABLE_PROTOCOL*) { return Status::Success; }

@@ -12,9 +12,9 @@
 namespace {
 
 // The context of the last DNSInit; a new one closes the session of the one before.
-std::unique_ptr<DNS_CONTEXT>& CurrentContext() {
-  static std::unique_ptr<DNS_CONTEXT> context;
-  return context;
+CurrentRecord<DNS_CONTEXT>& Contexts() {
+  static CurrentRecord<DNS_CONTEXT> contexts;
+  return contexts;
 }
 
 void TraceAnswer(Bytes answer) {
@@ -50,7 +50,7 @@ Status LookUp(DNS_CONTEXT& context, std::string_view host_name) {
     DebugError("DNS Receive Fail: %r\n", status);
     return status;
   }
-  pack.RxFlag = false;
+  pack.received.Lower();
   if (Failed(pack.ReceiveToken.status)) {
     DebugError("Fail x\n");
     return pack.ReceiveToken.status;
@@ -63,10 +63,6 @@ Status LookUp(DNS_CONTEXT& context, std::string_view host_name) {
   const ScopeExit recycle{[&] { RecycleUdpReceive(pack); }};
   const Bytes answer = FirstFragment(*received);
   TraceAnswer(answer);
-  if (answer.empty() || answer[0] != query->bytes[0]) {
-    DebugError("Transaction ID wrong!\n");
-    return Status::ProtocolError;
-  }
   const auto address = DNS_CheckAnswer(query->bytes, query->qname_length, answer);
   if (!address) {
     DebugError("%a", address.error());
@@ -76,6 +72,22 @@ Status LookUp(DNS_CONTEXT& context, std::string_view host_name) {
   const auto& b = address->bytes;
   DebugPrint("RemoteIP = %d.%d.%d.%d\n", b[0], b[1], b[2], b[3]);
   return Status::Success;
+}
+
+// The steps of DNSConnect, each of which ends it on failure.
+Status OpenUdpSession(DNS_CONTEXT& context, efi::Handle device, efi::Ip4IpConfigData* routes) {
+  UDP4_PACK& pack = context.Udp4Pack;
+  context.RouteTable = routes;
+  Client().device = device;
+  TRY(Traced(OpenUdp4Protocol(context.ImageHandle, pack), "Open Udp4 Protocol Fail\n"));
+  TRY(Traced(Udp4InitializeInstanceData(pack), "Initialize UDP4 Instance Data Fail\n"));
+  TRY(Traced(ConfigureUdp4Instance(context, pack), "Configure UDP4 Instance Fail\n"));
+  // The configuration chose the child's port; the session data must name it.
+  TRY(pack.Udp4->GetModeData(pack.Udp4.get(), &context.Udp4CfgData, nullptr, nullptr, nullptr));
+  pack.SessionData.source_port = context.Udp4CfgData.station_port;
+  DebugPrint("DNSptr->Udp4CfgData->StationPort=%d\n", context.Udp4CfgData.station_port);
+  if (!context.RouteTable) return Status::Success;
+  return Traced(DNS_AddRouteTable(pack, *context.RouteTable), "DNS add route table fail\n");
 }
 
 }  // namespace
@@ -97,65 +109,35 @@ Status DNSDeviceHandle(NET_DNS_PROTOCOL*, size_t* count, efi::Handle** buffer) {
 Status DNSInit(NET_DNS_PROTOCOL* This, DNS_CONTEXT** context, const efi::Ipv4Address* subnet_mask) {
   DebugPrint("DNS Init Start\n");
   if (!This || !context || !subnet_mask) return Status::InvalidParameter;
-  auto& current = CurrentContext();
-  if (current) CloseUdp4Protocol(current->ImageHandle, current->Udp4Pack);
-  current = std::make_unique<DNS_CONTEXT>();
-  UDP4_PACK& pack = current->Udp4Pack;
+  DNS_CONTEXT& made = Contexts().Replace(std::make_unique<DNS_CONTEXT>());
+  UDP4_PACK& pack = made.Udp4Pack;
   pack.StationAddress = DnsServerAddresses().station;
   pack.RemoteAddress = DnsServerAddresses().server;
   pack.SubnetMask = *subnet_mask;
-  current->ImageHandle = This->ImageHandle;
-  current->Handle = This->Handle;
-  *context = current.get();
+  made.ImageHandle = This->ImageHandle;
+  made.Handle = This->Handle;
+  *context = &made;
   return Status::Success;
 }
 
 Status DNSConnect(NET_DNS_PROTOCOL*, efi::Handle device, efi::Ip4IpConfigData* routes,
                   DNS_CONTEXT* context) {
   if (!device) return Status::Aborted;
-  if (!context) return Status::InvalidParameter;
+  if (!Contexts().Find(context)) return Status::InvalidParameter;
   DebugPrint("DNS Connect start\n");
-  context->RouteTable = routes;
-  Client().device = device;
-  UDP4_PACK& pack = context->Udp4Pack;
-  Status status = OpenUdp4Protocol(context->ImageHandle, pack);
-  if (Failed(status)) {
-    DebugError("Open Udp4 Protocol Fail\n");
-    return status;
-  }
-  status = Udp4InitializeInstanceData(pack);
-  if (Failed(status)) {
-    DebugError("Initialize UDP4 Instance Data Fail\n");
-    CloseUdp4Protocol(context->ImageHandle, pack);
-    return status;
-  }
-  status = ConfigureUdp4Instance(*context, pack);
-  if (Failed(status)) {
-    DebugError("Configure UDP4 Instance Fail\n");
-    return status;
-  }
-  if (routes) {
-    status = DNS_AddRouteTable(pack, *routes);
-    if (Failed(status)) {
-      DebugError("DNS add route table fail\n");
-      return status;
-    }
-  }
-  // The child chose its own port; the session data must name it.
-  status = pack.Udp4->GetModeData(pack.Udp4, &context->Udp4CfgData, nullptr, nullptr, nullptr);
-  if (Failed(status)) return status;
-  pack.SessionData.source_port = context->Udp4CfgData.station_port;
-  DebugPrint("DNSptr->Udp4CfgData->StationPort=%d\n", context->Udp4CfgData.station_port);
-  return Status::Success;
+  const Status status = OpenUdpSession(*context, device, routes);
+  if (Failed(status)) CloseUdp4Protocol(context->Udp4Pack);
+  return status;
 }
 
 Status DNS_GetIPbyName(NET_DNS_PROTOCOL*, DNS_CONTEXT* context, const char* host_name) {
-  if (!context || !host_name || !context->Udp4Pack.Udp4) return Status::InvalidParameter;
+  if (!Contexts().Find(context) || !host_name || !context->Udp4Pack.Udp4)
+    return Status::InvalidParameter;
   return LookUp(*context, host_name);
 }
 
 Status DNS_GetIdxIPbyName(NET_DNS_PROTOCOL*, DNS_CONTEXT* context) {
-  if (!context || !context->Udp4Pack.Udp4) return Status::InvalidParameter;
+  if (!Contexts().Find(context) || !context->Udp4Pack.Udp4) return Status::InvalidParameter;
   return LookUp(*context, settings::kUpdateIndexHost);
 }
 

@@ -16,9 +16,10 @@ namespace {
 // Longer heads are not ours to read.
 constexpr size_t kResponseHeadLimit = kTcpFragmentSize;
 
-std::unique_ptr<HttpConnection>& CurrentConnection() {
-  static std::unique_ptr<HttpConnection> connection;
-  return connection;
+// The connection of the last HTTPInit, which the wizard keeps using until the next attempt.
+CurrentRecord<HttpConnection>& Connections() {
+  static CurrentRecord<HttpConnection> connections;
+  return connections;
 }
 
 void InitPack(TCP4_PACK& pack, const efi::Ipv4Address& station, const efi::Ipv4Address& mask) {
@@ -31,8 +32,8 @@ Status PostReceive(TCP4_PACK& pack) {
   pack.RxData.fragment_count = 1;
   pack.RxData.fragment_table[0] = {kTcpFragmentSize, pack.receive_buffer.data()};
   pack.ReceiveToken.completion_token.status = Status::NotReady;
-  pack.RxFlag = false;
-  return pack.Tcp4->Receive(pack.Tcp4, &pack.ReceiveToken);
+  pack.received.Lower();
+  return pack.Tcp4->Receive(pack.Tcp4.get(), &pack.ReceiveToken);
 }
 
 // Gathers the response: the head first, then a body of the announced length.
@@ -110,14 +111,18 @@ Status ReceiveInto(TCP4_PACK& pack, PoolBuffer& body) {
       DebugError("HTTP Receive Fail: %r\n", status);
       return status;
     }
-    status = TcpWait(pack, pack.RxFlag, kTcpReceiveWait);
+    status = TcpWait(pack, pack.received, kTcpReceiveWait);
     if (Failed(status)) {
-      pack.Tcp4->Cancel(pack.Tcp4, &pack.ReceiveToken.completion_token);
+      pack.Tcp4->Cancel(pack.Tcp4.get(), &pack.ReceiveToken.completion_token);
       DebugError("HTTP receive waited too long: %r\n", status);
       return status;
     }
     status = pack.ReceiveToken.completion_token.status;
-    if (Failed(status)) {  // EFI_CONNECTION_FIN too: the server closed before the body was whole.
+    if (status == Status::ConnectionFin) {
+      DebugError("HTTP connection closed before the body was whole\n");
+      return status;
+    }
+    if (Failed(status)) {
       DebugError("Fail6\n");
       return status;
     }
@@ -157,11 +162,35 @@ Status FillRecords(HttpConnection& connection, Bytes text) {
   return Status::Success;
 }
 
+// The steps of HTTPConnect, each of which ends it on failure.
+Status OpenTcpSession(HttpConnection& connection, efi::Handle device,
+                      efi::Ip4IpConfigData* routes) {
+  HTTP_CONTEXT& context = connection.context;
+  context.RouteTable = routes;
+  Client().device = device;
+  TCP4_PACK& pack = connection.command;
+  TRY(Traced(OpenTcp4Protocol(context.ImageHandle, pack), "Open Tcp4 Protocol Fail\n"));
+  TRY(Traced(Tcp4InitializeInstanceData(pack), "Initialize Instance Data Fail\n"));
+  TRY(Traced(ConfigureTcp4Instance(context, pack), "Configure Instance Fail\n"));
+  if (context.RouteTable)
+    TRY(Traced(HTTP_AddRouteTable(pack, *context.RouteTable), "HTTP add route table fail\n"));
+  pack.connected.Lower();
+  pack.ConnectToken.completion_token.status = Status::NotReady;
+  Status status = pack.Tcp4->Connect(pack.Tcp4.get(), &pack.ConnectToken);
+  if (Failed(status)) {
+    DebugError("Connect to Server Fail\n");
+    return status;
+  }
+  status = TcpWait(pack, pack.connected, kTcpConnectWait);
+  if (Succeeded(status)) status = pack.ConnectToken.completion_token.status;
+  if (Failed(status)) DebugError("Connect to Flag Fail=%r\n", status);
+  return status;
+}
+
 }  // namespace
 
 HttpConnection* ConnectionOf(HTTP_CONTEXT* context) {
-  HttpConnection* connection = CurrentConnection().get();
-  return connection && &connection->context == context ? connection : nullptr;
+  return Connections().Find(context, &HttpConnection::context);
 }
 
 Status HTTP_DeviceHandle(NET_HTTP_PROTOCOL*, size_t* count, efi::Handle** buffer) {
@@ -199,17 +228,15 @@ Status HTTPInit(NET_HTTP_PROTOCOL* This, HTTP_CONTEXT** context,
                 const efi::Ipv4Address* station_address, const efi::Ipv4Address* subnet_mask) {
   DebugPrint("HTTP Init Start\n");
   if (!This || !context || !station_address || !subnet_mask) return Status::InvalidParameter;
-  auto& current = CurrentConnection();
-  if (current) CloseTcp4Protocol(current->context.ImageHandle, current->command);
-  current = std::make_unique<HttpConnection>();
-  InitPack(current->command, *station_address, *subnet_mask);
-  InitPack(current->second, *station_address, *subnet_mask);
-  HTTP_CONTEXT& made = current->context;
-  made.Cmd = &current->command;
-  made.Second = &current->second;
+  HttpConnection& current = Connections().Replace(std::make_unique<HttpConnection>());
+  InitPack(current.command, *station_address, *subnet_mask);
+  InitPack(current.second, *station_address, *subnet_mask);
+  HTTP_CONTEXT& made = current.context;
+  made.Cmd = &current.command;
+  made.Second = &current.second;
   made.ImageHandle = This->ImageHandle;
   made.Handle = This->Handle;
-  made.TcpConfig = &current->tcp_config;
+  made.TcpConfig = &current.tcp_config;
   *context = &made;
   return Status::Success;
 }
@@ -220,45 +247,8 @@ Status HTTPConnect(NET_HTTP_PROTOCOL*, efi::Handle device, efi::Ip4IpConfigData*
   HttpConnection* connection = ConnectionOf(context);
   if (!connection) return Status::InvalidParameter;
   DebugPrint("HTTP Connect\n");
-  context->RouteTable = routes;
-  Client().device = device;
-  TCP4_PACK& pack = connection->command;
-  Status status = OpenTcp4Protocol(context->ImageHandle, pack);
-  if (Failed(status)) {
-    DebugError("Open Tcp4 Protocol Fail\n");
-    return status;
-  }
-  status = Tcp4InitializeInstanceData(pack);
-  if (Failed(status)) {
-    DebugError("Initialize Instance Data Fail\n");
-    CloseTcp4Protocol(context->ImageHandle, pack);
-    return status;
-  }
-  status = ConfigureTcp4Instance(*context, pack);
-  if (Failed(status)) {
-    DebugError("Configure Instance Fail\n");
-    return status;
-  }
-  if (routes) {
-    status = HTTP_AddRouteTable(pack, *routes);
-    if (Failed(status)) {
-      DebugError("HTTP add route table fail\n");
-      return status;
-    }
-  }
-  pack.ConnectFlag = false;
-  pack.ConnectToken.completion_token.status = Status::NotReady;
-  status = pack.Tcp4->Connect(pack.Tcp4, &pack.ConnectToken);
-  if (Failed(status)) {
-    DebugError("Connect to Server Fail\n");
-    return status;
-  }
-  status = TcpWait(pack, pack.ConnectFlag, kTcpConnectWait);
-  if (Succeeded(status)) status = pack.ConnectToken.completion_token.status;
-  if (Failed(status)) {
-    DebugError("Connect to Flag Fail=%r\n", status);
-    pack.Tcp4->Configure(pack.Tcp4, nullptr);
-  }
+  const Status status = OpenTcpSession(*connection, device, routes);
+  if (Failed(status)) CloseTcp4Protocol(connection->command);
   return status;
 }
 
@@ -312,15 +302,16 @@ Status HTTPDisconnect(NET_HTTP_PROTOCOL*, HTTP_CONTEXT* context) {
   TCP4_PACK& pack = connection->command;
   pack.CloseToken.abort_on_close = false;
   pack.CloseToken.completion_token.status = Status::NotReady;
-  pack.CloseFlag = false;
-  Status status = pack.Tcp4->Close(pack.Tcp4, &pack.CloseToken);
-  if (Succeeded(status)) status = TcpWait(pack, pack.CloseFlag, kTcpCloseWait);
+  pack.closed.Lower();
+  Status status = pack.Tcp4->Close(pack.Tcp4.get(), &pack.CloseToken);
+  if (Succeeded(status)) status = TcpWait(pack, pack.closed, kTcpCloseWait);
   if (Succeeded(status)) status = pack.CloseToken.completion_token.status;
   if (Failed(status)) {
     DebugError("HTTP close fail = %r\n", status);
     return status;
   }
-  return CloseTcp4Protocol(context->ImageHandle, pack);
+  CloseTcp4Protocol(pack);
+  return Status::Success;
 }
 
 Status GetDownloadProgress(NET_DOWNLOAD_PROTOCOL*, uint64_t* total, uint64_t* received) {

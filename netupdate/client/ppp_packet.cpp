@@ -164,11 +164,11 @@ Parsed<LcpRequestCheck> LCP_Configure_Req_Check(Bytes data, uint32_t own_magic,
   }
   if (!fits) return Refuse("LCP answer too long\n");
   if (!nak.Empty())
-    check.answer = {ConfigureVerdict::Nak, nak.Take()};
+    check.answer = {Verdict::Nak, nak.Take()};
   else if (!reject.Empty())
-    check.answer = {ConfigureVerdict::Reject, reject.Take()};
+    check.answer = {Verdict::Reject, reject.Take()};
   else
-    check.answer = {ConfigureVerdict::Ack, ToVector(data)};
+    check.answer = {Verdict::Ack, ToVector(data)};
   return check;
 }
 
@@ -200,26 +200,25 @@ Parsed<IpcpRequestCheck> NCP_Configure_Req_Check(Bytes data, size_t limit) {
         else
           check.address = address;
         break;
+      // A server of 0.0.0.0 is no server.
       case IpcpOption::PrimaryDns:
+      case IpcpOption::SecondaryDns: {
+        auto& server = IpcpOption{option.type} == IpcpOption::PrimaryDns ? check.primary_dns
+                                                                         : check.secondary_dns;
         if (!address || address->IsZero())
           fits &= reject.Add(option.whole);
         else
-          check.primary_dns = address;
+          server = address;
         break;
-      case IpcpOption::SecondaryDns:
-        if (!address || address->IsZero())
-          fits &= reject.Add(option.whole);
-        else
-          check.secondary_dns = address;
-        break;
+      }
       default: fits &= reject.Add(option.whole); break;
     }
   }
   if (!fits) return Refuse("IPCP answer too long\n");
   if (!reject.Empty())
-    check.answer = {ConfigureVerdict::Reject, reject.Take()};
+    check.answer = {Verdict::Reject, reject.Take()};
   else
-    check.answer = {ConfigureVerdict::Ack, ToVector(data)};
+    check.answer = {Verdict::Ack, ToVector(data)};
   return check;
 }
 

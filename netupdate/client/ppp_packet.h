@@ -35,13 +35,13 @@ enum class ChapCode : uint8_t { Challenge = 1, Response, Success, Failure };
 
 enum class LcpOption : uint8_t {
   Mru = 1,
-  Accm = 2,
-  AuthenticationProtocol = 3,
-  QualityProtocol = 4,
-  MagicNumber = 5,
+  Accm,
+  AuthenticationProtocol,
+  QualityProtocol,
+  MagicNumber,
   Pfc = 7,
-  Acfc = 8,
-  Fcs = 9,
+  Acfc,
+  Fcs,
 };
 
 enum class IpcpOption : uint8_t { IpAddress = 3, PrimaryDns = 129, SecondaryDns = 131 };
@@ -73,10 +73,13 @@ Parsed<std::vector<PppOption>> ParsePppOptions(Bytes data);
 // A code, an identifier, the length and the data.
 ByteVector BuildPppPacket(uint8_t code, uint8_t identifier, Bytes data);
 
-enum class ConfigureVerdict : uint8_t { Ack, Nak, Reject };
+// What a check concluded of a received Configure packet. Of a request: how we answer it. Of the
+// peer's Nak or Reject of our request: Ack when its terms are taken, Nak or Reject when we answer
+// it in turn or cannot go on without what it refused. Malformed: it does not parse.
+enum class Verdict : uint8_t { Ack, Nak, Reject, Malformed };
 
 struct RequestAnswer {
-  ConfigureVerdict verdict = ConfigureVerdict::Ack;
+  Verdict verdict = Verdict::Ack;
   ByteVector options;  // Of the Ack, Nak or Reject.
 };
 

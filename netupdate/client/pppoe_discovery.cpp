@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "netupdate/client/client_state.h"
 #include "netupdate/client/dns_resolver.h"
@@ -13,7 +12,6 @@
 namespace {
 
 constexpr size_t kTracedPayload = 30;
-constexpr size_t kEthernetHeaderSize = 14;
 constexpr std::string_view kServiceName = "BIOS";
 // What the configuration's service name points at.
 uint8_t service_name_bytes[] = {'B', 'I', 'O', 'S'};
@@ -253,22 +251,19 @@ Status PostReceive(PPPOE_SERVICE& service) {
   auto& record = *service.receive;
   record.token.status = Status::NotReady;
   record.token.packet.rx_data = nullptr;
-  return service.mnp->Receive(service.mnp, &record.token);
+  return service.mnp->Receive(service.mnp.get(), &record.token);
 }
 
-// Rebuilds the Ethernet frame from what the managed network took apart.
+MacBytes MacAt(const void* address) {
+  MacBytes mac;
+  std::copy_n(static_cast<const uint8_t*>(address), mac.size(), mac.begin());
+  return mac;
+}
+
 std::optional<ByteVector> FrameOf(const efi::ManagedNetworkReceiveData& data) {
   if (!data.destination_address || !data.source_address || !data.packet_data) return {};
-  const Bytes packet{static_cast<const uint8_t*>(data.packet_data), data.data_length};
-  const auto length = ReadAt<uint16_t>(packet, offsetof(PppoeHeader, length) - kEthernetHeaderSize);
-  if (!length || size_t{std::byteswap(*length)} + 6 > packet.size()) return {};
-  ByteVector frame(kEthernetHeaderSize);
-  std::memcpy(frame.data(), data.destination_address, 6);
-  std::memcpy(frame.data() + 6, data.source_address, 6);
-  const uint16_t type = std::byteswap(data.protocol_type);
-  std::memcpy(frame.data() + 12, &type, sizeof(type));
-  frame.insert(frame.end(), packet.begin(), packet.begin() + std::byteswap(*length) + 6);
-  return frame;
+  return JoinFrame(MacAt(data.destination_address), MacAt(data.source_address), data.protocol_type,
+                   {static_cast<const uint8_t*>(data.packet_data), data.data_length});
 }
 
 void Receive_PPPOE_Frame(PPPOE_SERVICE& service) {
@@ -297,34 +292,13 @@ void PPPOE_ReceiveNotify(efi::EventHandle, void* context) {
   Receive_PPPOE_Frame(*record.service);
 }
 
-Status OpenChild(PPPOE_SERVICE& service, const Guid& binding_guid, const Guid& protocol,
-                 efi::ServiceBindingProtocol*& binding, efi::Handle& child, void** interface,
-                 std::string_view locate_message, std::string_view create_message,
-                 std::string_view open_message) {
-  void* found = nullptr;
-  Status status = BootServices().HandleProtocol(service.device, &binding_guid, &found);
-  if (Failed(status)) {
-    DebugError(locate_message, status);
-    return status;
-  }
-  binding = static_cast<efi::ServiceBindingProtocol*>(found);
-  status = binding->CreateChild(binding, &child);
-  if (Failed(status)) {
-    DebugError(create_message, status);
-    return status;
-  }
-  status = BootServices().OpenProtocol(child, &protocol, interface, service.image, child,
-                                       efi::OpenAttributes::ByDriver);
-  if (Failed(status)) DebugError(open_message, status);
-  return status;
-}
-
-void CloseChild(PPPOE_SERVICE& service, const Guid& protocol, efi::ServiceBindingProtocol* binding,
-                efi::Handle& child) {
-  if (!child) return;
-  BootServices().CloseProtocol(child, &protocol, service.image, child);
-  binding->DestroyChild(binding, std::exchange(child, nullptr));
-}
+constexpr ServiceChild::Messages kMnpMessages{
+    "Locate Mnp Service Binding Fail = %r\n", "Create Mnp Child Fail= %r\n",
+    "Open Mnp Protocol Fail= %r\n", "Close Mnp Protocol Fail= %r\n",
+    "Destroy Mnp Child Fail= %r\n"};
+constexpr ServiceChild::Messages kIp4Messages{
+    "Locate Ip Service Binding Protocol Fail= %r\n", "Create Ip Child Handle Fail = %r\n",
+    "Open Ip Protocol Fail= %r\n", "Close Ip Protocol Fail= %r\n", "Destroy Ip Child Fail= %r\n"};
 
 Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
                              std::unique_ptr<PPPOE_SERVICE>& made, PPPOE_CONFIG& config) {
@@ -332,21 +306,16 @@ Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
   service->image = This->ImageHandle;
   service->device = device;
   service->config = &config;
-  void* mnp = nullptr;
-  TRY(OpenChild(*service, efi::kManagedNetworkServiceBindingGuid,
-                efi::ManagedNetworkProtocol::kGuid, service->mnp_binding, service->mnp_child, &mnp,
-                "Locate Mnp Service Binding Fail = %r\n", "Create Mnp Child Fail= %r\n",
-                "Open Mnp Protocol Fail= %r\n"));
-  service->mnp = static_cast<efi::ManagedNetworkProtocol*>(mnp);
-  TRY(OpenChild(*service, efi::kIp4ServiceBindingGuid, efi::kIp4ProtocolGuid, service->ip4_binding,
-                service->ip4_child, &service->ip4, "Locate Ip Service Binding Protocol Fail= %r\n",
-                "Create Ip Child Handle Fail = %r\n", "Open Ip Protocol Fail= %r\n"));
+  TRY(service->mnp.Open(device, efi::kManagedNetworkServiceBindingGuid, service->image,
+                        kMnpMessages));
+  service->ip4_child = TRY(ServiceChild::Open(device, efi::kIp4ServiceBindingGuid,
+                                              efi::kIp4ProtocolGuid, service->image, kIp4Messages));
   Status status = PPPOE_ConfigMnp(*service, EtherType::Discovery);
   if (Failed(status)) {
     DebugError("Include Mnp Configuration Table Fail = %r\n", status);
     return status;
   }
-  status = service->mnp->GetModeData(service->mnp, nullptr, &service->snp_mode);
+  status = service->mnp->GetModeData(service->mnp.get(), nullptr, &service->snp_mode);
   if (Failed(status)) {
     DebugError("Get Underlayer Mode(SnpMode) Fail = %r\n", status);
     return status;
@@ -365,20 +334,18 @@ Status PPPOE_EnvironmentInit(NET_PPPOE_PROTOCOL* This, efi::Handle device,
   return Status::Success;
 }
 
-std::unique_ptr<PPPOE_SERVICE>& CurrentService() {
-  static std::unique_ptr<PPPOE_SERVICE> service;
-  return service;
+// The service of the last PPPOEInit, which lives until PPPOE_Stop or the next PPPOEInit.
+CurrentRecord<PPPOE_SERVICE>& Services() {
+  static CurrentRecord<PPPOE_SERVICE> services;
+  return services;
 }
 
 }  // namespace
 
 PPPOE_SERVICE::~PPPOE_SERVICE() {
   timer.Close();
-  if (receive && mnp) mnp->Cancel(mnp, &receive->token);
+  if (receive && mnp) mnp->Cancel(mnp.get(), &receive->token);
   receive.reset();
-  if (mnp) mnp->Configure(mnp, nullptr);
-  CloseChild(*this, efi::ManagedNetworkProtocol::kGuid, mnp_binding, mnp_child);
-  CloseChild(*this, efi::kIp4ProtocolGuid, ip4_binding, ip4_child);
   Wipe(ppp.login_password);
 }
 
@@ -400,7 +367,7 @@ Status PPPOEInit(NET_PPPOE_PROTOCOL* This, efi::Handle device, PPPOE_SERVICE** s
     return Status::InvalidParameter;
   }
   // One connection at a time: a new service ends the one before.
-  CurrentService().reset();
+  Services().End();
   std::unique_ptr<PPPOE_SERVICE> made;
   Status status = PPPOE_EnvironmentInit(This, device, made, *config);
   if (Failed(status)) {
@@ -416,12 +383,12 @@ Status PPPOEInit(NET_PPPOE_PROTOCOL* This, efi::Handle device, PPPOE_SERVICE** s
   }
   made->timer = *std::move(timer);
   *service = made.get();
-  CurrentService() = std::move(made);
+  Services().Replace(std::move(made));
   return Status::Success;
 }
 
 Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
-  if (!service || service != CurrentService().get()) return Status::InvalidParameter;
+  if (!Services().Find(service)) return Status::InvalidParameter;
   service->PPPOEState = PppoeState::PadiSent;
   service->failure = PppoeFailure::None;
   service->config->RetryCounter = 0;
@@ -442,25 +409,23 @@ Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
       return status;
     }
   }
-  auto deadline = Deadline::After(kDiscoveryWait);
-  if (!deadline) return deadline.error();
-  while (service->PPPOEState != PppoeState::Session) {
-    if (service->failure == PppoeFailure::Discovery) {
-      DebugError("Discovery fail\n");
-      return Status::Unsupported;
-    }
-    if (deadline->Passed()) {
-      DebugError("Discovery time out\n");
-      PPPOETerminate(*service);
-      return Status::Timeout;
-    }
-    service->mnp->Poll(service->mnp);
+  const auto failed = [&] { return service->failure == PppoeFailure::Discovery; };
+  const Status status = PollUntil(
+      kDiscoveryWait, [&] { return service->PPPOEState == PppoeState::Session || failed(); },
+      [&] { service->mnp->Poll(service->mnp.get()); });
+  if (status == Status::Timeout) {
+    DebugError("Discovery time out\n");
+    PPPOETerminate(*service);
+    return status;
   }
-  return Status::Success;
+  if (Failed(status)) return status;
+  if (service->PPPOEState == PppoeState::Session) return Status::Success;
+  DebugError("Discovery fail\n");
+  return Status::Unsupported;
 }
 
 Status PPPOE_Stop(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
-  if (!service || service != CurrentService().get()) return Status::InvalidParameter;
+  if (!Services().Find(service)) return Status::InvalidParameter;
   DisablePppoeData();
   const Status status = PPPOE_ConfigMnp(*service, EtherType::Discovery);
   if (Failed(status)) {
@@ -468,7 +433,7 @@ Status PPPOE_Stop(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
     return status;
   }
   PPPOETerminate(*service);
-  CurrentService().reset();
+  Services().End();
   return status;
 }
 
@@ -478,7 +443,7 @@ Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, std::optional<EtherType> type) {
                         .enable_broadcast_receive = true,
                         .flush_queues_on_reset = true,
                         .disable_background_polling = false};
-  return service.mnp->Configure(service.mnp, &service.mnp_config);
+  return service.mnp->Configure(service.mnp.get(), &service.mnp_config);
 }
 
 void PPPOETerminate(PPPOE_SERVICE& service) {
@@ -493,20 +458,24 @@ void PPPOETerminate(PPPOE_SERVICE& service) {
   config.ACNameLength = config.ACCookieLength = 0;
 }
 
-void PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {
+Status PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {
   const auto header = ReadAt<PppoeHeader>(frame);
-  if (!header) return;
+  if (!header) return Status::InvalidParameter;
   const size_t length =
       std::min<size_t>(std::byteswap(header->length), frame.size() - sizeof(PppoeHeader));
   TraceFrame(*header, Bytes{frame}.subspan(sizeof(PppoeHeader), length));
   auto record = std::make_unique<TransmitRecord>();
   auto event = Event::Create(efi::EventType::NotifySignal, efi::Tpl::Callback,
                              PPPOE_SendFrameCallback, record.get());
-  if (!event) return DebugError("Create Event Fail\n");
+  if (!event) {
+    DebugError("Create Event Fail\n");
+    return event.error();
+  }
   record->event = *std::move(event);
   record->frame = std::move(frame);
-  const uint32_t header_size =
-      service.snp_mode.media_header_size ? service.snp_mode.media_header_size : kEthernetHeaderSize;
+  const uint32_t header_size = service.snp_mode.media_header_size
+                                   ? service.snp_mode.media_header_size
+                                   : sizeof(EthernetHeader);
   record->data = {.data_length = static_cast<uint32_t>(record->frame.size() - header_size),
                   .header_length = static_cast<uint16_t>(header_size),
                   .fragment_count = 1};
@@ -514,16 +483,20 @@ void PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {
                                     record->frame.data()};
   record->token = {.event = record->event.Get(), .status = Status::NotReady};
   record->token.packet.tx_data = &record->data;
-  const Status status = service.mnp->Transmit(service.mnp, &record->token);
-  if (Failed(status)) return DebugError("Mnp Transmit Fail\n");
+  const Status status = service.mnp->Transmit(service.mnp.get(), &record->token);
+  if (Failed(status)) {
+    DebugError("Mnp Transmit Fail\n");
+    return status;
+  }
   (void)record.release();  // The completion frees it.
+  return Status::Success;
 }
 
-void SendPpp(PPPOE_SERVICE& service, PppProtocol protocol, Bytes packet) {
+Status SendPpp(PPPOE_SERVICE& service, PppProtocol protocol, Bytes packet) {
   PppoeFrameBuilder frame{service.ac_mac, service.own_mac, EtherType::Session, PppoeCode::Session,
                           service.session_id};
   const uint16_t wire_protocol = std::byteswap(std::to_underlying(protocol));
   frame.AddPayload(AsBytes(wire_protocol));
   frame.AddPayload(packet);
-  PPPOE_Send_Frame(service, frame.Take());
+  return PPPOE_Send_Frame(service, frame.Take());
 }

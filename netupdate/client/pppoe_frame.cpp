@@ -1,7 +1,6 @@
 #include "netupdate/client/pppoe_frame.h"
 
 #include <bit>
-#include <cstring>
 
 #include "platform/byte_reader.h"
 
@@ -14,11 +13,6 @@ struct [[gnu::packed]] TagHead {
 static_assert(sizeof(TagHead) == 4);
 
 constexpr size_t kHostUniqLength = 4;
-
-void SetPayloadLength(ByteVector& frame) {
-  const uint16_t length = std::byteswap(static_cast<uint16_t>(frame.size() - sizeof(PppoeHeader)));
-  std::memcpy(frame.data() + offsetof(PppoeHeader, length), &length, sizeof(length));
-}
 
 }  // namespace
 
@@ -75,32 +69,38 @@ DiscoveryTags ParseDiscoveryTags(Bytes payload) {
   return tags;
 }
 
-PppoeFrameBuilder::PppoeFrameBuilder(const MacBytes& destination, const MacBytes& source,
-                                     EtherType type, PppoeCode code, uint16_t session_id) {
-  const PppoeHeader header{.destination = destination,
-                           .source = source,
-                           .ether_type = std::byteswap(std::to_underlying(type)),
-                           .version_type = kPppoeVersionType,
-                           .code = std::to_underlying(code),
-                           .session_id = session_id};
-  const Bytes bytes = AsBytes(header);
-  frame_.assign(bytes.begin(), bytes.end());
+std::optional<ByteVector> JoinFrame(const MacBytes& destination, const MacBytes& source,
+                                    uint16_t ether_type, Bytes packet) {
+  const auto head = ReadAt<PppoeHead>(packet);
+  if (!head) return {};
+  const auto whole = Slice(packet, 0, sizeof(PppoeHead) + std::byteswap(head->length));
+  if (!whole) return {};
+  ByteWriter frame;
+  frame.Write(EthernetHeader{destination, source, std::byteswap(ether_type)}).WriteBytes(*whole);
+  return frame.Take();
 }
 
+PppoeFrameBuilder::PppoeFrameBuilder(const MacBytes& destination, const MacBytes& source,
+                                     EtherType type, PppoeCode code, uint16_t session_id)
+    : header_{.destination = destination,
+              .source = source,
+              .ether_type = std::byteswap(std::to_underlying(type)),
+              .version_type = kPppoeVersionType,
+              .code = std::to_underlying(code),
+              .session_id = session_id} {}
+
 Status PppoeFrameBuilder::PPPOE_Add_Tag(PppoeTag type, Bytes value) {
-  if (frame_.size() - sizeof(PppoeHeader) + sizeof(TagHead) + value.size() > kPppoeTagsLimit)
-    return Status::Aborted;
-  AddPayload(AsBytes(TagHead{std::byteswap(std::to_underlying(type)),
-                             std::byteswap(static_cast<uint16_t>(value.size()))}));
-  AddPayload(value);
+  if (payload_.Size() + sizeof(TagHead) + value.size() > kPppoeTagsLimit) return Status::Aborted;
+  payload_
+      .Write(TagHead{std::byteswap(std::to_underlying(type)),
+                     std::byteswap(static_cast<uint16_t>(value.size()))})
+      .WriteBytes(value);
   return Status::Success;
 }
 
-void PppoeFrameBuilder::AddPayload(Bytes bytes) {
-  frame_.insert(frame_.end(), bytes.begin(), bytes.end());
-}
-
 ByteVector PppoeFrameBuilder::Take() {
-  SetPayloadLength(frame_);
-  return std::move(frame_);
+  header_.length = std::byteswap(static_cast<uint16_t>(payload_.Size()));
+  ByteWriter frame;
+  frame.Write(header_).WriteBytes(payload_.View());
+  return frame.Take();
 }

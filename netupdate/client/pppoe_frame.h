@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "netupdate/client/parsed.h"
+#include "platform/byte_writer.h"
 
 using MacBytes = std::array<uint8_t, 6>;
 
@@ -12,10 +13,12 @@ inline constexpr MacBytes kBroadcastMac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 enum class EtherType : uint16_t { Discovery = 0x8863, Session = 0x8864 };
 
+// By the stage they belong to: session data, then discovery's initiation, offer, request,
+// confirmation and termination.
 enum class PppoeCode : uint8_t {
-  Session = 0x00,
-  Pado = 0x07,
+  Session,
   Padi = 0x09,
+  Pado = 0x07,
   Padr = 0x19,
   Pads = 0x65,
   Padt = 0xA7
@@ -24,17 +27,33 @@ enum class PppoeCode : uint8_t {
 enum class PppoeTag : uint16_t {
   End = 0x0000,
   ServiceName = 0x0101,
-  AcName = 0x0102,
-  HostUniq = 0x0103,
-  AcCookie = 0x0104,
+  AcName,
+  HostUniq,
+  AcCookie,
   ServiceNameError = 0x0201,
-  AcSystemError = 0x0202,
-  GenericError = 0x0203,
+  AcSystemError,
+  GenericError,
 };
 
 inline constexpr uint8_t kPppoeVersionType = 0x11;
 // The payload a discovery frame may grow to.
 inline constexpr size_t kPppoeTagsLimit = 1484;
+
+struct [[gnu::packed]] EthernetHeader {
+  MacBytes destination;
+  MacBytes source;
+  uint16_t ether_type;  // Big-endian.
+};
+static_assert(sizeof(EthernetHeader) == 14);
+
+// What follows the Ethernet header: the part that the managed network hands over as the packet.
+struct [[gnu::packed]] PppoeHead {
+  uint8_t version_type;
+  uint8_t code;
+  uint16_t session_id;  // As on the wire.
+  uint16_t length;      // Big-endian: of the payload.
+};
+static_assert(sizeof(PppoeHead) == 6);
 
 struct [[gnu::packed]] PppoeHeader {
   MacBytes destination;
@@ -45,7 +64,8 @@ struct [[gnu::packed]] PppoeHeader {
   uint16_t session_id;  // As on the wire.
   uint16_t length;      // Big-endian: of the payload.
 };
-static_assert(sizeof(PppoeHeader) == 20);
+static_assert(sizeof(PppoeHeader) == sizeof(EthernetHeader) + sizeof(PppoeHead) &&
+              offsetof(PppoeHeader, version_type) == sizeof(EthernetHeader));
 
 struct PppoeFrame {
   PppoeHeader header;
@@ -70,6 +90,12 @@ struct DiscoveryTags {
 
 DiscoveryTags ParseDiscoveryTags(Bytes payload);
 
+// The frame that the managed network took apart, whole again: the Ethernet header from the
+// addresses and type it gives, then the PPPoE header and payload as received. None when the
+// packet is shorter than its PPPoE length says.
+std::optional<ByteVector> JoinFrame(const MacBytes& destination, const MacBytes& source,
+                                    uint16_t ether_type, Bytes packet);
+
 // A discovery or session frame under construction.
 class PppoeFrameBuilder {
  public:
@@ -78,10 +104,11 @@ class PppoeFrameBuilder {
 
   // Status::Aborted, adding nothing, when the payload would pass kPppoeTagsLimit.
   Status PPPOE_Add_Tag(PppoeTag type, Bytes value);
-  void AddPayload(Bytes bytes);
+  void AddPayload(Bytes bytes) { payload_.WriteBytes(bytes); }
 
   ByteVector Take();
 
  private:
-  ByteVector frame_;
+  PppoeHeader header_;
+  ByteWriter payload_;
 };

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "netupdate/client/ppp_packet.h"
+#include "netupdate/client/ppp_machine.h"
 #include "netupdate/client/pppoe_frame.h"
+#include "netupdate/client/service_child.h"
 #include "platform/efi/managed_network.h"
-#include "platform/efi/service_binding.h"
 #include "platform/event.h"
 #include "platform/protocols/net_update.h"
 
@@ -33,20 +33,6 @@ enum class PppoeFailure : uint16_t {
 
 enum class PppPhase : uint16_t { None, Lcp, Pap, Chap, Ipcp };
 
-// RFC 1661's numbering, for LCP and IPCP alike.
-enum class PppState : uint16_t {
-  Initial,
-  Starting,
-  Closed,
-  Stopped,
-  Closing,
-  Stopping,
-  ReqSent,
-  AckRcvd,
-  AckSent,
-  Opened,
-};
-
 struct LCP_SERVICE {
   volatile PppState LCPCurrentState = PppState::Initial;
   uint16_t mru = kPppMru;
@@ -59,6 +45,9 @@ struct LCP_SERVICE {
   uint32_t magic_number = 0;
   bool mru_option = true;
 };
+
+// The most that one Nak, Reject or rejected packet may carry back.
+inline size_t AnswerLimit(const LCP_SERVICE& lcp) { return lcp.mru - kPppPacketHeadSize; }
 
 struct PapService {
   static constexpr uint8_t kRequestSent = 1;
@@ -97,13 +86,9 @@ struct PppContext {
 };
 
 struct PPPOE_SERVICE {
-  efi::ServiceBindingProtocol* mnp_binding = nullptr;
-  efi::ManagedNetworkProtocol* mnp = nullptr;
-  efi::ServiceBindingProtocol* ip4_binding = nullptr;
-  void* ip4 = nullptr;
+  ChildOf<efi::ManagedNetworkProtocol> mnp;
+  ServiceChild ip4_child;  // Made and kept beside the managed network; never called.
   efi::SimpleNetworkMode snp_mode{};
-  efi::Handle ip4_child = nullptr;
-  efi::Handle mnp_child = nullptr;
   efi::Handle device = nullptr;
   efi::Handle image = nullptr;
   efi::ManagedNetworkConfigData mnp_config{};
@@ -137,8 +122,8 @@ Status Session(NET_PPPOE_PROTOCOL* This, PPPOE_SERVICE* service, efi::Ipv4Addres
 Status PPPOE_Stop(NET_PPPOE_PROTOCOL* This, PPPOE_SERVICE* service);
 
 // Frames out: takes the frame, and traces it without the payload of an authentication packet.
-void PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame);
-void SendPpp(PPPOE_SERVICE& service, PppProtocol protocol, Bytes packet);
+Status PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame);
+Status SendPpp(PPPOE_SERVICE& service, PppProtocol protocol, Bytes packet);
 // Without a type the managed network passes frames of every EtherType.
 inline constexpr std::optional<EtherType> kAnyEtherType;
 Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, std::optional<EtherType> type);
@@ -150,15 +135,36 @@ void PPP_Interpret(PPPOE_SERVICE& service, Bytes payload);
 Status Check_PPP_Output(PPPOE_SERVICE& service, PppCode code);
 Status LCP_Send_Config_Req(PPPOE_SERVICE& service);
 Status LCP_Send_Terminate_Req(PPPOE_SERVICE& service);
-void LCP_Send_Answer(PPPOE_SERVICE& service, PppCode code, Bytes data);
-void LCP_Send_Terminate_Ack(PPPOE_SERVICE& service, const PppPacket& request);
-void LCP_Send_Code_Reject(PPPOE_SERVICE& service, const PppPacket& rejected);
-void PPP_NCP_IP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet);
 Status NCP_IP_Send_Config_Req(PPPOE_SERVICE& service);
+void PPP_LCP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet);
+void PPP_NCP_IP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet);
+void PPP_PAP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet);
+void PPP_CHAP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet);
+void PAP_Send_Authentication(PPPOE_SERVICE& service);
 // Notes the request that was just sent as the one awaiting its answer.
 void AwaitAnswer(PppContext& ppp, PppRequest request);
 // From the PPPoE timer: sends the awaited request again once the restart time has passed.
 void RestartUnansweredRequest(PPPOE_SERVICE& service);
+
+// What LCP and IPCP share of the state-table engine: both answer, reject and count through the
+// LCP service, as they speak the same packets.
+class PppControl : public ControlProtocol {
+ public:
+  bool Answer() override;
+  bool Act(Action action, const PppPacket& packet) override;
+
+ protected:
+  explicit PppControl(PPPOE_SERVICE& service) : service_(service) {}
+  ~PppControl() = default;
+  virtual Status SendRequest() = 0;
+  // The answer that Answer sends: the Ack, Nak or Reject of a request.
+  void Settle(RequestAnswer answer) { answer_ = std::move(answer); }
+
+  PPPOE_SERVICE& service_;
+
+ private:
+  std::optional<RequestAnswer> answer_;
+};
 
 // Publishes the session for the driver that carries IP in it.
 Status Init_MnpConfig(const MacBytes& client, const MacBytes& server, uint16_t session_id);

@@ -1,9 +1,8 @@
 // A TCP session of the HTTP client, over a child of the device's TCP4 service binding.
 #pragma once
 
-#include "platform/efi/service_binding.h"
+#include "netupdate/client/service_child.h"
 #include "platform/efi/tcp4.h"
-#include "platform/event.h"
 #include "platform/protocols/net_update.h"
 
 inline constexpr size_t kTcpFragmentSize = 4096;
@@ -27,10 +26,9 @@ inline constexpr efi::Tcp4Option kTcpOptions{.receive_buffer_size = 0xFFFF,
                                              .keep_alive_interval = 30,
                                              .enable_nagle = true};
 
+// Everything it opened closes with it: the child, which resets the connection and cancels its
+// tokens, before their events.
 struct TCP4_PACK {
-  efi::Tcp4Protocol* Tcp4 = nullptr;
-  efi::Handle ChildHandle = nullptr;
-  efi::ServiceBindingProtocol* Tcp4ServiceBinding = nullptr;
   efi::Tcp4ConnectionToken ConnectToken{};
   efi::Tcp4IoToken TransmitToken{};
   efi::Tcp4IoToken ReceiveToken{};
@@ -39,22 +37,19 @@ struct TCP4_PACK {
   efi::Tcp4CloseToken CloseToken{};
   efi::Ipv4Address StationAddress;
   efi::Ipv4Address SubnetMask;
-  volatile bool ConnectFlag = false;
-  volatile bool TxFlag = false;
-  volatile bool RxFlag = false;
-  volatile bool CloseFlag = false;
   uint16_t RemotePort = kHttpPort;
   ByteVector receive_buffer = ByteVector(kTcpFragmentSize + 1);  // And a terminator.
   std::string request;  // What the transmit token points to until it completes.
-  Event connect_event, transmit_event, receive_event, close_event;
+  TokenFlag connected, transmitted, received, closed;
+  ChildOf<efi::Tcp4Protocol> Tcp4;
 };
 
 Status OpenTcp4Protocol(efi::Handle image, TCP4_PACK& pack);
-Status CloseTcp4Protocol(efi::Handle image, TCP4_PACK& pack);
+void CloseTcp4Protocol(TCP4_PACK& pack);
 Status Tcp4InitializeInstanceData(TCP4_PACK& pack);
 Status ConfigureTcp4Instance(HTTP_CONTEXT& context, TCP4_PACK& pack);
 Status HTTP_AddRouteTable(TCP4_PACK& pack, const efi::Ip4IpConfigData& config);
 Status HttpTransmit(std::string request, TCP4_PACK& pack);
 
-// Polls the child until the flag is set; Status::Timeout once `limit` has passed.
-Status TcpWait(TCP4_PACK& pack, volatile bool& flag, uint64_t limit);
+// Polls the child until the flag is raised, and lowers it; Status::Timeout once `limit` has passed.
+Status TcpWait(TCP4_PACK& pack, TokenFlag& flag, uint64_t limit);

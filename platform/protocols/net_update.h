@@ -83,6 +83,7 @@ struct NET_CABLE_PROTOCOL {
 
   efi::Handle ImageHandle;
   Status (*DeviceHandle)(NET_CABLE_PROTOCOL* This, size_t* count, efi::Handle** buffer);
+  // On success the configuration's one route is a new pool entry, the caller's to free.
   Status (*Start)(NET_CABLE_PROTOCOL* This, efi::Handle device, efi::Ip4IpConfigData* config);
   Status (*Stop)(NET_CABLE_PROTOCOL* This);
 };

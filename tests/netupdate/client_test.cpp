@@ -282,6 +282,7 @@ TEST_F(NetClientTest, ACableLeaseBecomesTheConfiguration) {
   EXPECT_EQ(leased.route_table[0].gateway_address, kRouter);
   EXPECT_TRUE(leased.route_table[0].subnet_address.IsZero());
   EXPECT_EQ(network.LiveChildren(), 0u);
+  FreePoolData(leased.route_table);  // The caller's.
 }
 
 TEST_F(NetClientTest, WithoutADhcpAnswerTheCableTimesOutAndCleansUp) {
@@ -296,6 +297,37 @@ TEST_F(NetClientTest, WithoutADhcpAnswerTheCableTimesOutAndCleansUp) {
 
   network.dhcp = fake::DhcpLease{};
   EXPECT_EQ(net.cable->Start(net.cable, card, &leased), Status::Success);
+  FreePoolData(leased.route_table);
+}
+
+// A flat CMOS battery: the real-time clock answers with an error.
+TEST_F(NetClientTest, WithAFailingClockTheCableStillTimesOut) {
+  firmware.faults.Fail("GetTime", Status::DeviceError);
+  const uint64_t start = firmware.clock.Now();
+  // Lets a wait that has no end of its own finish, late, so that the test can say how late.
+  firmware.clock.on_wait = [&] {
+    if (firmware.clock.Now() - start > Seconds(60)) firmware.faults.Mend("GetTime");
+  };
+  efi::Ip4IpConfigData leased{};
+  EXPECT_EQ(net.cable->Start(net.cable, card, &leased), Status::Timeout);
+  firmware.clock.on_wait = nullptr;
+  EXPECT_LE(firmware.clock.Now() - start, Seconds(12));
+  EXPECT_EQ(network.LiveChildren(), 0u);
+}
+
+TEST_F(NetClientTest, EachCableConfigurationKeepsItsOwnRoute) {
+  const efi::Handle second = network.AddCard();
+  network.dhcp = fake::DhcpLease{};
+  efi::Ip4IpConfigData first{};
+  ASSERT_EQ(net.cable->Start(net.cable, card, &first), Status::Success);
+  network.dhcp = fake::DhcpLease{.router = {{10, 0, 3, 1}}};
+  efi::Ip4IpConfigData other{};
+  ASSERT_EQ(net.cable->Start(net.cable, second, &other), Status::Success);
+  ASSERT_EQ(first.route_table_size, 1u);
+  EXPECT_EQ(first.route_table[0].gateway_address, kRouter);
+  EXPECT_EQ(other.route_table[0].gateway_address, (efi::Ipv4Address{{10, 0, 3, 1}}));
+  FreePoolData(first.route_table);
+  FreePoolData(other.route_table);
 }
 
 TEST_F(NetClientTest, ABoundCardNeedsNoNewExchange) {
@@ -306,6 +338,99 @@ TEST_F(NetClientTest, ABoundCardNeedsNoNewExchange) {
   ASSERT_EQ(net.cable->Start(net.cable, bound, &leased), Status::Success);
   EXPECT_EQ(leased.station_address, kStation);
   EXPECT_EQ(firmware.faults.Calls("Dhcp4.Start"), 0u);
+  FreePoolData(leased.route_table);
+}
+
+// Whatever a failed step had opened, created or configured is gone again: the children left are
+// those of the steps before it.
+TEST_F(NetClientTest, AFailedConnectLeavesNoChildBehind) {
+  enum class Stage { Dns, Http, Pppoe, Cable };
+  const struct {
+    const char* name;
+    Stage stage;
+    const char* service;
+    size_t skip = 0;
+  } cases[] = {
+      {"UdpChild", Stage::Dns, "Udp4.CreateChild"},
+      {"UdpOpen", Stage::Dns, "OpenProtocol"},
+      {"UdpEvent", Stage::Dns, "CreateEvent", 1},
+      {"UdpConfigure", Stage::Dns, "Udp4.Configure"},
+      {"UdpRoute", Stage::Dns, "Udp4.Routes"},
+      {"TcpChild", Stage::Http, "Tcp4.CreateChild"},
+      {"TcpOpen", Stage::Http, "OpenProtocol"},
+      {"TcpFirstEvent", Stage::Http, "CreateEvent"},
+      {"TcpLastEvent", Stage::Http, "CreateEvent", 3},
+      {"TcpConfigure", Stage::Http, "Tcp4.Configure"},
+      {"TcpRoute", Stage::Http, "Tcp4.Routes"},
+      {"TcpConnect", Stage::Http, "Tcp4.Connect"},
+      {"MnpChild", Stage::Pppoe, "Mnp.CreateChild"},
+      {"MnpOpen", Stage::Pppoe, "OpenProtocol"},
+      {"Ip4Open", Stage::Pppoe, "OpenProtocol", 1},
+      {"MnpConfigure", Stage::Pppoe, "Mnp.Configure"},
+      {"PppoeTimer", Stage::Pppoe, "CreateEvent"},
+      {"DhcpChild", Stage::Cable, "Dhcp4.CreateChild"},
+      {"DhcpOpen", Stage::Cable, "OpenProtocol"},
+      {"DhcpConfigure", Stage::Cable, "Dhcp4.Configure"},
+      {"DhcpEvent", Stage::Cable, "CreateEvent"},
+      {"DhcpStart", Stage::Cable, "Dhcp4.Start"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DNS_CONTEXT* dns = nullptr;
+    ASSERT_EQ(net.dns->DNSInit(net.dns, &dns, &kMask), Status::Success);
+    size_t before = 0;
+    Status status = Status::Success;
+    const auto failing = [&] {
+      before = network.LiveChildren();
+      firmware.faults.Fail(c.service, Status::DeviceError, c.skip, 1);
+    };
+    switch (c.stage) {
+      case Stage::Dns:
+        failing();
+        status = net.dns->DNSConnect(net.dns, card, &config, dns);
+        break;
+      case Stage::Http:
+        ASSERT_EQ(net.dns->DNSConnect(net.dns, card, &config, dns), Status::Success);
+        ASSERT_EQ(net.dns->GetIPbyName(net.dns, dns, kHost), Status::Success);
+        ASSERT_EQ(net.http->HTTPInit(net.http, &http, &kStation, &kMask), Status::Success);
+        failing();
+        status = net.http->HTTPConnect(net.http, card, &config, http);
+        break;
+      case Stage::Pppoe: {
+        PPPOE_CONFIG pppoe{};
+        PPPOE_SERVICE* service = nullptr;
+        failing();
+        status = net.pppoe->PPPOEInit(net.pppoe, card, &service, &pppoe);
+        break;
+      }
+      case Stage::Cable: {
+        network.dhcp = fake::DhcpLease{};
+        efi::Ip4IpConfigData leased{};
+        failing();
+        status = net.cable->Start(net.cable, card, &leased);
+        break;
+      }
+    }
+    firmware.faults.Mend(c.service);
+    EXPECT_TRUE(Failed(status)) << Format("%r", status);
+    EXPECT_EQ(network.LiveChildren(), before);
+    // A new DNSInit ends the session of the one before.
+    ASSERT_EQ(net.dns->DNSInit(net.dns, &dns, &kMask), Status::Success);
+  }
+  EXPECT_EQ(Connect(), Status::Success);
+}
+
+// The wizard makes a new context for every try; one kept from before must not reach freed memory.
+TEST_F(NetClientTest, AnOlderDnsContextIsRefused) {
+  DNS_CONTEXT* older = nullptr;
+  DNS_CONTEXT* newer = nullptr;
+  ASSERT_EQ(net.dns->DNSInit(net.dns, &older, &kMask), Status::Success);
+  ASSERT_EQ(net.dns->DNSInit(net.dns, &newer, &kMask), Status::Success);
+  EXPECT_EQ(net.dns->DNSConnect(net.dns, card, &config, older), Status::InvalidParameter);
+  EXPECT_EQ(net.dns->GetIPbyName(net.dns, older, kHost), Status::InvalidParameter);
+  EXPECT_EQ(network.LiveChildren(), 0u);
+  ASSERT_EQ(net.dns->DNSConnect(net.dns, card, &config, newer), Status::Success);
+  EXPECT_EQ(net.dns->GetIPbyName(net.dns, newer, kHost), Status::Success);
 }
 
 TEST_F(NetClientTest, WithoutALinkTheConnectionFailsAndTheNextWorks) {

@@ -27,7 +27,7 @@ TEST(LcpRequest, AcceptableOptionsAreAckedAsReceived) {
   const ByteVector options = Join({kMru, kMagic, kPap});
   const auto check = LCP_Configure_Req_Check(options, kOurMagic, kFreshMagic, kLimit);
   ASSERT_TRUE(check);
-  EXPECT_EQ(check->answer.verdict, ConfigureVerdict::Ack);
+  EXPECT_EQ(check->answer.verdict, Verdict::Ack);
   EXPECT_EQ(check->answer.options, options);
   EXPECT_EQ(check->peer_mru, 1480);
   EXPECT_EQ(check->peer_authentication, PeerAuthentication::Pap);
@@ -40,19 +40,19 @@ TEST(LcpRequest, NakGoesBeforeReject) {
   const auto check =
       LCP_Configure_Req_Check(Join({kQuality, kSpap}), kOurMagic, kFreshMagic, kLimit);
   ASSERT_TRUE(check);
-  EXPECT_EQ(check->answer.verdict, ConfigureVerdict::Nak);
+  EXPECT_EQ(check->answer.verdict, Verdict::Nak);
   EXPECT_EQ(check->answer.options, kPap);
 
   const auto reject =
       LCP_Configure_Req_Check(Join({kMru, kQuality}), kOurMagic, kFreshMagic, kLimit);
-  EXPECT_EQ(reject->answer.verdict, ConfigureVerdict::Reject);
+  EXPECT_EQ(reject->answer.verdict, Verdict::Reject);
   EXPECT_EQ(reject->answer.options, kQuality);
 }
 
 TEST(LcpRequest, OurOwnMagicComesBackWithAnotherNumber) {
   const auto check = LCP_Configure_Req_Check(kOurMagicOption, kOurMagic, kFreshMagic, kLimit);
   ASSERT_TRUE(check);
-  EXPECT_EQ(check->answer.verdict, ConfigureVerdict::Nak);
+  EXPECT_EQ(check->answer.verdict, Verdict::Nak);
   EXPECT_EQ(check->answer.options, (ByteVector{5, 6, 0x55, 0x66, 0x77, 0x88}));
 
   const auto nak = LCP_Configure_Nak_Check(kOurMagicOption, kOurMagic, kFreshMagic);
@@ -90,16 +90,16 @@ TEST(Ipcp, RequestsAreAckedOrTheirEmptyServersRejected) {
   const ByteVector empty_dns{129, 6, 0, 0, 0, 0};
   const auto ack = NCP_Configure_Req_Check(address, kLimit);
   ASSERT_TRUE(ack);
-  EXPECT_EQ(ack->answer.verdict, ConfigureVerdict::Ack);
+  EXPECT_EQ(ack->answer.verdict, Verdict::Ack);
   EXPECT_EQ(ack->address, (efi::Ipv4Address{{10, 0, 0, 1}}));
 
   const auto reject = NCP_Configure_Req_Check(Join({address, empty_dns}), kLimit);
   ASSERT_TRUE(reject);
-  EXPECT_EQ(reject->answer.verdict, ConfigureVerdict::Reject);
+  EXPECT_EQ(reject->answer.verdict, Verdict::Reject);
   EXPECT_EQ(reject->answer.options, empty_dns);
   // A short address option is not read as one.
   EXPECT_EQ(NCP_Configure_Req_Check(ByteVector{3, 4, 10, 0}, kLimit)->answer.verdict,
-            ConfigureVerdict::Reject);
+            Verdict::Reject);
 }
 
 TEST(Ipcp, ANakSuppliesTheValuesOfTheNextRequest) {

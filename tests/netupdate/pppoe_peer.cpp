@@ -106,6 +106,10 @@ std::vector<ByteVector> PppoePeer::Ppp(const PppPacket& packet) {
               .WriteBigEndian(uint16_t{0xC223})
               .Write(kChapMd5);
         options.Write(uint8_t{5}).Write(uint8_t{6}).WriteBigEndian(kPeerMagic);
+        if (malformed_request_first) {
+          const ByteVector past_the_end{1, 10, 0x05};
+          out.push_back(Session(PppProtocol::Lcp, BuildPppPacket(1, ++identifier_, past_the_end)));
+        }
         out.push_back(Session(PppProtocol::Lcp, BuildPppPacket(1, ++identifier_, options.View())));
       } else if (packet.code == std::to_underlying(PppCode::ConfigureAck)) {
         if (authentication == PeerAuthentication::Chap) {

@@ -35,6 +35,8 @@ class PppoePeer {
   std::string name = "user";
   std::string password = "s3cret-Pw";
   bool reject_address = false;
+  // Its first Configure-Request carries an option that runs past the packet; the good one follows.
+  bool malformed_request_first = false;
   // Protocols whose next request from the client is lost on the way, once each.
   std::vector<PppProtocol> lose_request;
 

@@ -5,52 +5,13 @@
 #include "netupdate/client/pppoe_service.h"
 #include "platform/byte_reader.h"
 #include "platform/protocol.h"
-#include "tests/netupdate/client_fixture.h"
-#include "tests/netupdate/pppoe_peer.h"
+#include "tests/netupdate/pppoe_fixture.h"
 
 namespace test_net {
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-
-class PppoeTest : public NetClientTest {
- protected:
-  void SetUp() override {
-    NetClientTest::SetUp();
-    network.ethernet = [this](Bytes frame) { return peer.Answer(frame); };
-  }
-
-  Status Init(std::string_view name = "user", std::string_view password = "s3cret-Pw") {
-    config = {};
-    std::ranges::copy(name, config.Login_Name);
-    std::ranges::copy(password, config.Login_Password);
-    return net.pppoe->PPPOEInit(net.pppoe, card, &service, &config);
-  }
-
-  Status Connect() {
-    TRY(Init());
-    TRY(net.pppoe->Discovery(net.pppoe, service));
-    return net.pppoe->Session(net.pppoe, service, &local, &dns);
-  }
-
-  // The discovery frames the client sent, by code.
-  std::vector<PppoeFrame> Sent(PppoeCode code) {
-    std::vector<PppoeFrame> frames;
-    for (const ByteVector& bytes : network.sent_frames) {
-      const auto frame = PPPOE_Check_Packet(bytes);
-      if (frame && frame->header.code == std::to_underlying(code) &&
-          std::byteswap(frame->header.ether_type) == std::to_underlying(EtherType::Discovery))
-        frames.push_back(*frame);
-    }
-    return frames;
-  }
-
-  PppoePeer peer;
-  PPPOE_CONFIG config{};
-  PPPOE_SERVICE* service = nullptr;
-  efi::Ipv4Address local, dns;
-};
 
 TEST_F(PppoeTest, PapThroughToTheSessionRecord) {
   ASSERT_EQ(Connect(), Status::Success);
@@ -196,6 +157,27 @@ TEST_F(PppoeTest, AConfirmationOfAnotherServiceIsAnsweredWithPadt) {
   EXPECT_EQ(peer.padts, 1u);
 }
 
+// Our request is acknowledged first, so the malformed request finds the link in Ack-Rcvd.
+TEST_F(PppoeTest, AMalformedRequestInAckRcvdIsDroppedAndOnlyAnAckedOneOpensTheLink) {
+  peer.malformed_request_first = true;
+  ASSERT_EQ(Connect(), Status::Success);
+  EXPECT_EQ(peer.lcp_requests.size(), 1u);
+  const auto lcp_code = [](const ByteVector& reply) {
+    return reply.size() > 2 && reply[0] == 0xC0 && reply[1] == 0x21 ? reply[2] : 0;
+  };
+  // Nothing answers the malformed request; the Ack of the good one comes before the PAP request.
+  const auto acks = std::ranges::count_if(peer.replies, [&](const ByteVector& reply) {
+    return lcp_code(reply) == std::to_underlying(PppCode::ConfigureAck);
+  });
+  EXPECT_EQ(acks, 1);
+  const auto first_pap = std::ranges::find_if(
+      peer.replies, [](const ByteVector& reply) { return reply[0] == 0xC0 && reply[1] == 0x23; });
+  const auto ack = std::ranges::find_if(peer.replies, [&](const ByteVector& reply) {
+    return lcp_code(reply) == std::to_underlying(PppCode::ConfigureAck);
+  });
+  EXPECT_LT(ack, first_pap);
+}
+
 TEST_F(PppoeTest, ARejectedAddressEndsTheSession) {
   peer.reject_address = true;
   ASSERT_EQ(Init(), Status::Success);
@@ -257,7 +239,7 @@ TEST_F(PppoeTest, OpenedLinkAnswersEchoWithTheMagicItSent) {
   const size_t before = peer.replies.size();
   const auto deliver = [&](PppProtocol protocol, ByteVector packet) {
     network.Deliver(peer.Session(protocol, packet));
-    for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp);
+    for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp.get());
   };
   deliver(PppProtocol::Lcp, BuildPppPacket(9, 0x21, ByteVector{0, 0, 0, 0, 'h', 'i'}));
   ASSERT_EQ(peer.replies.size(), before + 1);
@@ -277,7 +259,7 @@ TEST_F(PppoeTest, OpenedLinkAnswersEchoWithTheMagicItSent) {
   ByteVector stranger = peer.Session(PppProtocol::Lcp, BuildPppPacket(9, 0x26, ByteVector(4)));
   stranger[11] ^= 1;
   network.Deliver(stranger);
-  for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp);
+  for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp.get());
   EXPECT_EQ(peer.replies.size(), before + 1);
   EXPECT_THAT(firmware.debug_log, HasSubstr("Packet not from expected server"));
 

@@ -20,8 +20,12 @@ void Poll(efi::EventHandle, void*) {
 
 }  // namespace
 
+// The board has no driver that carries IP in the session, so the record is enabled only until the
+// DNS query after the session finds no way out: often less than 50 ms. A period below the
+// firmware's tick makes the timer run at every tick.
+constexpr uint64_t kPollPeriod = Milliseconds(1);
+
 Status EfiMain(efi::Handle, efi::SystemTable*) {
-  static const auto timer =
-      Event::Timer(efi::TimerDelay::Periodic, Milliseconds(50), Poll, nullptr);
+  static const auto timer = Event::Timer(efi::TimerDelay::Periodic, kPollPeriod, Poll, nullptr);
   return timer.error();
 }
