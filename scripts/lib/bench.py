@@ -6,6 +6,9 @@ In the virtual machine the timing probe (tests/vm/drivers/timing_probe.cpp) watc
 driver from outside, with the time-stamp counter: it stamps the debug lines, follows each key to
 the frame it leads to, and keeps count of the pool. The unit there is the frame floor: one
 full-screen Blt plus one full-screen alpha blend, timed by the probe in the same boots.
+
+One row sets the boot beside a program that a user would pick instead: Debian's systemd-boot,
+started in the same boots after ours.
 """
 
 import argparse
@@ -22,7 +25,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.append(str(ROOT / "tests/vm"))
 
-from harness import NETWORK_STACK_GUID, Machine  # noqa: E402
+from harness import DEBIAN_BOOT_MANAGER, NETWORK_STACK_GUID, Machine, test_driver  # noqa: E402
 from harness.flash import connect_by_dhcp, open_wizard  # noqa: E402
 from harness.network import INDEX_MODEL, NEWER_VERSION, TAP, Network  # noqa: E402
 
@@ -50,6 +53,19 @@ DOWNLOADS_PER_BOOT = 2
 SMALL_FORMS, LARGE_FORMS = 500, 5000
 JPEG_SIZE = (1024, 768)
 JPEG_QUALITY = 90
+
+# The boot manager that a user could pick instead, on the disk of every timed boot: the disk's boot
+# loader (tests/vm/drivers/boot_chain.cpp) stamps the counter and starts it, with no wait, and the
+# loader that it starts (boot_stamp.cpp) stamps its entry.
+PEER_BOOT_MANAGER = DEBIAN_BOOT_MANAGER
+PEER_DISK = {
+    "EFI/BOOT/BOOTX64.EFI": test_driver("boot_chain"),
+    "EFI/systemd/systemd-bootx64.efi": PEER_BOOT_MANAGER,  # where boot_chain looks for it
+    "EFI/bench/stamp.efi": test_driver("boot_stamp"),
+    "loader/loader.conf": b"timeout 0\ndefault stamp.conf\n",
+    "loader/entries/stamp.conf": b"title Stamp\nefi /EFI/bench/stamp.efi\n",
+}
+PEER_GOAL = 0.6  # our boot over theirs
 
 
 @dataclass
@@ -138,17 +154,22 @@ def page_opening(found, probe):
 
 
 def boot_to_loader(folder, probe):
-    """One boot with no wait: the driver's entry, and its power-on flow up to the loader."""
-    machine = Machine(folder, drivers=[PROBE]).set_timeout(0)
+    """One boot with no wait: the driver's entry, its power-on flow up to the disk's loader, and
+    then the peer boot manager from its start to its loader's entry."""
+    machine = Machine(folder, disk=PEER_DISK, drivers=[PROBE]).set_timeout(0)
     try:
-        machine.power_on().wait_for_loader()
+        machine.power_on()
+        found = machine.wait_for_log(re.compile(r"bench: loader-entry (\d+)|bench: chain failed"))
         log = machine.log
     finally:
         machine.power_off()
+    if not found[1]:
+        raise RuntimeError(f"{PEER_BOOT_MANAGER.name} did not start")
     probe.read(log)
     entry = int(re.search(r"board: volume dispatched in (\d+) ticks", log)[1])
     post = int(re.search(r"bench: start-image (\d+)", log)[1]) - stamp(log, "board: boot manager")
-    return entry, post
+    peer = int(found[1]) - int(re.search(r"bench: chain (\d+)", log)[1])
+    return entry, post, peer
 
 
 def visit_every_screen(machine):
@@ -201,15 +222,16 @@ def setup_session(folder, probe, results):
 
 def measure_machine(runs, folder):
     probe = Probe()
-    results = {"boot": [], "entry": [], "post": [], "setup": [], "focus": [], "page": [],
-               "pool": []}
+    results = {"boot": [], "entry": [], "post": [], "peer": [], "setup": [], "focus": [],
+               "page": [], "pool": []}
     # The first boot writes the first-boot defaults; it warms up and is not counted.
     boot_to_loader(folder, Probe())
     for _ in range(runs):
-        entry, post = boot_to_loader(folder, probe)
+        entry, post, peer = boot_to_loader(folder, probe)
         results["entry"].append(entry)
         results["post"].append(post)
         results["boot"].append(entry + post)
+        results["peer"].append(peer)
     for _ in range(max(1, runs // 2)):
         setup_session(folder, probe, results)
     return probe, results
@@ -224,6 +246,16 @@ def floors_row(what, probe, samples, goal_floors, parts=""):
                f"frame floor {floor_ms:.2f} ms (Blt {probe.ms(statistics.median(probe.blts)):.2f}"
                f" + blend {probe.ms(statistics.median(probe.blends)):.2f})",
                f"at most {goal_floors} frame floors", value_ms <= goal_floors * floor_ms)
+
+
+def peer_boot_row(probe, results):
+    ours, theirs = statistics.median(results["boot"]), statistics.median(results["peer"])
+    return Row(f"boot beside {PEER_BOOT_MANAGER.stem}: driver entry plus RunPostAndBoot, over its"
+               " start to its loader's entry, time-out 0 both", "virtual machine",
+               f"{probe.ms(ours):.1f} ms over {probe.ms(theirs):.1f} ms = {ours / theirs:.2f} x"
+               f" (n={len(results['peer'])}, the same boots)",
+               f"{PEER_BOOT_MANAGER.stem} {probe.ms(theirs):.1f} ms",
+               f"at most {PEER_GOAL} x", ours <= PEER_GOAL * theirs)
 
 
 def download_ticks(log, start):
@@ -302,6 +334,7 @@ def machine_rows(runs, folder):
                    results["boot"], 20,
                    parts=f" (entry {probe.ms(statistics.median(results['entry'])):.1f}"
                          f" + flow {probe.ms(statistics.median(results['post'])):.1f})"),
+        peer_boot_row(probe, results),
         download_row(runs, folder),
         Row("peak pool memory after visiting every screen", "virtual machine",
             f"{pool / MIB:.1f} MB allocated after the driver's entry (n={len(results['pool'])})",
