@@ -7,8 +7,9 @@ driver from outside, with the time-stamp counter: it stamps the debug lines, fol
 the frame it leads to, and keeps count of the pool. The unit there is the frame floor: one
 full-screen Blt plus one full-screen alpha blend, timed by the probe in the same boots.
 
-One row sets the boot beside a program that a user would pick instead: Debian's systemd-boot,
-started in the same boots after ours.
+Two rows set us beside a program that a user would pick instead: the boot beside Debian's
+systemd-boot, started in the same boots after ours, and the JPEG decoder beside libjpeg-turbo, in
+one process (bench/jpeg_decode.cpp).
 """
 
 import argparse
@@ -53,6 +54,8 @@ DOWNLOADS_PER_BOOT = 2
 SMALL_FORMS, LARGE_FORMS = 500, 5000
 JPEG_SIZE = (1024, 768)
 JPEG_QUALITY = 90
+# Two decoders agree when no channel differs by more than this, or than the library's own IDCTs.
+JPEG_AGREEMENT = 2
 
 # The boot manager that a user could pick instead, on the disk of every timed boot: the disk's boot
 # loader (tests/vm/drivers/boot_chain.cpp) stamps the counter and starts it, with no wait, and the
@@ -343,25 +346,17 @@ def machine_rows(runs, folder):
     ]
 
 
-def run_times(command, times, environment=None):
-    """The median wall time of a command, in microseconds."""
-    took = []
-    for _ in range(times):
-        start = time.perf_counter()
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, env=environment)
-        took.append((time.perf_counter() - start) * 1e6)
-    return statistics.median(took)
-
-
-def printed(command, name):
+def printed(command, *names):
+    """The numbers of each named line that the command prints."""
     output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
-    return float(re.search(rf"^{name} (\d+)", output, re.M)[1])
+    return [[float(n) for n in re.search(rf"^{name} (.*)$", output, re.M)[1].split()]
+            for name in names]
 
 
 def forms_row(runs):
     def median_of(questions):
         return statistics.median(printed([BENCH_BUILD / "bench_forms", str(questions)],
-                                         "parse-and-defaults") for _ in range(runs))
+                                         "parse-and-defaults")[0][0] for _ in range(runs))
     small, large = median_of(SMALL_FORMS), median_of(LARGE_FORMS)
     return Row(f"parse and defaults, {LARGE_FORMS:,} questions over {SMALL_FORMS}",
                "Linux, optimised", f"{large / 1000:.2f} ms = {large / small:.1f} x",
@@ -371,30 +366,33 @@ def forms_row(runs):
 
 def make_photo(folder):
     """A 1024x768 picture with the detail of a photograph, as a baseline JPEG."""
-    picture, jpeg, tiny = folder / "photo.ppm", folder / "photo.jpg", folder / "tiny.jpg"
+    picture, jpeg = folder / "photo.ppm", folder / "photo.jpg"
     width, height = JPEG_SIZE
     convert = "/usr/bin/convert"  # ImageMagick's own, whatever is first on PATH
     subprocess.run([convert, "-seed", "11", "-size", f"{width}x{height}", "plasma:fractal",
                     "-attenuate", "0.4", "+noise", "Gaussian", str(picture)], check=True)
     subprocess.run(["cjpeg", "-quality", str(JPEG_QUALITY), "-outfile", str(jpeg), str(picture)],
                    check=True)
-    subprocess.run([convert, "-size", "16x16", "xc:gray", str(folder / "tiny.ppm")], check=True)
-    subprocess.run(["cjpeg", "-outfile", str(tiny), str(folder / "tiny.ppm")], check=True)
-    return jpeg, tiny
+    return jpeg
 
 
 def jpeg_row(runs):
+    """Both decoders in one process, taking turns on the same file, and their pictures compared."""
     with tempfile.TemporaryDirectory() as folder:
-        jpeg, tiny = make_photo(Path(folder))
-        ours = printed([BENCH_BUILD / "bench_jpeg", str(jpeg), str(4 * runs)], "decode")
-        # djpeg's time for the picture, less that for a tiny one: its start and its library's.
-        plain = {**os.environ, "JSIMD_FORCENONE": "1"}
-        times = 4 * runs
-        theirs = (run_times(["djpeg", "-outfile", os.devnull, str(jpeg)], times, plain)
-                  - run_times(["djpeg", "-outfile", os.devnull, str(tiny)], times, plain))
-    return Row("1024x768 JPEG over libjpeg-turbo with SIMD off", "Linux, optimised",
-               f"{ours / 1000:.2f} ms = {ours / theirs:.2f} x",
-               f"djpeg, SIMD off, {theirs / 1000:.2f} ms", "at most 2 x", ours <= 2 * theirs)
+        jpeg = make_photo(Path(folder))
+        (ours,), (theirs,), difference, idcts = printed(
+            [BENCH_BUILD / "bench_jpeg", str(jpeg), str(4 * runs)],
+            "decode", "library", "difference", "library-idct-difference")
+    largest, mean = difference
+    agree = 0 <= largest <= max(JPEG_AGREEMENT, idcts[0])
+    verdict = "pictures agree" if agree else "pictures DIFFER"
+    return Row("1024x768 JPEG to RGB in memory, beside libjpeg-turbo (SIMD off, islow IDCT, chroma"
+               " repeated as ours)", "Linux, optimised",
+               f"{ours / 1000:.2f} ms = {ours / theirs:.2f} x (n={4 * runs}); {verdict}: a channel"
+               f" {largest:.0f} apart at most, {mean:.2f} on average (the library's islow and float"
+               f" IDCTs: {idcts[0]:.0f}, {idcts[1]:.2f})",
+               f"libjpeg-turbo {theirs / 1000:.2f} ms", "at most 1 x, pictures agree",
+               ours <= theirs and agree)
 
 
 def size_row():
