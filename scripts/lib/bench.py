@@ -61,6 +61,7 @@ JPEG_AGREEMENT = 2
 # loader (tests/vm/drivers/boot_chain.cpp) stamps the counter and starts it, with no wait, and the
 # loader that it starts (boot_stamp.cpp) stamps its entry.
 PEER_BOOT_MANAGER = DEBIAN_BOOT_MANAGER
+PEER_NAME = "systemd-boot"
 PEER_DISK = {
     "EFI/BOOT/BOOTX64.EFI": test_driver("boot_chain"),
     "EFI/systemd/systemd-bootx64.efi": PEER_BOOT_MANAGER,  # where boot_chain looks for it
@@ -167,7 +168,7 @@ def boot_to_loader(folder, probe):
     finally:
         machine.power_off()
     if not found[1]:
-        raise RuntimeError(f"{PEER_BOOT_MANAGER.name} did not start")
+        raise RuntimeError(f"{PEER_NAME} did not start")
     probe.read(log)
     entry = int(re.search(r"board: volume dispatched in (\d+) ticks", log)[1])
     post = int(re.search(r"bench: start-image (\d+)", log)[1]) - stamp(log, "board: boot manager")
@@ -253,11 +254,11 @@ def floors_row(what, probe, samples, goal_floors, parts=""):
 
 def peer_boot_row(probe, results):
     ours, theirs = statistics.median(results["boot"]), statistics.median(results["peer"])
-    return Row(f"boot beside {PEER_BOOT_MANAGER.stem}: driver entry plus RunPostAndBoot, over its"
+    return Row(f"boot beside {PEER_NAME}: driver entry plus RunPostAndBoot, over its"
                " start to its loader's entry, time-out 0 both", "virtual machine",
                f"{probe.ms(ours):.1f} ms over {probe.ms(theirs):.1f} ms = {ours / theirs:.2f} x"
                f" (n={len(results['peer'])}, the same boots)",
-               f"{PEER_BOOT_MANAGER.stem} {probe.ms(theirs):.1f} ms",
+               f"{PEER_NAME} {probe.ms(theirs):.1f} ms",
                f"at most {PEER_GOAL} x", ours <= PEER_GOAL * theirs)
 
 
@@ -332,7 +333,7 @@ def machine_rows(runs, folder):
     return [
         floors_row("focus move, key to pixels", probe, results["focus"], 2),
         floors_row("opening a page, less a slide's set duration", probe, results["page"], 10),
-        floors_row("setup entry to first frame", probe, results["setup"], 100),
+        floors_row("setup entry to first frame", probe, results["setup"], 50),
         floors_row("driver entry plus RunPostAndBoot to StartImage, time-out 0", probe,
                    results["boot"], 20,
                    parts=f" (entry {probe.ms(statistics.median(results['entry'])):.1f}"
