@@ -133,6 +133,8 @@ class SmallBlocks {
   uint8_t* piece_end_ = nullptr;
 };
 
+// The small blocks' lists and the piece they are cut from, which nothing may reach but the
+// allocator.
 constinit SmallBlocks small_blocks;
 
 }  // namespace
