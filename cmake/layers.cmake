@@ -44,16 +44,18 @@ function(add_uefi_image target kind)
   endif()
 endfunction()
 
-# add_string_packages(<target> <folder> GUID <guid> LIST <file> [HEADER <file>]): compiles the
-# <language>.txt files of a folder into an HII package list, and the ids' names into a header.
+# add_string_packages(<target> <folder> GUID <guid> LIST <file> [HEADER <file>] [OWN_NAMES]):
+# compiles the <language>.txt files of a folder into an HII package list, and the ids' names into
+# a header; OWN_NAMES adds each language's own name under one id for every language.
 function(add_string_packages target folder)
-  cmake_parse_arguments(ARG "" "GUID;LIST;HEADER" "" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_NAMES" "GUID;LIST;HEADER" "" ${ARGN})
   file(GLOB texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.txt)
   set(tool ${PROJECT_SOURCE_DIR}/tools/strings.py)
   add_custom_command(
     OUTPUT ${ARG_LIST} ${ARG_HEADER}
     COMMAND ${PYTHON} ${tool} ${PROJECT_SOURCE_DIR}/${folder} --guid ${ARG_GUID} --list ${ARG_LIST}
             "$<$<BOOL:${ARG_HEADER}>:--header;${ARG_HEADER}>"
+            "$<$<BOOL:${ARG_OWN_NAMES}>:--own-names>"
     DEPENDS ${tool} ${texts}
     COMMAND_EXPAND_LISTS)
   add_custom_target(${target} DEPENDS ${ARG_LIST} ${ARG_HEADER})

@@ -76,18 +76,83 @@ class SpareBlocks {
 // The heap's own free list, which nothing may reach but the allocator.
 constinit SpareBlocks spare_blocks;
 
+// Blocks of up to kLargest bytes, cut from larger pieces of the pool and, once freed, kept on a
+// list of their size class for the next request of that class. A screen is built of thousands of
+// small objects that come and go, and a round trip through the firmware's pool for each of them
+// costs more than the rest of the work. Small blocks go back to their lists, never to the pool.
+class SmallBlocks {
+ public:
+  static bool Suits(size_t size) { return size <= kLargest; }
+
+  void* Take(size_t size) {
+    const size_t room = AlignUp(std::max<size_t>(size, 1), kAlignment);
+    const TplScope exclusive{efi::Tpl::Notify};
+    FreeBlock*& head = ListOf(room);
+    if (FreeBlock* block = head) {
+      head = block->next;
+      return block;
+    }
+    return Cut(room);
+  }
+
+  void Give(void* block) {
+    const TplScope exclusive{efi::Tpl::Notify};
+    FreeBlock*& head = ListOf(HeaderOf(block).size);
+    head = new (block) FreeBlock{head};
+  }
+
+ private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+
+  static constexpr size_t kLargest = 1024;
+  static constexpr size_t kPieceSize = size_t{64} << 10;
+  static_assert(sizeof(BlockHeader) % kAlignment == 0, "blocks cut in a row stay aligned");
+
+  FreeBlock*& ListOf(size_t room) { return heads_[room / kAlignment - 1]; }
+
+  // The rest of the current piece is lost when a block does not fit it: less than a block.
+  void* Cut(size_t room) {
+    const size_t needed = sizeof(BlockHeader) + room;
+    if (static_cast<size_t>(piece_end_ - piece_next_) < needed) {
+      auto* piece = static_cast<uint8_t*>(AllocatePoolData(kPieceSize));
+      if (!piece) return NewBlock(room);
+      piece_next_ =
+          reinterpret_cast<uint8_t*>(AlignUp(reinterpret_cast<uintptr_t>(piece), kAlignment));
+      piece_end_ = piece + kPieceSize;
+    }
+    void* block = piece_next_ + sizeof(BlockHeader);
+    piece_next_ += needed;
+    HeaderOf(block) = {nullptr, room};
+    return block;
+  }
+
+  FreeBlock* heads_[kLargest / kAlignment] = {};
+  uint8_t* piece_next_ = nullptr;
+  uint8_t* piece_end_ = nullptr;
+};
+
+// The small blocks' lists and the piece they are cut from, which nothing may reach but the
+// allocator.
+constinit SmallBlocks small_blocks;
+
 }  // namespace
 
 extern "C" {
 
 void* malloc(size_t size) {
+  if (SmallBlocks::Suits(size)) return small_blocks.Take(size);
   void* spare = SpareBlocks::Suits(size) ? spare_blocks.Take(size) : nullptr;
   return spare ? spare : NewBlock(size);
 }
 
 void free(void* block) {
   if (!block) return;
-  if (SpareBlocks::Suits(HeaderOf(block).size))
+  const size_t size = HeaderOf(block).size;
+  if (SmallBlocks::Suits(size))
+    small_blocks.Give(block);
+  else if (SpareBlocks::Suits(size))
     spare_blocks.Keep(block);
   else
     DeleteBlock(block);

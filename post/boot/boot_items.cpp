@@ -170,6 +170,12 @@ Status ReportSuccess(PostManagerProtocol& post_manager, StringId message) {
                                      &button);
 }
 
+StringId OwnNameOf(std::string_view code) {
+  for (const auto& [own_code, name] : kOwnLanguageNames)
+    if (own_code == code) return name;
+  return engine::kNoString;
+}
+
 }  // namespace
 
 void BuildLanguageList() {
@@ -190,11 +196,13 @@ void BuildLanguageList() {
 }
 
 void FillLanguageOptions(ControlRecord& control) {
-  // The names get their ids in the engine's package only here: a boot that never shows the
-  // question spares itself a string for every name in every language.
+  // The engine's package holds the names of its own languages under one id each. Others get their
+  // ids only here: a boot that never shows the question spares itself a string for every such name
+  // in every language.
   const efi::HiiHandle strings = engine::EngineHiiHandle();
   std::vector<Choice> choices;
   for (engine::Language& language : engine::LanguageList()) {
+    if (language.name_id == engine::kNoString) language.name_id = OwnNameOf(language.code);
     if (language.name_id == engine::kNoString)
       language.name_id = engine::AddStringInAllLanguages(strings, language.name);
     choices.push_back({language.name_id, static_cast<uint16_t>(choices.size())});

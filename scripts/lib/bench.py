@@ -6,6 +6,10 @@ In the virtual machine the timing probe (tests/vm/drivers/timing_probe.cpp) watc
 driver from outside, with the time-stamp counter: it stamps the debug lines, follows each key to
 the frame it leads to, and keeps count of the pool. The unit there is the frame floor: one
 full-screen Blt plus one full-screen alpha blend, timed by the probe in the same boots.
+
+Two rows set us beside a program that a user would pick instead: the boot beside Debian's
+systemd-boot, started in the same boots after ours, and the JPEG decoder beside libjpeg-turbo, in
+one process (bench/jpeg_decode.cpp).
 """
 
 import argparse
@@ -22,7 +26,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.append(str(ROOT / "tests/vm"))
 
-from harness import NETWORK_STACK_GUID, Machine  # noqa: E402
+from harness import DEBIAN_BOOT_MANAGER, NETWORK_STACK_GUID, Machine, test_driver  # noqa: E402
 from harness.flash import connect_by_dhcp, open_wizard  # noqa: E402
 from harness.network import INDEX_MODEL, NEWER_VERSION, TAP, Network  # noqa: E402
 
@@ -50,6 +54,22 @@ DOWNLOADS_PER_BOOT = 2
 SMALL_FORMS, LARGE_FORMS = 500, 5000
 JPEG_SIZE = (1024, 768)
 JPEG_QUALITY = 90
+# Two decoders agree when no channel differs by more than this, or than the library's own IDCTs.
+JPEG_AGREEMENT = 2
+
+# The boot manager that a user could pick instead, on the disk of every timed boot: the disk's boot
+# loader (tests/vm/drivers/boot_chain.cpp) stamps the counter and starts it, with no wait, and the
+# loader that it starts (boot_stamp.cpp) stamps its entry.
+PEER_BOOT_MANAGER = DEBIAN_BOOT_MANAGER
+PEER_NAME = "systemd-boot"
+PEER_DISK = {
+    "EFI/BOOT/BOOTX64.EFI": test_driver("boot_chain"),
+    "EFI/systemd/systemd-bootx64.efi": PEER_BOOT_MANAGER,  # where boot_chain looks for it
+    "EFI/bench/stamp.efi": test_driver("boot_stamp"),
+    "loader/loader.conf": b"timeout 0\ndefault stamp.conf\n",
+    "loader/entries/stamp.conf": b"title Stamp\nefi /EFI/bench/stamp.efi\n",
+}
+PEER_GOAL = 0.6  # our boot over theirs
 
 
 @dataclass
@@ -138,17 +158,22 @@ def page_opening(found, probe):
 
 
 def boot_to_loader(folder, probe):
-    """One boot with no wait: the driver's entry, and its power-on flow up to the loader."""
-    machine = Machine(folder, drivers=[PROBE]).set_timeout(0)
+    """One boot with no wait: the driver's entry, its power-on flow up to the disk's loader, and
+    then the peer boot manager from its start to its loader's entry."""
+    machine = Machine(folder, disk=PEER_DISK, drivers=[PROBE]).set_timeout(0)
     try:
-        machine.power_on().wait_for_loader()
+        machine.power_on()
+        found = machine.wait_for_log(re.compile(r"bench: loader-entry (\d+)|bench: chain failed"))
         log = machine.log
     finally:
         machine.power_off()
+    if not found[1]:
+        raise RuntimeError(f"{PEER_NAME} did not start")
     probe.read(log)
     entry = int(re.search(r"board: volume dispatched in (\d+) ticks", log)[1])
     post = int(re.search(r"bench: start-image (\d+)", log)[1]) - stamp(log, "board: boot manager")
-    return entry, post
+    peer = int(found[1]) - int(re.search(r"bench: chain (\d+)", log)[1])
+    return entry, post, peer
 
 
 def visit_every_screen(machine):
@@ -201,15 +226,16 @@ def setup_session(folder, probe, results):
 
 def measure_machine(runs, folder):
     probe = Probe()
-    results = {"boot": [], "entry": [], "post": [], "setup": [], "focus": [], "page": [],
-               "pool": []}
+    results = {"boot": [], "entry": [], "post": [], "peer": [], "setup": [], "focus": [],
+               "page": [], "pool": []}
     # The first boot writes the first-boot defaults; it warms up and is not counted.
     boot_to_loader(folder, Probe())
     for _ in range(runs):
-        entry, post = boot_to_loader(folder, probe)
+        entry, post, peer = boot_to_loader(folder, probe)
         results["entry"].append(entry)
         results["post"].append(post)
         results["boot"].append(entry + post)
+        results["peer"].append(peer)
     for _ in range(max(1, runs // 2)):
         setup_session(folder, probe, results)
     return probe, results
@@ -224,6 +250,16 @@ def floors_row(what, probe, samples, goal_floors, parts=""):
                f"frame floor {floor_ms:.2f} ms (Blt {probe.ms(statistics.median(probe.blts)):.2f}"
                f" + blend {probe.ms(statistics.median(probe.blends)):.2f})",
                f"at most {goal_floors} frame floors", value_ms <= goal_floors * floor_ms)
+
+
+def peer_boot_row(probe, results):
+    ours, theirs = statistics.median(results["boot"]), statistics.median(results["peer"])
+    return Row(f"boot beside {PEER_NAME}: driver entry plus RunPostAndBoot, over its"
+               " start to its loader's entry, time-out 0 both", "virtual machine",
+               f"{probe.ms(ours):.1f} ms over {probe.ms(theirs):.1f} ms = {ours / theirs:.2f} x"
+               f" (n={len(results['peer'])}, the same boots)",
+               f"{PEER_NAME} {probe.ms(theirs):.1f} ms",
+               f"at most {PEER_GOAL} x", ours <= PEER_GOAL * theirs)
 
 
 def download_ticks(log, start):
@@ -297,11 +333,12 @@ def machine_rows(runs, folder):
     return [
         floors_row("focus move, key to pixels", probe, results["focus"], 2),
         floors_row("opening a page, less a slide's set duration", probe, results["page"], 10),
-        floors_row("setup entry to first frame", probe, results["setup"], 100),
+        floors_row("setup entry to first frame", probe, results["setup"], 50),
         floors_row("driver entry plus RunPostAndBoot to StartImage, time-out 0", probe,
                    results["boot"], 20,
                    parts=f" (entry {probe.ms(statistics.median(results['entry'])):.1f}"
                          f" + flow {probe.ms(statistics.median(results['post'])):.1f})"),
+        peer_boot_row(probe, results),
         download_row(runs, folder),
         Row("peak pool memory after visiting every screen", "virtual machine",
             f"{pool / MIB:.1f} MB allocated after the driver's entry (n={len(results['pool'])})",
@@ -310,25 +347,17 @@ def machine_rows(runs, folder):
     ]
 
 
-def run_times(command, times, environment=None):
-    """The median wall time of a command, in microseconds."""
-    took = []
-    for _ in range(times):
-        start = time.perf_counter()
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, env=environment)
-        took.append((time.perf_counter() - start) * 1e6)
-    return statistics.median(took)
-
-
-def printed(command, name):
+def printed(command, *names):
+    """The numbers of each named line that the command prints."""
     output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
-    return float(re.search(rf"^{name} (\d+)", output, re.M)[1])
+    return [[float(n) for n in re.search(rf"^{name} (.*)$", output, re.M)[1].split()]
+            for name in names]
 
 
 def forms_row(runs):
     def median_of(questions):
         return statistics.median(printed([BENCH_BUILD / "bench_forms", str(questions)],
-                                         "parse-and-defaults") for _ in range(runs))
+                                         "parse-and-defaults")[0][0] for _ in range(runs))
     small, large = median_of(SMALL_FORMS), median_of(LARGE_FORMS)
     return Row(f"parse and defaults, {LARGE_FORMS:,} questions over {SMALL_FORMS}",
                "Linux, optimised", f"{large / 1000:.2f} ms = {large / small:.1f} x",
@@ -338,30 +367,33 @@ def forms_row(runs):
 
 def make_photo(folder):
     """A 1024x768 picture with the detail of a photograph, as a baseline JPEG."""
-    picture, jpeg, tiny = folder / "photo.ppm", folder / "photo.jpg", folder / "tiny.jpg"
+    picture, jpeg = folder / "photo.ppm", folder / "photo.jpg"
     width, height = JPEG_SIZE
     convert = "/usr/bin/convert"  # ImageMagick's own, whatever is first on PATH
     subprocess.run([convert, "-seed", "11", "-size", f"{width}x{height}", "plasma:fractal",
                     "-attenuate", "0.4", "+noise", "Gaussian", str(picture)], check=True)
     subprocess.run(["cjpeg", "-quality", str(JPEG_QUALITY), "-outfile", str(jpeg), str(picture)],
                    check=True)
-    subprocess.run([convert, "-size", "16x16", "xc:gray", str(folder / "tiny.ppm")], check=True)
-    subprocess.run(["cjpeg", "-outfile", str(tiny), str(folder / "tiny.ppm")], check=True)
-    return jpeg, tiny
+    return jpeg
 
 
 def jpeg_row(runs):
+    """Both decoders in one process, taking turns on the same file, and their pictures compared."""
     with tempfile.TemporaryDirectory() as folder:
-        jpeg, tiny = make_photo(Path(folder))
-        ours = printed([BENCH_BUILD / "bench_jpeg", str(jpeg), str(4 * runs)], "decode")
-        # djpeg's time for the picture, less that for a tiny one: its start and its library's.
-        plain = {**os.environ, "JSIMD_FORCENONE": "1"}
-        times = 4 * runs
-        theirs = (run_times(["djpeg", "-outfile", os.devnull, str(jpeg)], times, plain)
-                  - run_times(["djpeg", "-outfile", os.devnull, str(tiny)], times, plain))
-    return Row("1024x768 JPEG over libjpeg-turbo with SIMD off", "Linux, optimised",
-               f"{ours / 1000:.2f} ms = {ours / theirs:.2f} x",
-               f"djpeg, SIMD off, {theirs / 1000:.2f} ms", "at most 2 x", ours <= 2 * theirs)
+        jpeg = make_photo(Path(folder))
+        (ours,), (theirs,), difference, idcts = printed(
+            [BENCH_BUILD / "bench_jpeg", str(jpeg), str(4 * runs)],
+            "decode", "library", "difference", "library-idct-difference")
+    largest, mean = difference
+    agree = 0 <= largest <= max(JPEG_AGREEMENT, idcts[0])
+    verdict = "pictures agree" if agree else "pictures DIFFER"
+    return Row("1024x768 JPEG to RGB in memory, beside libjpeg-turbo (SIMD off, islow IDCT, chroma"
+               " repeated as ours)", "Linux, optimised",
+               f"{ours / 1000:.2f} ms = {ours / theirs:.2f} x (n={4 * runs}); {verdict}: a channel"
+               f" {largest:.0f} apart at most, {mean:.2f} on average (the library's islow and float"
+               f" IDCTs: {idcts[0]:.0f}, {idcts[1]:.2f})",
+               f"libjpeg-turbo {theirs / 1000:.2f} ms", "at most 1 x, pictures agree",
+               ours <= theirs and agree)
 
 
 def size_row():

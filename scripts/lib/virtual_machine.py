@@ -21,6 +21,8 @@ BUILD = ROOT / "build/firmware"
 BOARD_IMAGE = BUILD / "board/board.efi"
 SAMPLE_LOADER = BUILD / "board/sample_loader.efi"
 SAMPLE_UPDATE = BUILD / "generated/board/sample_update.cap"
+# A boot manager that Debian ships as an EFI application (scripts/packages.txt installs it).
+DEBIAN_BOOT_MANAGER = Path("/usr/lib/systemd/boot/efi/systemd-bootx64.efi")
 STOCK_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
 STOCK_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
 

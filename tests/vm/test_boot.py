@@ -3,7 +3,7 @@
 import struct
 import zlib
 
-from harness import DEFAULT_LOADER_PATH, ENGINE_GUID, SAMPLE_LOADER
+from harness import DEBIAN_BOOT_MANAGER, DEFAULT_LOADER_PATH, ENGINE_GUID, SAMPLE_LOADER
 from harness import variables
 
 SATA_DISK, USB_STICK = "UEFI: Sample SSD", "UEFI: USB Drive"
@@ -11,9 +11,7 @@ BOOT_TO_FIRMWARE_UI = 1
 F11_SCAN_CODE = 0x15
 ONE_KEY = 1 << 30
 USER_PASSWORD_OFFSET = 0
-# A boot manager that Debian ships as an EFI application (scripts/packages.txt installs it).
 SAVE_QUESTION = "Save configuration and reset?"
-DEBIAN_BOOT_MANAGER = "/usr/lib/systemd/boot/efi/systemd-bootx64.efi"
 
 
 def first_start(machine):

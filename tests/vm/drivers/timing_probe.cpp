@@ -26,10 +26,10 @@
 #include "platform/protocol.h"
 #include "platform/protocols/key_code.h"
 #include "platform/protocols/post_services.h"
+#include "tests/vm/drivers/debug_port.h"
 
 namespace {
 
-constexpr uint16_t kDebugPort = 0x402;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kFloorRuns = 7;
@@ -53,20 +53,6 @@ struct Follower {
 };
 Follower follower;
 
-void WritePort(std::string_view text) {
-  for (const char c : text) hardware::OutPort8(kDebugPort, c);
-}
-
-void WriteNumber(uint64_t value) {
-  char digits[20];
-  size_t count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value);
-  while (count) hardware::OutPort8(kDebugPort, digits[--count]);
-}
-
 // Stamps every line that others write. Called at any priority, so it writes the port itself.
 Status OnStatusCode(efi::StatusCodeType, uint32_t, uint32_t, const Guid*,
                     const efi::StatusCodeData* data) {
@@ -77,11 +63,11 @@ Status OnStatusCode(efi::StatusCodeType, uint32_t, uint32_t, const Guid*,
   std::string_view line{text->ascii};
   if (line.starts_with(kOwnPrefix)) return Status::Success;
   line = line.substr(0, line.find('\n'));
-  WritePort("bench: at ");
-  WriteNumber(now);
-  WritePort(" ");
-  WritePort(line);
-  WritePort("\n");
+  debug_port::Write("bench: at ");
+  debug_port::WriteNumber(now);
+  debug_port::Write(" ");
+  debug_port::Write(line);
+  debug_port::Write("\n");
   return Status::Success;
 }
 
