@@ -28,6 +28,7 @@ constexpr Guid kConsoleProtocols[] = {
     PointerDeviceProtocol::kGuid,
 };
 
+// The watch's events and what they have started, reached only in this file.
 struct ArrivalState {
   Event notifications[std::size(kConsoleProtocols)];
   bool post_screen_started = false;

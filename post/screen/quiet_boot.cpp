@@ -3,6 +3,7 @@
 #include "engine/strings/hii_protocols.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/strings/text_metrics.h"
+#include "platform/debug.h"
 #include "platform/firmware_file.h"
 #include "platform/protocol.h"
 #include "platform/protocols/oem_badging.h"
@@ -88,7 +89,8 @@ void DrawQuietBootScreen() {
 void DrawLargeScreenLogo() {
   if (!IsLargeScreen() || BootLogoDisplay() == 0) return;
   if (const auto file = ReadFirmwareSection(kLargeScreenLogoFileGuid, efi::SectionType::Raw)) {
-    (void)DrawLogoImage(file->View(), {Placement::CentreBottom}, LogoFit::ChangeMode);
+    ReportIfFailed(DrawLogoImage(file->View(), {Placement::CentreBottom}, LogoFit::ChangeMode),
+                   "Large-screen logo not drawn");
   }
 }
 

@@ -22,6 +22,7 @@ struct Entry {
 };
 
 std::vector<Entry>& History() {
+  // The pages gone through, made on first use and reached only through this function.
   static std::vector<Entry> history;
   return history;
 }

@@ -3,6 +3,7 @@
 #include "engine/ifr/accessors.h"
 #include "engine/questions/callbacks.h"
 #include "engine/state.h"
+#include "platform/debug.h"
 
 namespace post {
 
@@ -10,10 +11,10 @@ Status ActionControl::OnAction(ActionRecord& action) {
   if (action.kind == ActionRecord::Kind::Ticks) return OnTick();
   if (!IsSelect(action)) return Status::Unsupported;
   if (record_.Has(engine::ControlFlags::ResetRequired)) engine::State().reset_requested = true;
-  (void)engine::RunActionConfig(record_);
+  ReportIfFailed(engine::RunActionConfig(record_), "Action's configuration not taken");
   if (record_.interactive()) {
     engine::SnapshotControlValue(nullptr);
-    (void)engine::RunControlCallback(record_);
+    ReportIfFailed(engine::RunControlCallback(record_), "Action refused by its driver");
   }
   return Status::Success;
 }

@@ -7,6 +7,7 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/byte_reader.h"
+#include "platform/debug.h"
 #include "platform/format.h"
 #include "post/text/screen_buffer.h"
 #include "post/text/screen_layout.h"
@@ -130,7 +131,7 @@ Status OrderedListControl::OnPopupAction(ActionRecord& action) {
   if (!popup_done_) return status;
   popup_.reset();
   popup_done_ = editing_ = false;
-  (void)StoreOrder();
+  ReportIfFailed(StoreOrder(), "Order not stored");
   return Status::Success;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/passwords/setup_password.h"
 #include "engine/questions/callbacks.h"
 #include "engine/strings/hii_strings.h"
+#include "platform/debug.h"
 #include "platform/text.h"
 #include "post/text/screen_buffer.h"
 #include "post/text/text_layout.h"
@@ -109,7 +110,8 @@ void PasswordControl::Accept(const SecretText& text) {
   engine::SnapshotControlValue(&record_);
   engine::SnapshotEditedValue(record_, text.View());
   Report(notify::PasswordChanged{text.View()});
-  if (record_.interactive()) (void)engine::RunControlCallback(record_);
+  if (record_.interactive())
+    ReportIfFailed(engine::RunControlCallback(record_), "Password refused by its driver");
   editing_ = false;
 }
 
