@@ -7,6 +7,7 @@
 #include "frontend/elements/window.h"
 #include "frontend/pointer_device.h"
 #include "frontend/screens/blank_window.h"
+#include "platform/debug.h"
 #include "post/boot/boot_now.h"
 #include "post/screen/graphics_modes.h"
 #include "post/text/console.h"
@@ -22,14 +23,15 @@ class [[nodiscard]] ScreenLoan {
  public:
   ScreenLoan() : resolution_(post::GetScreenResolution()), pointer_(*PointerDevice()) {
     toolkit::GetFrameBuffer().SaveScreen();
-    (void)pointer_.Flush(&pointer_);
-    (void)pointer_.Stop(&pointer_);
+    ReportIfFailed(pointer_.Flush(&pointer_), "Pointer reports kept for the boot");
+    ReportIfFailed(pointer_.Stop(&pointer_), "Pointer not stopped for the boot");
   }
   ScreenLoan(const ScreenLoan&) = delete;
 
   ~ScreenLoan() {
-    (void)pointer_.SetMode(&pointer_, PointerMode::Graphical);
-    (void)pointer_.Start(&pointer_);
+    ReportIfFailed(pointer_.SetMode(&pointer_, PointerMode::Graphical),
+                   "Pointer mode not set back");
+    ReportIfFailed(pointer_.Start(&pointer_), "Pointer not started again");
     if (post::EngineGraphicsOutput()) post::SetNearestGraphicsMode(resolution_);
     // The boot gave the screen to the text console; the setup takes it back.
     post::SetScreenMode(ScreenMode::Graphics);
@@ -87,7 +89,7 @@ Status BootFromSetup(const std::function<Status()>& launch) {
 void RunBootSelectionEntry() {
   // Building the list sets a text mode, which may take the graphics mode with it.
   const post::Resolution resolution = post::GetScreenResolution();
-  (void)post::BuildBootNowList();
+  ReportIfFailed(post::BuildBootNowList(), "Boot list not built");
   if (post::GetScreenResolution() != resolution) post::SetNearestGraphicsMode(resolution);
 
   ShowBootOptionList();

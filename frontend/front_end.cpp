@@ -15,6 +15,7 @@
 #include "frontend/setup_screens.h"
 #include "frontend/state.h"
 #include "frontend/tools/flash_tool.h"
+#include "platform/debug.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/protocol.h"
@@ -75,11 +76,13 @@ class [[nodiscard]] GraphicalScreen {
 class [[nodiscard]] GuiImageSet {
  public:
   GuiImageSet() : images_(LocateProtocol<ImageResourceProtocol>()) {
-    if (images_) (void)images_->LoadSet(images_, &kGuiImageSetGuid);
+    if (images_)
+      ReportIfFailed(images_->LoadSet(images_, &kGuiImageSetGuid), "Setup images not loaded");
   }
   GuiImageSet(const GuiImageSet&) = delete;
 
   ~GuiImageSet() {
+    // Refused only for a set that is not loaded, which leaves nothing to free.
     if (images_) (void)images_->UnloadSet(images_, &kGuiImageSetGuid);
   }
 
@@ -135,11 +138,13 @@ Status RunGraphicalFrontEnd() {
 
 Status RunOnDesktop(efi::GraphicsOutputProtocol& output, PointerDeviceProtocol& pointer) {
   const auto& mode = *output.mode->info;
-  (void)pointer.SetArea(&pointer, 0, 0, static_cast<int32_t>(mode.horizontal_resolution),
-                        static_cast<int32_t>(mode.vertical_resolution));
-  (void)pointer.SetMode(&pointer, PointerMode::Graphical);
-  (void)pointer.SetReporting(&pointer, PointerReporting::On);
-  const ScopeExit stop_pointer{[&] { (void)pointer.Stop(&pointer); }};
+  ReportIfFailed(pointer.SetArea(&pointer, 0, 0, static_cast<int32_t>(mode.horizontal_resolution),
+                                 static_cast<int32_t>(mode.vertical_resolution)),
+                 "Pointer area not set to the screen");
+  ReportIfFailed(pointer.SetMode(&pointer, PointerMode::Graphical), "Pointer mode not set");
+  ReportIfFailed(pointer.SetReporting(&pointer, PointerReporting::On), "Pointer not reporting");
+  const ScopeExit stop_pointer{
+      [&] { ReportIfFailed(pointer.Stop(&pointer), "Pointer not stopped"); }};
 
   const GuiImageSet images;
   const GraphicalScreen screen;
@@ -171,6 +176,7 @@ Status StartGraphicalFrontEnd() {
 
   const Status status = RunOnDesktop(*output, *pointer);
   if (std::exchange(State().engine_started, false)) {
+    // Hands back the status it is given, which here is success.
     (void)engine::SetupEngineTeardown(Status::Success);
   }
   if (engine::State().reset_requested) ResetSystem();

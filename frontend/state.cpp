@@ -7,6 +7,7 @@
 #include "engine/strings/languages.h"
 #include "frontend/elements/window.h"
 #include "platform/byte_reader.h"
+#include "platform/debug.h"
 
 namespace frontend {
 namespace {
@@ -21,6 +22,7 @@ struct StartValue {
 
 const ByteVector& KeepStartValue(const engine::VariableRecord& variable, size_t occurrence,
                                  const ByteVector& current) {
+  // The value that each variable had when setup was first entered in this boot.
   static std::vector<StartValue> kept;
   const auto found = std::ranges::find_if(kept, [&](const StartValue& value) {
     return value.guid == variable.guid && value.name == variable.name &&
@@ -33,6 +35,7 @@ const ByteVector& KeepStartValue(const engine::VariableRecord& variable, size_t 
 }  // namespace
 
 FrontEndState& State() {
+  // Reached only through State().
   static FrontEndState state;
   return state;
 }
@@ -43,6 +46,7 @@ SetupVariable CachedSetup() {
 }
 
 engine::VariableArray& SetupStartValues() {
+  // Reached only through SetupStartValues().
   static engine::VariableArray values;
   return values;
 }
@@ -63,7 +67,8 @@ void CaptureSetupStartValues() {
 }
 
 bool AdoptLanguage(uint16_t index) {
-  (void)engine::WriteVariableValueQuiet(engine::variable::kLanguage, 0, AsBytes(index));
+  ReportIfFailed(engine::WriteVariableValueQuiet(engine::variable::kLanguage, 0, AsBytes(index)),
+                 "Language not cached");
   const ByteVector cached = engine::CopyCachedVariable(engine::variable::kLanguage);
   const std::string language{cached.begin(), std::ranges::find(cached, 0)};
   if (language.empty() || language == engine::LanguageState()) return false;

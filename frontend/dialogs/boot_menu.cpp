@@ -4,6 +4,7 @@
 #include "frontend/boot_from_setup.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/elements/window.h"
+#include "platform/debug.h"
 #include "post/boot/boot_now.h"
 #include "resources/string_id.h"
 #include "resources/styles/language_popup.h"
@@ -19,6 +20,7 @@ struct BootMenu {
 };
 
 BootMenu& Menu() {
+  // The menu's own state, made on first use and reached only through this function.
   static BootMenu menu;
   return menu;
 }
@@ -38,13 +40,15 @@ std::vector<String> ListBootableEntries() {
 void BootListEntry(size_t index) {
   if (index >= Menu().entries.size()) return;
   const size_t entry = Menu().entries[index];
-  (void)BootFromSetup([entry] { return post::BootBootNowEntry(entry); });
+  ReportIfFailed(BootFromSetup([entry] { return post::BootBootNowEntry(entry); }),
+                 "Boot from the boot menu");
 }
 
 }  // namespace
 
 void OpenBootMenu() {
   if (post::CountBootNowEntries() == 0) {
+    // Never fails, and an Ok box has no answer to read.
     (void)ShowMessageBoxTexts(engine::GetHiiString(StringId::BootMenu).c_str(),
                               engine::GetHiiString(StringId::NoBootableDevice).c_str(),
                               MessageBoxType::Ok, nullptr);

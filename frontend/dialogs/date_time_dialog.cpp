@@ -47,6 +47,7 @@ struct DateTimeDialog {
 };
 
 DateTimeDialog& Dialog() {
+  // The dialog's own state, made on first use and reached only through this function.
   static DateTimeDialog dialog;
   return dialog;
 }

@@ -24,6 +24,7 @@ struct EditBox {
 };
 
 EditBox& Dialog() {
+  // The dialog's own state, made on first use and reached only through this function.
   static EditBox dialog;
   return dialog;
 }

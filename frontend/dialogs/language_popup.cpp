@@ -6,6 +6,7 @@
 #include "engine/variables/variable_cache.h"
 #include "frontend/elements/window.h"
 #include "frontend/state.h"
+#include "platform/debug.h"
 #include "resources/styles/language_popup.h"
 #include "toolkit/core/loop/application.h"
 #include "toolkit/core/view/frame_buffer.h"
@@ -16,6 +17,7 @@ namespace {
 namespace language_popup = style::language_popup;
 
 Window& LanguageWindow() {
+  // The popup's window, made on first use and reached only through this function.
   static Window window{Window::Kind::Overlay};
   return window;
 }
@@ -38,7 +40,8 @@ size_t CurrentLanguage() {
 // Also the language that is current already: it is written again, and every text refreshed.
 void ChooseLanguage(size_t index) {
   const auto value = static_cast<uint16_t>(index);
-  (void)engine::WriteVariableValue(engine::variable::kLanguage, 0, AsBytes(value));
+  ReportIfFailed(engine::WriteVariableValue(engine::variable::kLanguage, 0, AsBytes(value)),
+                 "Language not cached");
   AdoptLanguage(value);
   ShowReturnWindow();
   RefreshStandingWindows();

@@ -19,6 +19,7 @@ namespace {
 
 namespace frame = style::frame;
 
+// The popup of questions and answers, reached only in this file.
 Window faq_popup{Window::Kind::Overlay};
 // The help of the focused row, which follows a change of language.
 Text help_text{String{}};
@@ -102,6 +103,7 @@ void BuildFaqPopup() {
 }  // namespace
 
 Window& AdvancedFrame() {
+  // The frame of the setup pages, made on first use and reached only through this function.
   static Window window{Window::Kind::Screen};
   return window;
 }

@@ -6,6 +6,7 @@
 namespace frontend {
 
 void ShowBlankWindow() {
+  // The blank screen's window; its tree is built again in each run that needs it.
   static Window window{Window::Kind::Screen};
   if (!window.root()) window.Build(Screen(style::kBlankScreen, {}, {}));
   SetReturnWindow(window);

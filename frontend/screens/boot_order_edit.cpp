@@ -8,6 +8,7 @@
 namespace frontend {
 
 std::optional<BootOrder>& BootOrderEditBuffer() {
+  // The one edit in progress, made on first use and reached only through this function.
   static std::optional<BootOrder> edited;
   return edited;
 }

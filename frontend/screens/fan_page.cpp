@@ -8,6 +8,7 @@
 #include "frontend/screens/lumo_page.h"
 #include "frontend/tools/fan_curve_container.h"
 #include "frontend/tools/fan_model.h"
+#include "platform/debug.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/protocols/platform_sensors.h"
@@ -55,6 +56,7 @@ struct FanEditorState {
   bool changed = false;
 };
 
+// The screen's own state, reached only in this file.
 struct FanPage {
   size_t current = 0;
   std::array<FanEditorState, kFans> editors{};
@@ -253,13 +255,15 @@ void OnFanListFocus(bool gained) {
 // Each request is a new install, which the platform is told of; the one before is taken back
 // first, so that requests do not pile up on handles of their own.
 void RequestFanTuning() {
+  // Apart from the page's state, which opening the page clears: the next request takes it back.
   static efi::Handle last_request = nullptr;
   if (last_request) {
     const Status taken_back = UninstallProtocol(last_request, kFanTuningRequestGuid, nullptr);
     if (taken_back == Status::AccessDenied) return;  // the platform is still at it
     last_request = nullptr;
   }
-  (void)InstallProtocol(last_request, kFanTuningRequestGuid, nullptr);
+  ReportIfFailed(InstallProtocol(last_request, kFanTuningRequestGuid, nullptr),
+                 "Fan tuning not requested");
 }
 
 void OnOptimizeAll() {
@@ -450,6 +454,7 @@ void BuildFanPage() {
 }  // namespace
 
 Window& FanWindow() {
+  // The page's window, made on first use and reached only through this function.
   static Window window{Window::Kind::Screen};
   return window;
 }

@@ -11,6 +11,7 @@
 #include "frontend/pages/row_builder.h"
 #include "frontend/screens/advanced_frame.h"
 #include "platform/byte_reader.h"
+#include "platform/debug.h"
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
 #include "resources/string_id.h"
@@ -63,6 +64,7 @@ struct FavoritesState {
   String help;
 };
 
+// The screen's own state and its tree-map popup, reached only in this file.
 FavoritesState state;
 Window tree_map{Window::Kind::Overlay};
 
@@ -87,8 +89,9 @@ bool IsFavorite(const FavoriteEntry& entry) {
 }
 
 void WriteDeletedAll(uint8_t value) {
-  (void)SetVariable(kDeletedAllName, kFrontEndVariableGuid, kVariableStoredBootOnly,
-                    AsBytes(value));
+  ReportIfFailed(
+      SetVariable(kDeletedAllName, kFrontEndVariableGuid, kVariableStoredBootOnly, AsBytes(value)),
+      "Favorites' deleted-all mark not stored");
 }
 
 bool UserDeletedAll() {
@@ -227,6 +230,7 @@ ScreenTemplate TreeRows(std::vector<const PageRecord*>& path) {
 
 // One tree page for each top page, made when it is first opened.
 std::vector<std::pair<ifr::FormId, WeakRef<ElementNode>>>& TreePages() {
+  // Weak, since the pages go with the tree map's tree; made on first use.
   static std::vector<std::pair<ifr::FormId, WeakRef<ElementNode>>> pages;
   return pages;
 }
@@ -276,6 +280,7 @@ void ToggleExpandAll() {
 
 void StepTreePage(KeyAction action) {
   ElementNode* page = FindVisibleTreePage();
+  // The button stands for the key; whether the page moved shows on the page.
   if (page && page->control()) (void)page->control()->KeyPress(action);
 }
 
@@ -387,11 +392,13 @@ void BuildFavoriteSetupRows(ElementNode& content) {
 
 void SaveFavorites() {
   if (state.entries.empty()) {
+    // Deleting a list that is not stored fails too, and that is the aim.
     (void)DeleteVariable(kFavoritesName, kFrontEndVariableGuid);
     return;
   }
-  (void)SetVariable(kFavoritesName, kFrontEndVariableGuid, kVariableStored,
-                    ElementBytes(state.entries));
+  ReportIfFailed(SetVariable(kFavoritesName, kFrontEndVariableGuid, kVariableStored,
+                             ElementBytes(state.entries)),
+                 "Favorites not stored");
 }
 
 }  // namespace frontend

@@ -11,6 +11,7 @@
 #include "frontend/screens/boot_order_edit.h"
 #include "frontend/setup_screens.h"
 #include "platform/byte_reader.h"
+#include "platform/debug.h"
 #include "platform/protocols/guids.h"
 #include "platform/protocols/post_services.h"
 #include "platform/variable.h"
@@ -31,6 +32,7 @@ constexpr StringView kBootOrderName = u"BootOrder";
 constexpr uint16_t kFirstButton = 5;
 constexpr uint16_t kButtonCount = 5;
 
+// The front page's windows, built once a run and reached only in this file.
 Window front_page{Window::Kind::Screen};
 Window boot_order_window{Window::Kind::Screen};
 Window bbs_popup{Window::Kind::Screen};
@@ -42,19 +44,21 @@ struct FrontPageState {
   std::optional<BootOrder> boot_order;
 };
 
+// The screen's own state, reached only in this file.
 FrontPageState state;
 
 // ---- The front page
 
-void OpenSetupFromFrontPage() { (void)EnterSetupScreens(); }
+void OpenSetupFromFrontPage() { ReportIfFailed(EnterSetupScreens(), "Setup not entered"); }
 
 void ContinueBoot() { QuitFrontEnd(); }
 
 void LaunchShell() {
-  (void)BootFromSetup([] {
+  const Status status = BootFromSetup([] {
     if (Succeeded(post::BootFirmwareFile(kShellFileGuid))) return Status::Success;
     return post::BootFilePath(u"shell.efi");
   });
+  ReportIfFailed(status, "Shell not started");
 }
 
 void OpenBootOrderWindow();
@@ -126,8 +130,9 @@ void FillBootOrderList() {
 
 void WriteEditedBootOrder() {
   if (!state.boot_order) return;
-  (void)SetVariable(kBootOrderName, efi::kGlobalVariableGuid, kVariableStored,
-                    ElementBytes(*state.boot_order));
+  ReportIfFailed(SetVariable(kBootOrderName, efi::kGlobalVariableGuid, kVariableStored,
+                             ElementBytes(*state.boot_order)),
+                 "Boot order not stored");
   state.boot_order.reset();
 }
 
@@ -160,13 +165,14 @@ void FillBbsList() {
   ElementNode* list = bbs_popup.FindNodeByKey(front::kBbsList);
   if (!list) return;
   list->RemoveChildNodes();
-  (void)post::BuildBootNowList();
+  ReportIfFailed(post::BuildBootNowList(), "Boot list not built");
   for (size_t entry = 0;; ++entry) {
     if (entry >= post::BootNow().names.size()) break;
     const std::optional<String> name = post::GetBootNowEntryName(entry);
     if (!name) continue;
     AppendElement(*list, Button(front::kBbsRow, *name, [entry] {
-      (void)BootFromSetup([entry] { return post::BootBootNowEntry(entry); });
+      ReportIfFailed(BootFromSetup([entry] { return post::BootBootNowEntry(entry); }),
+                     "Boot from the boot popup");
     }));
   }
   list->RequestUpdate(UpdateState::Rebuild);
@@ -252,8 +258,9 @@ void ShowFrontPage() {
 
 void SaveFrontPageLayout() {
   if (!state.layout) return;
-  (void)SetVariable(kLayoutName, kFrontPageLayoutGuid, kVariableStored,
-                    ElementBytes(*std::exchange(state.layout, std::nullopt)));
+  ReportIfFailed(SetVariable(kLayoutName, kFrontPageLayoutGuid, kVariableStored,
+                             ElementBytes(*std::exchange(state.layout, std::nullopt))),
+                 "Front page layout not stored");
 }
 
 BootDeviceIcon GetBootDeviceIcon(uint16_t option_number) {

@@ -48,6 +48,7 @@ struct MonitorState {
   bool filled = false;
 };
 
+// The panel's own state, reached only in this file.
 MonitorState state;
 
 ElementTemplate Cell(const MonitorItem& item, bool wide) {

@@ -56,6 +56,7 @@ struct OcSettingsState {
   uint8_t performance_boost = kUnknown;
 };
 
+// Kept for the whole boot, across starts of setup, and reached only in this file.
 struct PlatformInfo {
   OcSettingsState remembered;
 } info;
@@ -327,6 +328,7 @@ bool IsFamily17hModel8Cpu() {
 void InitPlatformInfo() {
   BuildFanModel();
   BuildStorageInventory();
+  // Read once at setup start and dropped: the summary reads them again when it is shown.
   (void)GetHardwareMonitorReading(SecondClock);
   (void)GetHardwareMonitorReading(Ratio);
 }
