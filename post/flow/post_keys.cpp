@@ -16,6 +16,7 @@ namespace {
 
 using engine::State;
 
+// What the keys of this boot have asked for, reached only in this file.
 struct PostKeyState {
   std::optional<uint16_t> hot_key_option;
   bool boot_menu_announced = false;

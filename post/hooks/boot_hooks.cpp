@@ -23,6 +23,7 @@ constexpr size_t kRsdpSize = 36;
 constexpr size_t kSmbiosEntryPointSize = 31;
 constexpr char kUefiMark[] = "IFE$";
 
+// Whether console input was announced, and the event that waits for it; only in this file.
 struct {
   bool signalled = false;
   Event arrival;
