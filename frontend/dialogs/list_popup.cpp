@@ -26,6 +26,7 @@ struct ListPopup {
 };
 
 ListPopup& PopupState() {
+  // The popup's own state, made on first use and reached only through this function.
   static ListPopup popup;
   return popup;
 }

@@ -44,6 +44,7 @@ struct PasswordDialog {
 };
 
 PasswordDialog& Dialog() {
+  // The dialog's own state, made on first use and reached only through this function.
   static PasswordDialog dialog;
   return dialog;
 }
@@ -123,6 +124,7 @@ CheckResult StorePassword(const ControlRecord& question, const SecretText& text)
   engine::SnapshotEditedValue(question, text.View());
   bool stored = true;
   if (IsDrivePassword(question)) {
+    // The drive's answer shows in its security status, which is read again below.
     (void)engine::ApplyHddPasswordChange(question, text.View());
   } else {
     stored = !Failed(engine::StorePassword(question, text.View()));

@@ -29,6 +29,7 @@ struct ProgressDialog {
 };
 
 ProgressDialog& Dialog() {
+  // The dialog's own state, made on first use and reached only through this function.
   static ProgressDialog dialog;
   return dialog;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/elements/tooltip.h"
+#include "platform/debug.h"
 #include "resources/styles/widgets.h"
 #include "toolkit/controls/shared_state.h"
 #include "toolkit/core/input/focus_manager.h"
@@ -25,6 +26,7 @@ struct WindowList {
   bool input_panel_suspended = false;
 };
 
+// The windows built and those in sight, and what they share; reached only in this file.
 WindowList windows;
 
 toolkit::CView* FocusedView() {
@@ -100,10 +102,11 @@ void StartTicks(toolkit::CView& view) {
 // A keyboard that the user has switched on is away while a window has no use for it.
 void FollowWithInputPanel(const Window& window) {
   if (window.has_input_panel()) {
-    if (std::exchange(windows.input_panel_suspended, false)) (void)toolkit::ToggleInputPanel();
+    if (std::exchange(windows.input_panel_suspended, false))
+      ReportIfFailed(toolkit::ToggleInputPanel(), "Keyboard panel not shown again");
   } else if (toolkit::IsInputPanelShownByToggle()) {
     windows.input_panel_suspended = true;
-    (void)toolkit::ToggleInputPanel();
+    ReportIfFailed(toolkit::ToggleInputPanel(), "Keyboard panel not put away");
   }
   if (toolkit::IsInputPanelActive() && toolkit::GetInputPanelWindow()) {
     toolkit::GetInputPanelWindow()->GetWindowView().BringToFront();
@@ -138,6 +141,7 @@ void Window::Refresh(UpdateState update) {
 }
 
 WindowState& Windows() {
+  // Reached only through Windows().
   static WindowState state;
   return state;
 }

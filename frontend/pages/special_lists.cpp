@@ -10,6 +10,7 @@
 #include "engine/strings/languages.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/byte_reader.h"
+#include "platform/debug.h"
 #include "platform/format.h"
 #include "post/boot/boot_items.h"
 #include "post/boot/boot_now.h"
@@ -193,7 +194,8 @@ std::vector<toolkit::Ref<Question>> ExpandSpecialControl(const ControlRecord& co
   const ScopedValue unchanged{engine::State().values_changed, engine::State().values_changed};
 
   if (list.record->Has(engine::SpecialFlags::CallDriverFirst)) {
-    (void)engine::CallDriverChanged(control.hii_handle, kPrepareListQuestion, 0);
+    ReportIfFailed(engine::CallDriverChanged(control.hii_handle, kPrepareListQuestion, 0),
+                   "Driver's list not prepared");
   }
   if (kind == SpecialKind::DriverFormSets) engine::Forms().driver_pages_parent = control.page;
 

@@ -9,6 +9,7 @@
 #include "frontend/pages/question.h"
 #include "frontend/pages/special_actions.h"
 #include "frontend/state.h"
+#include "platform/debug.h"
 #include "post/boot/boot_items.h"
 
 namespace frontend {
@@ -31,9 +32,9 @@ bool StoreValue(const ControlRecord& control, Bytes value) {
 
 void DeleteOption(const ControlRecord& control, uint16_t number) {
   if (control.variable == engine::variable::kDeleteBootOption) {
-    (void)post::DeleteBootOption(number);
+    ReportIfFailed(post::DeleteBootOption(number), "Boot option not deleted");
   } else {
-    (void)post::DeleteDriverOption(number);
+    ReportIfFailed(post::DeleteDriverOption(number), "Driver option not deleted");
   }
   ReopenCurrentPage();
 }
@@ -69,7 +70,7 @@ void CommitDateTime(const ControlRecord& control, const efi::Time& time) {
 }
 
 void RunAction(const ControlRecord& control) {
-  (void)engine::RunActionConfig(control);
+  ReportIfFailed(engine::RunActionConfig(control), "Action's configuration not taken");
   engine::SnapshotControlValue(nullptr);
   engine::DriverAcceptsChange(control);
   RefreshCurrentPage();

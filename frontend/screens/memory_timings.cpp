@@ -103,6 +103,7 @@ constexpr uint32_t kUmcPresenceMask = 0x7F;
 
 constexpr uint8_t kZeroTileLevel = 4;
 
+// What the screen found of the memory channels, reached only in this file.
 struct Channels {
   bool a = false;  // tiles of level 1
   bool b = false;  // tiles of level 0

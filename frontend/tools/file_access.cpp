@@ -113,6 +113,7 @@ Result<OpenedFile> OpenFileOnVolume(efi::Handle volume, StringView path, efi::Fi
   const String name{path};
   efi::FileProtocol* file = nullptr;
   TRY(root->Open(root, &file, name.c_str(), mode, efi::FileAttribute{}));
+  // A file that was just opened is at its start already; this only makes sure.
   if (mode == efi::FileMode::Read) (void)file->SetPosition(file, 0);
   return OpenedFile{file};
 }

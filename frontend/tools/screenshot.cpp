@@ -5,6 +5,7 @@
 #include "frontend/elements/window.h"
 #include "frontend/tools/file_access.h"
 #include "platform/byte_writer.h"
+#include "platform/debug.h"
 #include "platform/firmware.h"
 #include "platform/format.h"
 #include "resources/string_id.h"
@@ -48,6 +49,7 @@ struct ScreenshotState {
   bool busy = false;
 };
 
+// The capture's own state and its drive chooser, reached only in this file.
 ScreenshotState state;
 Window chooser{Window::Kind::Overlay};
 
@@ -75,6 +77,7 @@ ByteVector ScreenshotBmp(const ScreenCopy& copy) {
 }
 
 void Tell(StringId title, StringView message) {
+  // Never fails, and an Ok box has no answer to read.
   (void)ShowMessageBoxTexts(engine::GetHiiString(title).c_str(), String{message}.c_str(),
                             MessageBoxType::Ok, nullptr);
 }
@@ -90,7 +93,7 @@ String FileName(const Volume& volume, const efi::Time& time) {
 // On the volume of the chooser's own list: a drive pulled or plugged in since then changes no name.
 void SaveOn(const Volume& volume) {
   efi::Time time{};
-  (void)RuntimeServices().GetTime(&time, nullptr);
+  ReportIfFailed(RuntimeServices().GetTime(&time, nullptr), "Clock not read for the file name");
   const String path = FileName(volume, time);
   // A partial picture would only mislead, and none is kept. The file is closed before success is
   // told, since the user may pull the drive as soon as it is.
