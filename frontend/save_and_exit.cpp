@@ -13,6 +13,7 @@
 #include "frontend/screens/platform_info.h"
 #include "frontend/setup_screens.h"
 #include "frontend/state.h"
+#include "platform/debug.h"
 #include "post/hooks/setup_hooks.h"
 #include "post/widgets/popup_backdrop.h"
 #include "resources/string_id.h"
@@ -45,7 +46,7 @@ void SaveAndQuit(bool reset) {
 void DiscardChanges() {
   engine::EngineState& engine = engine::State();
   if (!engine.values_saved) engine.reset_requested = false;
-  (void)engine::LoadPreviousValues();
+  ReportIfFailed(engine::LoadPreviousValues(), "Previous values not loaded");
   RefreshStandingWindows();
   engine.values_saved = false;
 }
@@ -63,6 +64,7 @@ bool SaveAllValuesOrExplain() {
   }
   if (Succeeded(status)) return true;
   if (status != Status::Aborted)
+    // An Ok box has only the one answer.
     (void)ShowMessageBox(StringId::SubmitError, StringId::SettingsNotSaved, MessageBoxType::Ok);
   return false;
 }
@@ -96,7 +98,7 @@ void ExitToFrontPage() {
 }
 
 void LoadPreviousSetupValues() {
-  (void)engine::LoadPreviousValues();
+  ReportIfFailed(engine::LoadPreviousValues(), "Previous values not loaded");
   RefreshStandingWindows();
   ShowReturnWindow();
 }
@@ -114,7 +116,7 @@ void LoadOptimizedSetupDefaults() {
 }
 
 void SaveSetupAsUserDefaults() {
-  (void)engine::SaveUserDefaults();
+  ReportIfFailed(engine::SaveUserDefaults(), "User defaults not saved");
   KeepLanguageAsStart();
   ShowReturnWindow();
 }

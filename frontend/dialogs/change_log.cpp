@@ -20,6 +20,7 @@
 #include "frontend/screens/lumo_page.h"
 #include "frontend/state.h"
 #include "platform/contains.h"
+#include "platform/debug.h"
 #include "platform/firmware.h"
 #include "platform/format.h"
 #include "platform/protocols/guids.h"
@@ -55,6 +56,7 @@ struct ChangeLog {
 };
 
 ChangeLog& Log() {
+  // The log's own state, made on first use and reached only through this function.
   static ChangeLog log;
   return log;
 }
@@ -154,7 +156,7 @@ std::optional<String> ChangeLine(const String& name, const ControlRecord& contro
 
 String TimeLine() {
   efi::Time now{};
-  (void)RuntimeServices().GetTime(&now, nullptr);
+  ReportIfFailed(RuntimeServices().GetTime(&now, nullptr), "Clock not read for the change log");
   return Format(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.year, now.month, now.day, now.hour,
                 now.minute, now.second);
 }
@@ -182,7 +184,9 @@ void WriteEventLog() {
   if (record.empty()) return;
   String value;
   for (const String& line : record) value += line + u'\0';
-  (void)SetVariable(kEventLogName, kFrontEndVariableGuid, kVariableStored, ElementBytes(value));
+  ReportIfFailed(
+      SetVariable(kEventLogName, kFrontEndVariableGuid, kVariableStored, ElementBytes(value)),
+      "Event log not stored");
   record.clear();
 }
 

@@ -23,6 +23,7 @@ struct ProgressState {
   const FlashProgressDisplay* display = nullptr;
 };
 
+// The progress of the one flash write under way, reached only in this file.
 ProgressState progress;
 
 void OnFlashProgress() {
@@ -62,16 +63,19 @@ void UnlockConsoleInput() {
   ScreenMode mode = ScreenMode::Graphics;
   bool locked = false;
   if (!control || Failed(control->GetMode(control, &mode, nullptr, &locked)) || !locked) return;
-  (void)control->LockStdIn(control, String{settings::kConsoleLockPassword}.c_str());
+  ReportIfFailed(control->LockStdIn(control, String{settings::kConsoleLockPassword}.c_str()),
+                 "Console input not unlocked");
 }
 
 }  // namespace
 
 void LockConsoleInput(bool extended_reset) {
   auto* control = LocateProtocol<ConsoleControlProtocol>();
-  if (control) (void)control->LockStdIn(control, String{settings::kConsoleLockPassword}.c_str());
+  if (control)
+    ReportIfFailed(control->LockStdIn(control, String{settings::kConsoleLockPassword}.c_str()),
+                   "Console input not locked");
   efi::SimpleTextInputProtocol* input = SystemTable().con_in;
-  if (input) (void)input->Reset(input, extended_reset);
+  if (input) ReportIfFailed(input->Reset(input, extended_reset), "Console input not reset");
 }
 
 Result<Bytes> SkipCapsuleHeader(Bytes image) {

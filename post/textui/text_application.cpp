@@ -8,6 +8,7 @@
 #include "engine/message_templates.h"
 #include "engine/state.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/debug.h"
 #include "post/hooks/setup_hooks.h"
 #include "post/input/key_map.h"
 #include "post/text/screen_buffer.h"
@@ -21,6 +22,7 @@
 namespace post {
 namespace {
 
+// The browser that runs, for RunningTextApplication().
 TextApplication* running = nullptr;
 
 // A main area of this value leaves setup when it is clicked.
@@ -132,7 +134,9 @@ void TextApplication::OnLegendLine(LegendLine line) {
       ShowMessageBoxTemplate(engine::GetMessageTemplate(engine::Message::GeneralHelp),
                              MessageBoxType::OkLeftAligned);
       break;
-    case LegendLine::PreviousValues: (void)engine::LoadPreviousValues(); break;
+    case LegendLine::PreviousValues:
+      ReportIfFailed(engine::LoadPreviousValues(), "Previous values not loaded");
+      break;
     case LegendLine::OptimizedDefaults:
       engine::CallHook(HookLoadDefaultsAction, LoadDefaultsFromHook, &engine::StandardDefaults(),
                        &engine::GetMessageTemplate(engine::Message::LoadOptimizedDefaults));
@@ -141,6 +145,7 @@ void TextApplication::OnLegendLine(LegendLine line) {
       if (engine::SaveAllValuesNoConfirm()) engine::State().reset_requested = true;
       break;
     case LegendLine::Leave:
+      // Where there is no way back, the user stays on the page.
       if (UiPage* page = CurrentPage()) (void)page->LegendEscape();
       break;
   }
@@ -186,6 +191,7 @@ void TextApplication::GoToPage(engine::PageIndex page, ifr::QuestionId focus) {
   if (focus == 0) return;
   UiFrame& frame = target->main_frame();
   for (size_t i = 0; i < frame.controls().size(); ++i) {
+    // A control that cannot take the focus leaves it where the page put it.
     if (frame.controls()[i]->record().question_id == focus) (void)frame.FocusFrameControl(i);
   }
 }
@@ -204,6 +210,7 @@ void TextApplication::ShowFirstPageOf(std::span<const engine::PageIndex> pages) 
 
 void TextApplication::RunOnce() {
   TextApplicationState& state = TextApplicationStatus();
+  // Never refused: a page that cannot be built keeps an empty slot.
   if (rebuild_) (void)BuildPages();
   if (state.repaint) {
     state.repaint = false;
@@ -215,6 +222,7 @@ void TextApplication::RunOnce() {
   ActionRecord* action = input_.GetAction();
   if (!action) return;
   if (Failed(OnAction(*action))) {
+    // What the page does not take either is dropped.
     if (UiPage* page = CurrentPage()) (void)page->OnAction(*action);
   }
   input_.ClearAction();

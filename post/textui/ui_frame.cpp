@@ -10,6 +10,7 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/byte_writer.h"
+#include "platform/debug.h"
 #include "post/input/key_map.h"
 #include "post/text/screen_buffer.h"
 #include "post/text/screen_layout.h"
@@ -103,6 +104,7 @@ Status UiFrame::Build(const engine::PageRecord& page) {
         AddRootItems();
         return Status::Success;
       }
+      // A question with no text control, or one that cannot be bound, is left off the page.
       for (const ControlRecord& record : page.controls) (void)AddFrameControl(record);
       ResetFocus();
       return Status::Success;
@@ -113,6 +115,7 @@ Status UiFrame::Build(const engine::PageRecord& page) {
     case FrameKind::PageTabs:
       TRY(AddFrameControl(
           FixedStatement(engine::ControlType::PageTabs, page.id, StringId{}, StringId{})));
+      // Never refused: the tab line's one control takes the focus in any state.
       (void)FocusFrameControl(0);
       return Status::Success;
     case FrameKind::Empty: return Status::Success;
@@ -122,6 +125,7 @@ Status UiFrame::Build(const engine::PageRecord& page) {
 
 void UiFrame::AddRootItems() {
   for (const FixedItem& item : kRootItems) {
+    // As for a page: an item that cannot be made is left off.
     (void)AddFrameControl(
         FixedStatement(engine::ControlType::Prompt, engine::kRootPage, item.prompt, item.help));
   }
@@ -255,6 +259,7 @@ Status UiFrame::MoveFrameFocus(bool up) {
     first_visible_ = last_visible_ = 0;
     return Status::Unsupported;
   }
+  // Where none in sight takes it, DropFocusOutsideWindow below drops a focus left out of sight.
   if (up) {
     const auto above = std::ranges::find_if(shown.rbegin(), shown.rend(),
                                             [this](size_t i) { return i < first_visible_; });
@@ -505,9 +510,11 @@ void UiFrame::StoreValue(const TextControlBase& control, const notify::ValueChan
   if (value.variable >= engine::Forms().variables.size()) return;
   ByteVector bytes = ToVector(value.value);
   bytes.resize(value.width);
-  (void)engine::WriteVariableValue(value.variable, value.offset, bytes);
+  ReportIfFailed(engine::WriteVariableValue(value.variable, value.offset, bytes),
+                 "Value not cached");
   if (value.variable == engine::variable::kLanguage) {
-    (void)engine::WriteVariableValueQuiet(value.variable, value.offset, bytes);
+    ReportIfFailed(engine::WriteVariableValueQuiet(value.variable, value.offset, bytes),
+                   "Language not cached");
   }
   if (control.record().Has(engine::ControlFlags::ResetRequired)) {
     engine::State().reset_requested = true;
@@ -518,9 +525,10 @@ void UiFrame::StorePassword(const TextControlBase& control, StringView text) {
   const ControlRecord& record = control.record();
   if (record.variable >= engine::Forms().variables.size()) return;
   if (record.variable == engine::variable::kDriveSecurity) {
+    // The drive's answer shows in its security status, which is read again below.
     (void)engine::ApplyHddPasswordChange(record, text);
   } else {
-    (void)engine::StorePassword(record, text);
+    ReportIfFailed(engine::StorePassword(record, text), "Password not cached");
   }
   engine::RefreshHddSecurityVariable();
   if (record.Has(engine::ControlFlags::ResetRequired)) engine::State().reset_requested = true;

@@ -80,6 +80,7 @@ Status UiPage::Paint() {
     bool focus_moved = false;
     for (const auto& frame : frames_) {
       const TextControlBase* before = frame->focused_control();
+      // Refused only by a frame that is hidden or empty, which has nothing to show.
       (void)frame->Paint();
       if (frame->kind() == FrameKind::Main && frame->focused_control() != before)
         focus_moved = true;
@@ -108,6 +109,7 @@ Status UiPage::OnAction(ActionRecord& action) {
     if (escape) result = GoBackFromPage();
   }
   if (engine::IsPackageChangeQueued() && !HasOpenPopup()) result = ApplyPackageChanges();
+  // A page whose form set is gone has no place in the history.
   if (Succeeded(result)) (void)PushPageHistory(index_, application_.current_page());
   return result;
 }

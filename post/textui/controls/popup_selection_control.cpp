@@ -9,6 +9,7 @@
 #include "engine/upcalls.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/byte_reader.h"
+#include "platform/debug.h"
 #include "platform/format.h"
 #include "post/boot/legacy_groups.h"
 #include "post/text/screen_buffer.h"
@@ -93,7 +94,7 @@ size_t PopupSelectionControl::FindCurrent(bool repair) {
   }
   const auto smallest = std::ranges::min_element(options, {}, &engine::Option::value);
   const size_t index = smallest - options.begin();
-  if (repair) (void)RepairTo(index);
+  if (repair) ReportIfFailed(RepairTo(index), "Choice not repaired");
   return index;
 }
 
@@ -132,6 +133,7 @@ Status PopupSelectionControl::OnAction(ActionRecord& action) {
   if (meaning != KeyAction::Increase && meaning != KeyAction::Decrease) return Status::Unsupported;
   const bool up = meaning == KeyAction::Increase;
   if (IsOrderVariable(record_.variable) || record_.variable == variable::kLegacyDevOrder) {
+    // A move past either end or onto a disabled entry is refused, and the order stays.
     (void)MoveOrderEntry(up);
     return Status::Success;
   }
@@ -162,14 +164,15 @@ Status PopupSelectionControl::OnPopupAction(ActionRecord& action) {
   const bool change = chosen_ && selected != current_;
   chosen_ = popup_done_ = editing_ = false;
   popup_.reset();
-  if (change) (void)Store(selected);
+  if (change) ReportIfFailed(Store(selected), "Choice not stored");
   return status;
 }
 
 Status PopupSelectionControl::StepOption(bool up) {
   const size_t count = options_.options.size();
   if (count == 0) return Status::Success;
-  (void)Store(up ? (current_ + 1) % count : (current_ + count - 1) % count);
+  ReportIfFailed(Store(up ? (current_ + 1) % count : (current_ + count - 1) % count),
+                 "Choice not stored");
   return Status::Success;
 }
 

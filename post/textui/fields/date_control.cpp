@@ -2,6 +2,7 @@
 
 #include "engine/questions/control_value.h"
 #include "engine/strings/hii_strings.h"
+#include "platform/debug.h"
 #include "platform/format.h"
 #include "post/calendar.h"
 #include "post/text/screen_buffer.h"
@@ -66,7 +67,7 @@ void DateControl::Increment(efi::Time& time) {
   time.day = 1;
   if (Succeeded(Write(time))) return;
   --time.year;
-  (void)Write(time);
+  ReportIfFailed(Write(time), "Date not set");
 }
 
 // A step that makes an invalid date lowers the day while it may not exist, else moves the year on.
@@ -77,7 +78,7 @@ void DateControl::Decrement(efi::Time& time) {
   while (Failed(Write(time))) {
     if (time.day < kFirstSuspectDay) {
       ++time.year;
-      (void)Write(time);
+      ReportIfFailed(Write(time), "Date not set");
       return;
     }
     --time.day;
@@ -92,6 +93,7 @@ bool DateControl::StoresTypedDigits() const { return !TextApplicationStatus().da
 bool DateControl::ClickOnRowCounts() const { return TextApplicationStatus().date_time_refresh; }
 
 String& DateControl::EditBuffer() const {
+  // One for all date controls, since only the focused one is typed into.
   static String buffer;
   return buffer;
 }

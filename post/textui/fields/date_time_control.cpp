@@ -3,6 +3,7 @@
 #include "engine/ifr/accessors.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/control_value.h"
+#include "platform/debug.h"
 #include "platform/format.h"
 #include "platform/text.h"
 #include "post/text/screen_buffer.h"
@@ -72,6 +73,7 @@ Status DateTimeControl::OnKey(KeyAction meaning, const KeyRecord& key) {
     case KeyAction::Digit: Type(key.character); break;
     default: CommitField(); return Status::Unsupported;
   }
+  // Refused by a hidden control, and by a date control that only refreshes: neither draws.
   (void)Paint();
   return Status::Success;
 }
@@ -83,7 +85,7 @@ void DateTimeControl::CommitField() {
   auto time = engine::ReadDateTimeControl(record_);
   if (!time) return;
   SetField(*time, selected_, static_cast<uint16_t>(ParseUnsigned(EditBuffer()).value_or(0)));
-  (void)Write(*time);
+  ReportIfFailed(Write(*time), "Typed date or time not set");
 }
 
 String DateTimeControl::TwoDigits(int value) { return Format(value > 9 ? u"%d" : u"0%d", value); }
@@ -92,7 +94,7 @@ Status DateTimeControl::Write(const efi::Time& time) {
   engine::SnapshotControlValue(&record_);
   TRY(engine::WriteDateTimeControl(record_, time));
   if (record_.interactive() && IsStoredInVariable(record_)) {
-    (void)engine::RunControlCallback(record_);
+    ReportIfFailed(engine::RunControlCallback(record_), "Date or time refused by its driver");
   }
   return Status::Success;
 }

@@ -7,6 +7,7 @@
 #include "engine/message_templates.h"
 #include "engine/state.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/debug.h"
 #include "platform/format.h"
 #include "platform/text.h"
 #include "post/text/screen_layout.h"
@@ -158,7 +159,7 @@ Status NumericControl::Commit() {
     editing_ = false;
     value_ = *value;
     engine::State().values_changed = true;
-    (void)StoreValue(AsBytes(*value).first(width_));
+    ReportIfFailed(StoreValue(AsBytes(*value).first(width_)), "Number not stored");
     return Status::Success;
   }
   ShowMessageBoxTemplate(engine::GetMessageTemplate(engine::Message::InvalidInputRange),
@@ -176,9 +177,11 @@ void NumericControl::LoadValue() {
   uint64_t value = 0;
   const size_t offset = engine::GetQuestionVarOffset(record_);
   const MutableBytes out = AsMutableBytes(value).first(std::min(width_, sizeof value));
+  // What cannot be read stays zero.
   (void)engine::ReadVariableValue(record_.variable, offset, out);
   if (!InRange(value) && width_ != 0) {
     value = 0;
+    // As above: a default that cannot be read stays zero.
     (void)engine::ReadVariableValue(record_.variable, offset, out, engine::ValueSource::Defaults);
     // Not std::clamp: a form set may give a minimum above its maximum.
     if (base_ == Base::Signed) {

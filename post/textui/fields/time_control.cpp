@@ -1,6 +1,7 @@
 #include "post/textui/fields/time_control.h"
 
 #include "engine/questions/control_value.h"
+#include "platform/debug.h"
 #include "platform/format.h"
 #include "post/text/screen_buffer.h"
 #include "post/widgets/application_state.h"
@@ -45,14 +46,14 @@ void TimeControl::Increment(efi::Time& time) {
   const int last = selected_ == Hour ? kLastHour : kLastMinute;
   const uint16_t value = GetField(time, selected_);
   SetField(time, selected_, value >= last ? 0 : value + 1);
-  (void)Write(time);
+  ReportIfFailed(Write(time), "Time not set");
 }
 
 void TimeControl::Decrement(efi::Time& time) {
   const int last = selected_ == Hour ? kLastHour : kLastMinute;
   const uint16_t value = GetField(time, selected_);
   SetField(time, selected_, value == 0 ? last : value - 1);
-  (void)Write(time);
+  ReportIfFailed(Write(time), "Time not set");
 }
 
 String TimeControl::FormatForEdit(int, uint16_t value) const { return TwoDigits(value); }
@@ -60,6 +61,7 @@ String TimeControl::FormatForEdit(int, uint16_t value) const { return TwoDigits(
 bool TimeControl::ClickOnRowCounts() const { return TextApplicationStatus().date_time_refresh; }
 
 String& TimeControl::EditBuffer() const {
+  // One for all time controls, since only the focused one is typed into.
   static String buffer;
   return buffer;
 }
