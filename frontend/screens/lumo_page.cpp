@@ -92,6 +92,7 @@ struct LumoState {
   bool boot_list_tall = false;
 };
 
+// The screen's own state, reached only in this file.
 LumoState state;
 
 template <class Control>
@@ -632,6 +633,7 @@ void BuildLumoPage() {
 }  // namespace
 
 Window& LumoWindow() {
+  // The page's window, made on first use and reached only through this function.
   static Window window{Window::Kind::Screen};
   return window;
 }
