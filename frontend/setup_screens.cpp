@@ -18,6 +18,7 @@
 #include "frontend/screens/lumo_page.h"
 #include "frontend/screens/platform_info.h"
 #include "frontend/state.h"
+#include "platform/debug.h"
 #include "platform/variable.h"
 #include "post/flow/setup_entry.h"
 #include "resources/string_id.h"
@@ -38,7 +39,8 @@ Status LoadForms() {
 
 void ClearResetFlagVariable() {
   if (const auto variable = engine::FindVariableByKey(engine::kResetFlagKey)) {
-    (void)engine::WriteVariableValue(*variable, 0, AsBytes(uint16_t{0}));
+    ReportIfFailed(engine::WriteVariableValue(*variable, 0, AsBytes(uint16_t{0})),
+                   "Reset flag not cleared");
   }
 }
 
@@ -68,7 +70,7 @@ void BuildScreens() {
 
 void DiscardCurrentPage() {
   engine::DiscardCallbackValue();
-  (void)engine::DiscardPageTree(CurrentPage());
+  ReportIfFailed(engine::DiscardPageTree(CurrentPage()), "Page not discarded");
 }
 
 }  // namespace
@@ -128,7 +130,7 @@ void HandleDriverActionRequest(efi::BrowserActionRequest request) {
       if (!Failed(engine::SavePageTree(CurrentPage()))) GoBack();
       return;
     case FormDiscardExit: DiscardCurrentPage(); return GoBack();
-    case FormApply: return (void)engine::SavePageTree(CurrentPage());
+    case FormApply: return ReportIfFailed(engine::SavePageTree(CurrentPage()), "Page not saved");
     case FormDiscard: return DiscardCurrentPage();
     default: return;
   }

@@ -33,6 +33,7 @@ constexpr uint64_t kProgressPeriod = Milliseconds(100);
 constexpr const char16_t* kProgressTitle = u"VELK Network";
 constexpr const char16_t* kProgressText = u"Downloading file from the internet...";
 
+// Reached only through Wizard() and NetworkClientLinks().
 WizardState wizard_state;
 ClientLinks client_links{
     .install_interfaces = InstallNetworkProtocols,
@@ -47,12 +48,14 @@ struct DownloadProgress {
   // The progress box's own record, which it wants back with every update.
   void* box = nullptr;
 };
+// The download's progress box and its timer, reached only in this file.
 DownloadProgress download_progress;
 
 String Hii(StringId id) { return engine::GetHiiString(id); }
 
 bool AskYesNo(StringId title, StringId message) {
   uint8_t answer = kAnswerCancel;
+  // Never fails: the answer is all it gives.
   (void)frontend::ShowMessageBoxTexts(Hii(title).c_str(), Hii(message).c_str(),
                                       MessageBoxType::YesNo, &answer);
   return answer == kAnswerOk;
@@ -90,6 +93,7 @@ void DownloadProgressNotify(efi::EventHandle, void*) {
   uint64_t received = 0;
   if (Succeeded(download->GetDownloadProgress(download, &total, &received)) && total != 0)
     download_progress.percent = std::min<uint64_t>(received, total) * 100 / total;
+  // The next tick tries again: the download does not wait on the box.
   (void)post->ShowProgressBox(ProgressOperation::Update, kProgressTitle, kProgressText, nullptr,
                               download_progress.percent, &download_progress.box, nullptr);
 }
@@ -119,16 +123,20 @@ bool EnsureNetworkStack() {
   if (!AskYesNo(StringId::LumoFlashUpdate, StringId::EnableNetworkQuestion)) return false;
 
   stack[0] = kNetworkStackOn;
-  (void)SetVariable(u"NetworkStackVar", kNetworkStackVariableGuid, stack_attributes, stack);
+  ReportIfFailed(
+      SetVariable(u"NetworkStackVar", kNetworkStackVariableGuid, stack_attributes, stack),
+      "Network stack not switched on");
   // Without a readable "Setup" there is nothing to change in it: writing a made-up one would lose
   // every other setting.
   if (setup) {
     setup->network_rom_policy = SetupVariable::kRomUefiOnly;
-    (void)SetVariable(SetupVariable::kName, SetupVariable::kGuid, setup_attributes,
-                      AsBytes(*setup));
+    ReportIfFailed(
+        SetVariable(SetupVariable::kName, SetupVariable::kGuid, setup_attributes, AsBytes(*setup)),
+        "Network option ROM policy not stored");
   }
-  (void)SetVariable(u"EnterLumoUpdate", kLumoUpdateGuid, kVariableStoredBootOnly,
-                    AsBytes(uint8_t{1}));
+  ReportIfFailed(SetVariable(u"EnterLumoUpdate", kLumoUpdateGuid, kVariableStoredBootOnly,
+                             AsBytes(uint8_t{1})),
+                 "Update request not stored");
   RuntimeServices().ResetSystem(efi::ResetType::Cold, Status::Success, 0, nullptr);
   return false;
 }
@@ -215,8 +223,9 @@ Status ShowDownloadProgress(bool open) {
   if (open) {
     download_progress.percent = 0;
     download_progress.box = nullptr;
-    (void)post->ShowProgressBox(ProgressOperation::Open, kProgressTitle, kProgressText, nullptr, 0,
-                                &download_progress.box, nullptr);
+    ReportIfFailed(post->ShowProgressBox(ProgressOperation::Open, kProgressTitle, kProgressText,
+                                         nullptr, 0, &download_progress.box, nullptr),
+                   "Download progress not shown");
     auto timer = Event::Timer(efi::TimerDelay::Periodic, kProgressPeriod, DownloadProgressNotify);
     download_progress.open = true;
     if (!timer) return timer.error();
@@ -225,8 +234,10 @@ Status ShowDownloadProgress(bool open) {
   }
   // The timer goes first, or a last tick could open the box again.
   download_progress.timer.Close();
-  (void)post->ShowProgressBox(ProgressOperation::Close, kProgressTitle, kProgressText, nullptr,
-                              download_progress.percent, &download_progress.box, nullptr);
+  ReportIfFailed(
+      post->ShowProgressBox(ProgressOperation::Close, kProgressTitle, kProgressText, nullptr,
+                            download_progress.percent, &download_progress.box, nullptr),
+      "Download progress not closed");
   download_progress.open = false;
   return Status::Success;
 }
@@ -241,11 +252,11 @@ void OnDownloadBiosOk() {
   auto* download = LocateProtocol<NET_DOWNLOAD_PROTOCOL>();
   uint8_t* image = nullptr;
   uint64_t size = 0;
-  (void)ShowDownloadProgress(true);
+  ReportIfFailed(ShowDownloadProgress(true), "Download progress not opened");
   const Status status = download ? download->Download_File(download, wizard.update_host.c_str(),
                                                            path.c_str(), 1, 1, &image, &size)
                                  : Status::NotFound;
-  (void)ShowDownloadProgress(false);
+  ReportIfFailed(ShowDownloadProgress(false), "Download progress not put away");
   if (Failed(status) || !image || size == 0 || size > SIZE_MAX) {
     ReportNetworkResult(ResultKind::DownloadFailed);
     return;
@@ -253,6 +264,7 @@ void OnDownloadBiosOk() {
   const Bytes bios{image, static_cast<size_t>(size)};
   if (!MayRunDownloadedCode(settings::kAllowUnsignedDownloads)) {
     uint8_t answer = kAnswerCancel;
+    // Never fails, and an Ok box has no answer to read.
     (void)frontend::ShowMessageBoxTexts(Hii(StringId::LumoFlash).c_str(),
                                         Hii(StringId::NotUefiBios).c_str(), MessageBoxType::Ok,
                                         &answer);

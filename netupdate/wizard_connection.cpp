@@ -105,7 +105,8 @@ void ForgetPppoeLogin() {
 void StopPppoeService() {
   WizardState& wizard = Wizard();
   auto* pppoe = Interface<NET_PPPOE_PROTOCOL>();
-  if (pppoe && wizard.pppoe_service) (void)pppoe->PPPOE_Stop(pppoe, wizard.pppoe_service);
+  if (pppoe && wizard.pppoe_service)
+    ReportIfFailed(pppoe->PPPOE_Stop(pppoe, wizard.pppoe_service), "PPPoE service not stopped");
   wizard.pppoe_service = nullptr;
 }
 
@@ -313,7 +314,8 @@ void StopConnection() {
   WizardState& wizard = Wizard();
   const ConnectionType type = wizard.connected ? wizard.connected_type : wizard.connection_type;
   if (type == ConnectionType::Cable) {
-    if (auto* cable = Interface<NET_CABLE_PROTOCOL>()) (void)cable->Stop(cable);
+    if (auto* cable = Interface<NET_CABLE_PROTOCOL>())
+      ReportIfFailed(cable->Stop(cable), "Cable connection not stopped");
   } else if (type == ConnectionType::Pppoe) {
     StopPppoeService();
     if (wizard.pppoe_config) Wipe(AsMutableBytes(*wizard.pppoe_config));

@@ -27,6 +27,7 @@ constexpr uint16_t kOctetCap = 255;
 constexpr uint16_t kLoginBoxLength = 255;
 constexpr uint64_t kOctetBoxMaximum = 999;
 
+// The wizard's window, reached only in this file.
 Window window{Window::Kind::Overlay, Window::InputPanel::Yes};
 
 struct WindowState {
@@ -34,6 +35,7 @@ struct WindowState {
   bool downloading_note = false;
   frontend::Window* before = nullptr;
 };
+// What the window shows, reached only in this file.
 WindowState shown;
 
 bool CapsFirstOctetAt223(AddressField field) { return field != AddressField::SubnetMask; }

@@ -41,6 +41,7 @@ struct MessageBoxState {
 };
 
 MessageBoxState& Box() {
+  // The box's own state, made on first use and reached only through this function.
   static MessageBoxState state;
   return state;
 }

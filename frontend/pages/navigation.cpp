@@ -47,6 +47,7 @@ struct NavigationState {
   size_t visit_depth = 0;
 };
 
+// The setup pages' navigation, reached only in this file.
 NavigationState state;
 
 const PageRecord* ShowablePage(PageIndex index) {

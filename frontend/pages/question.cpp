@@ -24,6 +24,7 @@ Question::Question(engine::ControlRecord record, uint16_t item)
 
 ByteVector ReadQuestionBytes(const engine::ControlRecord& control) {
   ByteVector bytes(engine::GetQuestionStorageWidth(control.opcode));
+  // What cannot be read stays zero.
   (void)engine::ReadVariableValue(control.variable, engine::GetQuestionVarOffset(control), bytes);
   return bytes;
 }

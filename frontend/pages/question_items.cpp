@@ -9,6 +9,7 @@
 #include "frontend/pages/write_back.h"
 #include "frontend/screens/memory_timings.h"
 #include "platform/byte_reader.h"
+#include "platform/debug.h"
 
 namespace frontend {
 namespace {
@@ -134,8 +135,9 @@ size_t OneOfItem::RepairValue() {
   if (!index) {
     index = std::ranges::min_element(options_, {}, &engine::Option::value) - options_.begin();
   }
-  (void)engine::WriteVariableValue(control().variable, offset,
-                                   AsBytes(options_[*index].value).first(width));
+  ReportIfFailed(engine::WriteVariableValue(control().variable, offset,
+                                            AsBytes(options_[*index].value).first(width)),
+                 "Choice not repaired");
   return *index;
 }
 

@@ -165,6 +165,7 @@ bool QuestionRow::RefreshPeriodicAction() {
       engine::kPeriodicActionValue) {
     return false;
   }
+  // Asked again at every refresh: a driver that refuses leaves the texts as they were.
   if (control.interactive()) (void)engine::CallDriverCallbackString(control);
   if (!node().parent()) return false;
 
@@ -178,6 +179,7 @@ bool QuestionRow::RefreshPeriodicAction() {
 bool QuestionRow::PollDriver() {
   if (!MayRefreshLiveValues()) return false;
   engine::SnapshotControlValue(&question_->control);
+  // Asked again at every refresh: a driver that refuses leaves the reading as it was.
   (void)engine::RunControlCallback(question_->control);
   RefreshRowStates(true);
   return true;

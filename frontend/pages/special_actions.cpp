@@ -8,6 +8,7 @@
 #include "frontend/boot_from_setup.h"
 #include "frontend/dialogs/hot_keys.h"
 #include "frontend/dialogs/message_box.h"
+#include "platform/debug.h"
 #include "platform/text.h"
 #include "post/boot/boot_now.h"
 #include "post/boot/driver_health.h"
@@ -35,17 +36,22 @@ void OpenLegacyGroup(uint16_t index) {
   post::SelectLegacyGroup(index);
   const engine::BootOptionRecord* group = post::CurrentLegacyGroup();
   const auto device_count = static_cast<uint16_t>(group ? group->bbs_devices.size() : 0);
-  (void)engine::WriteVariableValue(engine::variable::kLegacyDeviceCount, 0, AsBytes(device_count));
+  ReportIfFailed(
+      engine::WriteVariableValue(engine::variable::kLegacyDeviceCount, 0, AsBytes(device_count)),
+      "Legacy device count not cached");
 }
 
 bool RunKindAction(engine::ControlRecord& control, const SpecialRecord& special, uint16_t key) {
   switch (special.kind) {
     case SpecialKind::BootNow:
-      if (MayBootNow()) (void)BootFromSetup([key] { return post::BootBootNowEntry(key); });
+      if (MayBootNow())
+        ReportIfFailed(BootFromSetup([key] { return post::BootBootNowEntry(key); }),
+                       "Boot from the boot-now list");
       return true;
     case SpecialKind::ExitItem: RunItemAction(key); return true;
     case SpecialKind::DynamicPages:
-      (void)engine::CallDriverChanged(control.hii_handle, key, 0);
+      ReportIfFailed(engine::CallDriverChanged(control.hii_handle, key, 0),
+                     "Dynamic page not asked for");
       return false;
     case SpecialKind::LegacyGroups: OpenLegacyGroup(key); return false;
     case SpecialKind::DriveSecurity: engine::SelectHddSecurityDrive(key); return false;

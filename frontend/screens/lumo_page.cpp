@@ -157,6 +157,7 @@ void BuildLumoPage() {
 }  // namespace
 
 Window& LumoWindow() {
+  // The page's window, made on first use and reached only through this function.
   static Window window{Window::Kind::Screen};
   return window;
 }

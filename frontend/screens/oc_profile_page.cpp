@@ -46,6 +46,7 @@ constexpr ifr::FormId kUnlistedForms[] = {10075, 10005, 10074, 10039, 10025, 100
 
 enum class ImportResult : int32_t { Applied = 0, Damaged = -1, OtherPlatform = -2, OtherCpu = -3 };
 
+// The screen's own state, reached only in this file.
 struct OcProfilePage {
   Window window{Window::Kind::Screen};
   OcProfileCallback callback = nullptr;
@@ -59,6 +60,7 @@ struct OcProfilePage {
 String EngineText(StringId id) { return engine::GetHiiString(id); }
 
 void Tell(StringId title, Text message) {
+  // An Ok box has only the one answer.
   (void)ShowMessageBox(Text{title}, std::move(message), MessageBoxType::Ok);
 }
 

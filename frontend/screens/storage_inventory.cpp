@@ -89,6 +89,7 @@ constexpr uint16_t kSataClass = 0x0106;
 constexpr uint16_t kNvmeClass = 0x0108;
 constexpr uint8_t kIdeSecondControllerFunction = 5;
 
+// The rows of the last inventory, reached only in this file.
 struct Inventory {
   std::vector<String> rows;
 } inventory;

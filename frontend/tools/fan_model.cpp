@@ -4,6 +4,7 @@
 
 #include "engine/services/engine_service.h"
 #include "frontend/tools/fan_registers.h"
+#include "platform/debug.h"
 #include "platform/graphics/geometry.h"
 #include "platform/hardware.h"
 #include "platform/protocol.h"
@@ -58,6 +59,7 @@ constexpr uint32_t kFanModeBits[kFans] = {0, 1u << 3, 1u << 4};
 
 constexpr FanProfile kFullSpeedSlot{{0, 100, 100, 100, 100}, {255, 255, 255, 255, 255}};
 
+// The model that the fan screens draw and the platform reads, reached only in this file.
 struct FanModel {
   // Fan 1 DC, fan 1 PWM, fan 2 DC, ...
   std::array<FanRecord, 2 * kFans> records{};
@@ -192,11 +194,13 @@ void BuildFan(const FanInputs& in, Bytes block, Bytes config, size_t fan) {
 
 void Publish() {
   model.published = nullptr;
-  (void)InstallProtocol(model.published, kFanModelProtocolGuid, model.working.data());
+  ReportIfFailed(InstallProtocol(model.published, kFanModelProtocolGuid, model.working.data()),
+                 "Fan model not published");
 }
 
 // Nothing runs static constructors in the firmware, so the records are set up on first use.
 void EnsureInitialised() {
+  // The records live for the boot, so they are set up once.
   static bool done = false;
   if (done) return;
   done = true;

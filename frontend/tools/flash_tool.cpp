@@ -9,6 +9,7 @@
 #include "frontend/tools/flash_update.h"
 #include "frontend/tools/update_capsule.h"
 #include "frontend/upcalls.h"
+#include "platform/debug.h"
 #include "platform/event.h"
 #include "platform/firmware.h"
 #include "platform/format.h"
@@ -57,6 +58,7 @@ struct FlashToolState {
   uint32_t percent = 0;
 };
 
+// The tool's own state and windows, reached only in this file.
 FlashToolState tool;
 Window tool_window{Window::Kind::Screen};
 Window method_window{Window::Kind::Overlay};
@@ -65,6 +67,7 @@ String Hii(StringId id) { return engine::GetHiiString(id); }
 
 bool Ask(StringId title, StringView message) {
   uint8_t answer = kAnswerCancel;
+  // Never fails: the answer is all it gives.
   (void)ShowMessageBoxTexts(Hii(title).c_str(), String{message}.c_str(), MessageBoxType::YesNo,
                             &answer);
   return answer == kAnswerOk;
@@ -72,6 +75,7 @@ bool Ask(StringId title, StringView message) {
 
 void Tell(StringView title, StringView message) {
   uint8_t answer = kAnswerCancel;
+  // Never fails, and an Ok box has no answer to read.
   (void)ShowMessageBoxTexts(String{title}.c_str(), String{message}.c_str(), MessageBoxType::Ok,
                             &answer);
 }
@@ -451,8 +455,9 @@ void EnterFlashTool() {
     BuildUpdateMethodWindow();
     ShowWindow(method_window);
   }
-  (void)SetVariable(u"EnterLumoUpdate", kLumoUpdateGuid, kVariableStoredBootOnly,
-                    AsBytes(uint8_t{0}));
+  ReportIfFailed(SetVariable(u"EnterLumoUpdate", kLumoUpdateGuid, kVariableStoredBootOnly,
+                             AsBytes(uint8_t{0})),
+                 "Update request not cleared");
 }
 
 }  // namespace frontend
