@@ -284,10 +284,10 @@ def test_the_board_supplies_the_tuning_voltages_and_its_sata_disk(machine, tmp_p
     machine.click_text("Tuning", TAB_BAR).wait_for_text("SoC Voltage", PAGE_ROWS)
     screen = machine.settle().screen()
     screen.save(tmp_path / "tuning.png")
-    # The reader of texts may lose a tile's decimal point.
+    # The tiles' text is small: the reader of texts may lose its decimal point, and its unit too.
     shown = screen.text(TUNING_VOLTAGES)
-    assert not re.search(r"0\.?000\s*[vV]", shown)
-    assert len(re.findall(r"\b1\.?\d{2,3}\s*[vV]", shown)) == 3  # core, SoC and memory
+    assert not re.search(r"\b0\.?000(?!\d)", shown)
+    assert len(re.findall(r"\b1\.?\d{3}(?!\d)", shown)) == 3  # core, SoC and memory
     machine.press("f7").wait_for_text("SATA Information")
     machine.wait_for_text("SATA6G_1: Sample SSD", SATA_INFORMATION)
     machine.settle().screen().save(tmp_path / "lumo.png")
