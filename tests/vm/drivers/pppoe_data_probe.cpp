@@ -1,7 +1,8 @@
-// Reads the PPPoE session record as the driver that carries IP in the session would, from a timer,
+// Reads the PPPoE session record as the driver that carries IP in the session would, from a timer
 // and logs its 22 bytes whenever they change: "pppoe-data: 01 52 54 ...".
 
 #include "platform/debug.h"
+#include "platform/efi/udp4.h"
 #include "platform/event.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
@@ -21,11 +22,14 @@ void Poll(efi::EventHandle, void*) {
 }  // namespace
 
 // The board has no driver that carries IP in the session, so the record is enabled only until the
-// DNS query after the session finds no way out: often less than 50 ms. A period below the
-// firmware's tick makes the timer run at every tick.
+// DNS query after the session finds no way out, which can be shorter than the firmware's timer
+// tick. So the record is read at every tick, and also when a UDP4 child appears: the query opens
+// one between the record's publication and the end of the session.
 constexpr uint64_t kPollPeriod = Milliseconds(1);
 
 Status EfiMain(efi::Handle, efi::SystemTable*) {
   static const auto timer = Event::Timer(efi::TimerDelay::Periodic, kPollPeriod, Poll, nullptr);
-  return timer.error();
+  if (!timer) return timer.error();
+  static const auto udp_child = Event::OnProtocol(efi::Udp4Protocol::kGuid, Poll);
+  return udp_child.error();
 }
