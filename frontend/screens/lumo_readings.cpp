@@ -34,8 +34,8 @@ constexpr InfoEntry kInfoTable[] = {
     {SummaryKind::CoreVoltage, StringId::LumoCoreVoltage},
     {SummaryKind::BoardTemperature, StringId::LumoBoardTemperature},
 };
-static_assert(kLumoVoltageReading < std::size(kInfoTable));
-static_assert(kLumoBoardTemperatureReading < std::size(kInfoTable));
+static_assert(kInfoTable[kLumoVoltageReading].kind == SummaryKind::CoreVoltage);
+static_assert(kInfoTable[kLumoBoardTemperatureReading].kind == SummaryKind::BoardTemperature);
 constexpr uint64_t kFastFanSpeed = 1000;
 constexpr uint16_t kGaugeFrames = 28;
 
