@@ -129,9 +129,10 @@ bool QuestionRow::FollowEngine() {
   // What a hidden row holds is brought up to date when it is shown.
   if (!stale && condition == ControlState::Hidden) return false;
   for (const Ref<ElementNode>& child : node().children()) {
+    if (stale) break;
     auto& part = static_cast<RowPart&>(child->data());
-    if (child->control() && part.ShowsCachedValue() && part.GetItemTexts() != child->shown_value())
-      stale = true;
+    stale =
+        child->control() && part.ShowsCachedValue() && part.GetItemTexts() != child->shown_value();
   }
   if (stale) RefreshRowStates(true);
   return stale;
