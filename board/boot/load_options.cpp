@@ -4,6 +4,7 @@
 
 #include "platform/byte_reader.h"
 #include "platform/byte_writer.h"
+#include "platform/debug.h"
 #include "platform/format.h"
 #include "platform/variable.h"
 
@@ -50,7 +51,7 @@ void LoadOptions::RemoveRepeats() const {
              earlier.optional_data == option.optional_data;
     });
     if (repeats) {
-      Remove(option.number);
+      ReportIfFailed(Remove(option.number), "board: a repeated boot option stays");
     } else {
       kept.push_back(std::move(option));
     }
