@@ -9,7 +9,7 @@
 
 inline constexpr uint64_t kStatusErrorBit = uint64_t{1} << 63;
 
-enum class Status : uint64_t {
+enum class [[nodiscard]] Status : uint64_t {
   Success = 0,
 
   WarnUnknownGlyph = 1,
