@@ -18,14 +18,15 @@ using enum ifr::Op;
 using Type = ifr::ValueType;
 using test::Control;
 
-const std::vector<::String> kTexts = {u"Hello", u"a,,b,c", u",",      u"0x1F", u"31",
-                                      u"TRUE",  u"false",  u"a1B",    u"az09", u"H*",
-                                      u"LL",    u"",       u"Device2"};
+const std::vector<::String> kTexts = {u"Hello", u"a,,b,c", u",",       u"0x1F", u"31",
+                                      u"TRUE",  u"false",  u"a1B",     u"az09", u"H*",
+                                      u"LL",    u"",       u"Device2", u"True"};
 
 // One opcode of an expression: a bare operator, or one of those below.
 struct Step {
   template <class... Fields>
   Step(ifr::Op code, const Fields&... fields) : bytes(test::Ifr{}.Add(code, fields...).Opcodes()) {}
+  explicit Step(test::Ifr opcodes) : bytes(opcodes.Opcodes()) {}
   ByteVector bytes;
 };
 
@@ -43,6 +44,7 @@ IfrValue Str(::String text) { return IfrValue::Text(std::move(text)); }
 const IfrValue kTrue = IfrValue::Boolean(true);
 const IfrValue kFalse = IfrValue::Boolean(false);
 constexpr uint64_t kBig = uint64_t{1} << 32;
+constexpr uint64_t kHighBit = uint64_t{1} << 63;
 
 class EvaluatorTest : public test::ValuesTest {
  protected:
@@ -131,7 +133,11 @@ TEST_F(EvaluatorTest, EveryOpcode) {
 
       {"equal across widths", {One, N(1), Equal}, kTrue},
       {"not equal", {S(u"31"), S(u"Hello"), NotEqual}, kTrue},
-      {"unsigned", {Ones, One, GreaterThan}, kTrue},
+      {"sign of the difference", {Ones, One, GreaterThan}, kFalse},
+      {"sign of the difference", {Ones, One, LessThan}, kTrue},
+      {"sign of the difference", {N(kHighBit + 5), N(5), LessThan}, kTrue},
+      {"sign of the difference", {N(kHighBit - 1), Ones, GreaterThan}, kFalse},
+      {"sign of the difference", {N(7), N(5), GreaterThan}, kTrue},
       {"greater", {N(2), N(2), GreaterThan}, kFalse},
       {"at least", {N(2), N(2), GreaterEqual}, kTrue},
       {"at least", {N(1), N(2), GreaterEqual}, kFalse},
@@ -147,24 +153,29 @@ TEST_F(EvaluatorTest, EveryOpcode) {
       {"shift modulo 64", {N(1), N(65), ShiftLeft}, Num(2)},
       {"logical shift", {Ones, N(60), ShiftRight}, Num(15)},
       {"subtract wraps", {N(2), N(3), Subtract}, Num(UINT64_MAX)},
-      {"64-bit factor", {N(3), N(kBig + 2), Multiply}, Num(3 * kBig + 6)},
-      {"64-bit divisor", {N(5 * kBig), N(kBig), Divide}, Num(5)},
-      {"64-bit modulus", {N(kBig + 7), N(kBig), Modulo}, Num(7)},
+      {"32-bit factor", {N(3), N(kBig + 2), Multiply}, Num(6)},
+      {"64-bit product", {N(kBig), N(3), Multiply}, Num(3 * kBig)},
+      {"32-bit divisor", {N(10), N(kBig + 5), Divide}, Num(2)},
+      {"32-bit modulus", {N(12), N(kBig + 5), Modulo}, Num(2)},
+      {"divisor without low bits", {N(1), N(kBig), Divide}, Status::InvalidParameter},
       {"zero divisor", {N(1), Zero, Divide}, Status::InvalidParameter},
       {"zero modulus", {N(1), Zero, Modulo}, Status::InvalidParameter},
       {"arithmetic on text", {S(u"31"), One, Add}, Status::InvalidParameter},
 
       {"hexadecimal text", {S(u"0x1F"), ToUint}, Num(31)},
-      {"decimal text", {S(u"31"), ToUint}, Num(31)},
+      {"decimal text", {S(u"31"), ToUint}, Num(0)},
       {"boolean to number", {True, ToUint}, Num(1)},
       {"undefined to number", {Undefined, ToUint}, Status::Unsupported},
-      {"unsigned text", {Ones, Formatted(ToString, 0)}, Str(u"18446744073709551615")},
+      {"signed text", {Ones, Formatted(ToString, 0)}, Str(u"-1")},
       {"signed text", {Ones, Formatted(ToString, 1)}, Str(u"-1")},
+      {"boolean text", {True, Formatted(ToString, 2)}, Str(u"True")},
       {"lower-case hex", {N(255), Formatted(ToString, 2)}, Str(u"ff")},
       {"upper-case hex", {N(255), Formatted(ToString, 3)}, Str(u"FF")},
       {"unknown format", {N(255), Formatted(ToString, 4)}, Status::Unsupported},
-      {"there and back", {True, Formatted(ToString, 0), ToBoolean}, kTrue},
       {"text to boolean", {S(u"false"), ToBoolean}, kFalse},
+      {"only exact text", {S(u"True"), ToBoolean}, IfrValue{}},
+      {"only exact text", {S(u"TRUE"), ToBoolean}, IfrValue{}},
+      {"undefined stays", {Undefined, ToBoolean}, IfrValue{}},
       {"other text to boolean", {S(u"31"), ToBoolean}, IfrValue{}},
       {"number to boolean", {N(kBig), ToBoolean}, kTrue},
 
@@ -180,6 +191,10 @@ TEST_F(EvaluatorTest, EveryOpcode) {
       {"find exactly", {S(u"Hello"), S(u"LL"), Zero, Formatted(Find, 0)}, Num(UINT64_MAX)},
       {"find in any case", {S(u"Hello"), S(u"LL"), Zero, Formatted(Find, 1)}, Num(2)},
       {"find from a start", {S(u"a,,b,c"), S(u","), N(3), Formatted(Find, 0)}, Num(4)},
+      {"find past the end", {S(u"Hello"), S(u"LL"), N(9), Formatted(Find, 1)}, Num(UINT64_MAX)},
+      {"find in an unknown way",
+       {S(u"Hello"), S(u"LL"), Zero, Formatted(Find, 2)},
+       Status::Unsupported},
       {"token", {S(u"a,,b,c"), S(u","), N(2), Token}, Str(u"b")},
       {"token past the end", {S(u"a,,b,c"), S(u","), Ones, Token}, Str(u"")},
       {"token without delimiter", {S(u"Hello"), S(u""), Ones, Token}, Str(u"")},
