@@ -461,6 +461,50 @@ TEST_F(DriverForms, DamagedFormsAddedWhileSetupRunsLeaveSetupWorking) {
   }
 }
 
+// A question whose store its form set does not declare, or whose store ends before it does, has no
+// place to keep a value: it is shown grey, and neither the board's settings nor the driver's store
+// take what is typed there.
+TEST_F(DriverForms, AQuestionWithoutAPlaceInAStoreIsGreyAndWritesNothing) {
+  constexpr Guid kLooseFormSet{"2F6B1D84-7C3E-4A59-9E20-B1D4C6A87E35"};
+  constexpr ifr::VarStoreId kUndeclared = 9;
+  test::Ifr forms;
+  forms.FormSet(kLooseFormSet, kTitle, kHelp)
+      .VarStore(kStore, kLooseFormSet, "LooseConfig", 4)
+      .Form(1, kTitle)
+      .Numeric({kFan, kUndeclared, 0, ifr::QuestionFlags::None, kFanPrompt}, Type::Uint8, 0, 100)
+      .End()
+      .Numeric({kLevel, kStore, 3, ifr::QuestionFlags::None, kLevelPrompt}, Type::Uint16, 0, 900)
+      .End();
+  test::ConfigDriver& driver = drivers_.emplace_back(forms.End(2).Package(), kStrings, 9);
+  driver.buffer = {1, 2, 3, 4};
+  SetupVariable setup = StoredSetup();
+  setup.num_lock_at_boot = 1;
+  StoreSetup(setup);
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+
+  EXPECT_EQ(RowState(u"Fan Override"), toolkit::ControlState::Disabled);
+  EXPECT_EQ(RowState(u"Level"), toolkit::ControlState::Disabled);
+  // Neither shows what lies in another store or past the end of its own.
+  EXPECT_EQ(ValueOf(u"Fan Override"), u"0");
+  EXPECT_EQ(ValueOf(u"Level"), u"0");
+  for (const StringView prompt : {u"Fan Override", u"Level"}) {
+    Click({691, Locate(prompt).y});
+    Type(u"77");
+  }
+  EXPECT_EQ(ValueOf(u"Fan Override"), u"0");
+  Press(Key::F10);
+  EXPECT_FALSE(Shows(u"Num Lock at Boot"));
+  EXPECT_TRUE(Shows(u"You have not made any changes"));
+  ClickText(u"Ok");
+  EXPECT_FALSE(Shows(u"Submit error"));
+  ASSERT_TRUE(WasReset());
+  const SetupVariable after = StoredSetup();
+  EXPECT_EQ(after.num_lock_at_boot, 1);
+  EXPECT_EQ(std::memcmp(&after, &setup, sizeof setup), 0);
+  EXPECT_EQ(driver.buffer, (ByteVector{1, 2, 3, 4}));
+}
+
 // Drivers that add more variables than the engine keeps while setup runs: setup says so on its own
 // screen, and goes on with all of them.
 TEST_F(DriverForms, VariablesPastTheLimitAreToldInSetupWhichGoesOn) {
