@@ -254,6 +254,9 @@ Status ReadVariableRange(VariableArray& array, VariableIndex index, size_t offse
 Status WriteVariableRange(VariableArray& array, VariableIndex index, size_t offset, Bytes data) {
   if (index >= array.size() || data.empty()) return Status::InvalidParameter;
   ByteVector& value = array[index];
+  // A value that its store does not hold yet starts as zeros of the size its form set declares.
+  if (const VariableRecord* record = GetVariableRecord(index); value.empty() && record)
+    value.resize(record->size);
   if (value.size() < offset + data.size()) value.resize(offset + data.size());
   return WriteBytesAt(value, offset, data);
 }

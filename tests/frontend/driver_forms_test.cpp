@@ -10,6 +10,7 @@
 #include "platform/event.h"
 #include "platform/protocol.h"
 #include "platform/protocols/engine_service.h"
+#include "platform/variable.h"
 #include "tests/firmware/firmware.h"
 #include "tests/frontend/setup_fixture.h"
 #include "tests/support/config_driver.h"
@@ -503,6 +504,33 @@ TEST_F(DriverForms, AQuestionWithoutAPlaceInAStoreIsGreyAndWritesNothing) {
   EXPECT_EQ(after.num_lock_at_boot, 1);
   EXPECT_EQ(std::memcmp(&after, &setup, sizeof setup), 0);
   EXPECT_EQ(driver.buffer, (ByteVector{1, 2, 3, 4}));
+}
+
+// A UEFI variable that its form set declares but NVRAM does not hold yet is created by the first
+// save at its declared size, with zeros where nothing was edited.
+TEST_F(DriverForms, AStoreThatDoesNotExistYetIsCreatedWhole) {
+  constexpr Guid kFreshFormSet{"6A3E90C2-15B7-4D8F-A46C-E07B2D9F1C58"};
+  constexpr uint32_t kAttributes = efi::kVariableNonVolatile | efi::kVariableBootServiceAccess;
+  test::Ifr forms;
+  forms.FormSet(kFreshFormSet, kTitle, kHelp)
+      .EfiVarStore(kStore, kFreshFormSet, "FreshVar", 4, kAttributes)
+      .Form(1, kTitle)
+      .Numeric({kFan, kStore, 1, ifr::QuestionFlags::None, kFanPrompt}, Type::Uint8, 0, 100)
+      .End();
+  drivers_.emplace_back(forms.End(2).Package(), kStrings, 9);
+  ASSERT_FALSE(GetVariable(u"FreshVar", kFreshFormSet));
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  EXPECT_EQ(ValueOf(u"Fan Override"), u"0");
+
+  FocusRow(u"Fan Override");
+  Press(kBackspace);
+  Type(u"33");
+  Press(kEnter);
+  Press(Key::F10);
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  EXPECT_EQ(GetVariable(u"FreshVar", kFreshFormSet).value_or({}), (ByteVector{0, 33, 0, 0}));
 }
 
 // Drivers that add more variables than the engine keeps while setup runs: setup says so on its own

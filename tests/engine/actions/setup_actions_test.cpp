@@ -199,7 +199,10 @@ TEST_F(PageTreeTest, SubmitStoresOnlyTheQuestionsOfTheTree) {
 TEST_F(PageTreeTest, SubmitReportsAFailedWriteAndMakesTheRest) {
   firmware.faults.Fail("RouteConfig", Status::DeviceError);
   EXPECT_EQ(SavePageTree(Control(1).page), Status::DeviceError);
-  EXPECT_EQ(Stored(Control(4).variable), ByteVector{4});
+  // The UEFI variable did not exist: it is created at its declared size.
+  ByteVector created(kStoreSize);
+  created[0] = 4;
+  EXPECT_EQ(Stored(Control(4).variable), created);
 }
 
 TEST_F(PageTreeTest, DiscardRestoresOnlyTheQuestionsOfTheTree) {
