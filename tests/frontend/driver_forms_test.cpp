@@ -23,6 +23,7 @@ using Type = ifr::ValueType;
 using efi::BrowserAction;
 
 constexpr Guid kWidgetFormSet{"5D1E2C3B-8A47-4F6E-9B10-2C4D6E8F0A13"};
+constexpr Guid kOtherWidgetFormSet{"B41C7E09-2D6A-4F83-9E5B-70A3C1D8F264"};
 constexpr ifr::VarStoreId kStore = 1;
 constexpr ifr::QuestionId kFan = 1, kLevel = 2, kMode = 3, kReading = 4, kCounter = 5;
 // The driver signals this group when its counter has moved on.
@@ -549,11 +550,27 @@ TEST_F(DriverForms, VariablesPastTheLimitAreToldInSetupWhichGoesOn) {
   Settle();
   EXPECT_TRUE(Shows(u"Reached FBE Maximum supported variables"));
   Screenshot("variable_limit");
-  ClickText(u"Ok");
+  // The notice goes by itself after 20 seconds.
+  RunFor(Seconds(19));
+  EXPECT_TRUE(Shows(u"Reached FBE Maximum supported variables"));
+  RunFor(Seconds(2));
   EXPECT_FALSE(Shows(u"Reached FBE Maximum supported variables"));
   EXPECT_TRUE(AdvancedFrameShown());
   ClickText(u"Widget Settings");
   EXPECT_TRUE(Shows(u"Fan Override"));
+
+  // Ok closes it sooner, and the box that follows it is not cut short by the notice's time.
+  forms = test::Ifr{};
+  forms.FormSet(kOtherWidgetFormSet, kTitle, kHelp).VarStore(1, kOtherWidgetFormSet, "More", 1);
+  drivers_.emplace_back(forms.Form(1, kTitle).End(2).Package(), kStrings, 8);
+  Settle();
+  ASSERT_TRUE(Shows(u"Reached FBE Maximum supported variables"));
+  ClickText(u"Ok");
+  EXPECT_FALSE(Shows(u"Reached FBE Maximum supported variables"));
+  Press(Key::F10);
+  ASSERT_TRUE(Shows(u"You have not made any changes"));
+  RunFor(Seconds(25));
+  EXPECT_TRUE(Shows(u"You have not made any changes"));
 }
 
 }  // namespace
