@@ -70,6 +70,7 @@ void CopyDefault(const VariableArray& defaults, const ValuePlace& place) {
 void LoadControlDefault(const VariableArray& defaults, const ControlRecord& control) {
   const ValuePlace place = GetValuePlace(control);
   if (!control.opcode || IsPasswordFieldOffset(place.variable, place.offset)) return;
+  if (!AccessLevelMayChange(control)) return;
   const bool by_expression = control.Has(ControlFlags::DefaultByExpression);
   if (control.interactive() &&
       RunControlCallback(control, CallbackRequest::DefaultStandard) != Status::Unsupported)
@@ -128,7 +129,9 @@ void LoadDefaultValues(const VariableArray& defaults, const MessageBoxTemplate* 
 
 Status LoadPreviousValues(bool confirm) {
   if (confirm && Declined(&GetMessageTemplate(Message::LoadPreviousValues))) return Status::Aborted;
+  const ValuesOutOfReach kept = ValuesOutOfReach::Take();
   TRY(BuildVariableCache());
+  kept.PutBack();
   // The language was stored as soon as it was chosen.
   if (Succeeded(WriteVariable(variable::kLanguage, SavedLanguageValue()))) LanguageState().clear();
   CallHook(HookLoadPreviousValues);

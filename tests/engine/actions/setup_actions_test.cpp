@@ -150,6 +150,50 @@ TEST_F(SetupActionsTest, LoadingDefaultsAsksDriversAndSparesPasswordsAndLanguage
   EXPECT_EQ(Stored(*FindVariableByKey(kResetFlagKey)), Words({1}));
 }
 
+// At the user's access level only the questions that a password rule shows it are its own: the
+// defaults, the previous values and the user's defaults reach none of the others.
+TEST_F(SetupActionsTest, AtTheUserLevelLoadsChangeOnlyTheUsersOwnQuestions) {
+  // clang-format off
+  auto& driver = Publish(Begin()
+      .Numeric({1, kBuffer, 0}).Default(0, 11).End()
+      .Numeric({2, kBuffer, 1}).Default(0, 12).End()
+      .Numeric({3, kBuffer, 2}).Default(0, 13).End()
+      .Numeric({4, kBuffer, 3, kInteractive}).Default(0, 14).End());
+  // clang-format on
+  ASSERT_EQ(LoadBootOrderDefaults(), Status::Success);
+  Control(1).password_rule = PasswordRule::AlwaysShown;
+  Control(2).password_rule = PasswordRule::GrayedForUser;
+  Control(3).password_rule = PasswordRule::HiddenForUser;
+  // Question 4 has no rule, so the user's level sees it grey; its driver would take a default.
+  driver.on_callback = [](const auto& call, void* value, auto&) {
+    if (call.question != 4 || call.action != efi::BrowserAction::DefaultStandard)
+      return Status::Unsupported;
+    *static_cast<uint8_t*>(value) = 99;
+    return Status::Success;
+  };
+  const auto values = [] { return std::tuple(Value(1), Value(2), Value(3), Value(4)); };
+  for (ifr::QuestionId id : {1, 2, 3, 4}) Edit(id, 20 + id);
+  ASSERT_EQ(SaveUserDefaults(), Status::Success);
+  for (ifr::QuestionId id : {1, 2, 3, 4}) Edit(id, id);
+  ASSERT_TRUE(SaveAllValuesNoConfirm());
+  State().password_access_level = AccessLevel::User;
+
+  LoadDefaultValues(StandardDefaults());
+  EXPECT_EQ(values(), std::tuple(11, 2, 3, 4));
+
+  // Values that the user's level did not set, as a driver may set them, stay as they are.
+  for (ifr::QuestionId id : {1, 2, 3, 4}) Edit(id, 30 + id);
+  ASSERT_EQ(LoadPreviousValues(), Status::Success);
+  EXPECT_EQ(values(), std::tuple(1, 32, 33, 34));
+
+  LoadUserDefaults();
+  EXPECT_EQ(values(), std::tuple(21, 32, 33, 34));
+
+  State().password_access_level = AccessLevel::Administrator;
+  LoadDefaultValues(StandardDefaults());
+  EXPECT_EQ(values(), std::tuple(11, 12, 13, 99));
+}
+
 TEST_F(SetupActionsTest, LeavingUndoesEditsAndKeepsAResetOnlyAfterASave) {
   Publish(Begin().Numeric({1, kBuffer, 0}).End().OneOf({2, kLanguage, 0}).End());
   LoadBootOrderDefaults();
