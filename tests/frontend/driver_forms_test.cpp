@@ -463,6 +463,53 @@ TEST_F(DriverForms, DamagedFormsAddedWhileSetupRunsLeaveSetupWorking) {
   }
 }
 
+// A driver's conditions on a difference: numbers compare by the sign of the difference, so a
+// value below its bound counts as less, and ONES (-1) lies below ONE.
+TEST_F(DriverForms, ConditionsOnADifferenceGetTheDriversAnswer) {
+  using ifr::Op;
+  constexpr Guid kBoundFormSet{"C5E28A17-4B93-4D06-8F1A-3E7D90B2C461"};
+  test::Ifr forms;
+  forms.FormSet(kBoundFormSet, kTitle, kHelp)
+      .VarStore(kStore, kBoundFormSet, "BoundConfig", 4)
+      .Form(1, kTitle)
+      // Refused below 5: (THIS - 5) < 0.
+      .Numeric({kFan, kStore, 0, ifr::QuestionFlags::None, kFanPrompt}, Type::Uint8, 0, 100)
+      .NoSubmitIf(kHelp)
+      .Add(Op::This)
+      .Uint64(5)
+      .Add(Op::Subtract)
+      .Add(Op::Zero)
+      .Add(Op::LessThan)
+      .End(2)
+      .SuppressIf()
+      .Add(Op::Ones)
+      .Add(Op::One)
+      .Add(Op::GreaterThan)
+      .Numeric({kLevel, kStore, 1, ifr::QuestionFlags::None, kLevelPrompt}, Type::Uint8, 0, 100)
+      .End(2);
+  test::ConfigDriver& driver = drivers_.emplace_back(forms.End(2).Package(), kStrings, 9);
+  driver.buffer = {3, 0, 0, 0};
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  EXPECT_TRUE(Shows(u"Level"));
+
+  Press(Key::F10);
+  ClickText(u"Ok");
+  EXPECT_TRUE(Shows(u"Submit error"));
+  EXPECT_TRUE(Shows(u"Options of the widget."));
+  EXPECT_FALSE(WasReset());
+  Press(kEnter);
+
+  FocusRow(u"Fan Override");
+  Press(kBackspace);
+  Type(u"7");
+  Press(kEnter);
+  Press(Key::F10);
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  EXPECT_EQ(driver.buffer, (ByteVector{7, 0, 0, 0}));
+}
+
 // A question whose store its form set does not declare, or whose store ends before it does, has no
 // place to keep a value: it is shown grey, and neither the board's settings nor the driver's store
 // take what is typed there.
