@@ -127,6 +127,8 @@ TEST_F(EvaluatorTest, EveryOpcode) {
       {"or", {False, False, Or}, kFalse},
       {"not", {False, Not}, kTrue},
       {"logic needs booleans", {True, One, And}, Status::InvalidParameter},
+      {"logic needs booleans", {One, Not}, Status::InvalidParameter},
+      {"condition must be boolean", {One, N(1), N(2), Conditional}, Status::InvalidParameter},
       {"top value when true", {True, N(1), N(2), Conditional}, Num(2)},
       {"middle value when false", {False, N(1), N(2), Conditional}, Num(1)},
       {"duplicate", {N(3), Dup, Multiply}, Num(9)},
@@ -146,6 +148,7 @@ TEST_F(EvaluatorTest, EveryOpcode) {
       {"at most", {N(2), N(2), LessEqual}, kTrue},
       {"at most", {N(3), N(2), LessEqual}, kFalse},
       {"text against number", {S(u"31"), N(31), Equal}, Status::InvalidParameter},
+      {"undefined compares with nothing", {Undefined, Undefined, Equal}, Status::InvalidParameter},
 
       {"bits", {N(6), N(3), BitwiseAnd}, Num(2)},
       {"bits", {N(6), N(3), BitwiseOr}, Num(7)},
