@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/boot/legacy_dev_order.h"
+#include "engine/expressions/conditions.h"
 #include "engine/expressions/evaluator.h"
 #include "engine/forms/model.h"
 #include "engine/forms/page_tables.h"
@@ -163,6 +164,7 @@ Status ApplyControlDefaults(const PageRecord& page, uint16_t default_id) {
   for (const ControlRecord& control : page.controls) {
     const ValuePlace place = GetValuePlace(control);
     if (place.size == 0 || IsPasswordFieldOffset(place.variable, place.offset)) continue;
+    if (!AccessLevelMayChange(control)) continue;
     const auto write = [&](ByteVector value) {
       value.resize(place.size);
       status = WriteVariableValue(place.variable, place.offset, value);

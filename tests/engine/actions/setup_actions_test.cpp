@@ -189,6 +189,10 @@ TEST_F(SetupActionsTest, AtTheUserLevelLoadsChangeOnlyTheUsersOwnQuestions) {
   LoadUserDefaults();
   EXPECT_EQ(values(), std::tuple(21, 32, 33, 34));
 
+  // A reset button sets the defaults of its page.
+  ASSERT_EQ(ApplyControlDefaults(*GetPageRecord(Control(1).page), 0), Status::Success);
+  EXPECT_EQ(values(), std::tuple(11, 32, 33, 34));
+
   State().password_access_level = AccessLevel::Administrator;
   LoadDefaultValues(StandardDefaults());
   EXPECT_EQ(values(), std::tuple(11, 12, 13, 99));
