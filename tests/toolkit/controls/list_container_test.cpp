@@ -108,6 +108,37 @@ TEST_F(VerticalListTest, KeysMoveTheFocusAndScroll) {
   }
 }
 
+// The spacing kept between a row and the list's edge never takes the content past its ends, where
+// a drag or a fling could not take it.
+TEST_F(VerticalListTest, KeysKeepASpacedListWithinItsRange) {
+  // Eight rows of 40, 10 apart: 390 of content in a list of 100 scroll from 0 to -290.
+  auto& list = Add<CVerticalListContainer>(content(), {0, 50, 200, 100}, {{Attr::ListSpacing, 10}});
+  const auto rows = AddButtons(list, 8);
+  ASSERT_EQ(list.content_view().GetHeight(), 390);
+  Focus(*rows[0]);
+  const struct {
+    KeyAction key;
+    size_t row;
+    int y;
+  } steps[] = {
+      {KeyAction::End, 7, -290}, {KeyAction::Down, 7, -290}, {KeyAction::Up, 6, -290},
+      {KeyAction::Up, 5, -240},  {KeyAction::Home, 0, 0},    {KeyAction::Up, 0, 0},
+      {KeyAction::Down, 1, 0},   {KeyAction::Down, 2, -50},  {KeyAction::End, 7, -290},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(&step - steps);
+    Navigate(step.key);
+    EXPECT_EQ(Focused(), rows[step.row]);
+    EXPECT_EQ(list.content_view().GetY(), step.y);
+  }
+
+  // Brought into view at once, as a screen asks for the focused row.
+  list.SetScrollPosition(0, 0);
+  LastFocusedView() = &rows[7]->view();
+  rows[7]->view().Notify(NotifyCode::ShowFocused);
+  EXPECT_EQ(list.content_view().GetY(), -290);
+}
+
 TEST_F(VerticalListTest, ScrollsForItsScreenWithoutAKey) {
   auto& list = Add<CVerticalListContainer>(content(), {0, 0, 200, 100});
   const auto rows = AddButtons(list, 10);
