@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/strings/hii_strings.h"
+#include "frontend/dialogs/message_box.h"
 #include "frontend/elements/window.h"
 #include "frontend/screens/advanced_frame.h"
 #include "frontend/screens/lumo_page.h"
@@ -174,8 +175,14 @@ void UpdateFanButtons(bool unchanged) {
 void ApplyFanCurve() {
   const CFanCurveContainer* editor = Editor();
   if (!editor) return;
-  ApplyFanSettings(CurrentFan().fan_id, editor->mode(), PixelsToFanPoints(editor->GetPoints()),
-                   editor->control_type(), editor->fan_off());
+  const Status applied =
+      ApplyFanSettings(CurrentFan().fan_id, editor->mode(), PixelsToFanPoints(editor->GetPoints()),
+                       editor->control_type(), editor->fan_off());
+  if (Succeeded(applied)) return;
+  ReportIfFailed(applied, "Fan settings not programmed");
+  // An Ok box has only the one answer.
+  (void)ShowMessageBox(Text{StringId::FanPageTitle}, Text{StringId::FanNotProgrammed},
+                       MessageBoxType::Ok);
 }
 
 void OnFanApply() {

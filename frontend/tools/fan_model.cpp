@@ -301,11 +301,12 @@ void SelectFanRecord(uint32_t fan_id, uint32_t pwm) {
   WorkingFanRecord(fan) = FanTypeRecord(fan, pwm == 1 ? FanCurveKind::Pwm : FanCurveKind::Dc);
 }
 
-void ApplyFanSettings(uint32_t fan_id, FanMode mode, const FanProfile& points, uint32_t type,
-                      uint8_t fan_off) {
+Status ApplyFanSettings(uint32_t fan_id, FanMode mode, const FanProfile& points, uint32_t type,
+                        uint8_t fan_off) {
   auto* registers = LocateProtocol<FanRegisterAccessProtocol>();
   const MutableBytes ventra = Ventra();
-  if (ventra.empty() || !IsFanId(fan_id)) return;
+  if (!IsFanId(fan_id)) return Status::InvalidParameter;
+  if (ventra.empty()) return Status::NotFound;
   const size_t fan = FanIndexOf(fan_id);
   const MutableBytes v = ventra.subspan(fan * kVentraBlockSize, kVentraBlockSize);
   FanRecord& working = WorkingFanRecord(fan);
@@ -341,9 +342,9 @@ void ApplyFanSettings(uint32_t fan_id, FanMode mode, const FanProfile& points, u
     case FanMode::FullSpeed: v[kControl] = std::to_underlying(FanControl::FullSpeed); break;
     default: v[kProfile] = static_cast<uint8_t>(mode); break;
   }
-  if (!registers) return;
+  if (!registers) return Status::NotFound;
   const uint8_t stops = fan != 0 && pwm ? fan_off : 0;
-  ProgramFanProfile(*registers, fan, typed, mode, stops);
+  return ProgramFanProfile(*registers, fan, typed, mode, stops);
 }
 
 }  // namespace frontend

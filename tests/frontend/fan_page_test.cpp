@@ -14,6 +14,7 @@
 #include "platform/protocols/guids.h"
 #include "platform/protocols/platform_sensors.h"
 #include "resources/styles/fan_page.h"
+#include "tests/frontend/fan_register_faults.h"
 #include "tests/machine/machine.h"
 #include "tests/machine/screen_text.h"
 #include "toolkit/controls/pictures/image_button.h"
@@ -351,6 +352,27 @@ TEST_F(FanPage, OptimizeAllAsksThePlatformOnceAtATime) {
 }  // namespace
 
 namespace {
+
+// A register that cannot be read is not written over, the controller is not latched to a curve it
+// took in part, and the user is told.
+TEST_F(FanPage, ARegisterThatCannotBeReadIsNotWrittenOver) {
+  Open();
+  {
+    const FailingFanRegisterReads failing;
+    ClickText(u"Silent");
+  }
+  const Writes writes = RegisterWrites();
+  ASSERT_FALSE(writes.empty());
+  for (const FanRegisterWrite& write : writes) {
+    EXPECT_FALSE(write.bank == 0 && (write.reg == 0x15 || write.reg == 0x0A)) << int{write.reg};
+  }
+  EXPECT_TRUE(Shows(u"The fan controller did not take the new settings."));
+  Screenshot("fan_page_not_programmed");
+  Press(kEnter);
+  EXPECT_FALSE(Shows(u"The fan controller did not take the new settings."));
+  EXPECT_TRUE(Shows(u"Optimize All"));
+  EXPECT_EQ(Ventra()[1], 1);  // the choice is kept, to be saved with the other settings
+}
 
 // Only what the user changed is listed before the save, each line under its fan's name.
 TEST_F(FanPage, ApplyingACurveChangesOnlyWhatTheUserChanged) {
