@@ -353,6 +353,34 @@ TEST_F(FanPage, OptimizeAllAsksThePlatformOnceAtATime) {
 
 namespace {
 
+// Each fan keeps the curve that the user drew and did not apply, and with it its Undo and Apply.
+TEST_F(FanPage, EachFanKeepsItsUnappliedCurveWithItsUndoAndApply) {
+  namespace fan = frontend::style::fan;
+  const auto enabled = [](frontend::StyleKey key) {
+    return frontend::FanWindow().FindNodeByKey(key)->state() != frontend::ControlState::Disabled;
+  };
+  Open();
+  ClickText(u"CHA1 FAN");
+  ClickText(u"Manual");
+  Drag(PointAt(248, 74), PointAt(248, 25));  // the middle point from 70% to 90%
+  EXPECT_TRUE(enabled(fan::kUndo));
+  ClickText(u"CHA2 FAN");
+  EXPECT_FALSE(enabled(fan::kApply));  // nothing of its own to apply
+  ClickText(u"Manual");
+  EXPECT_FALSE(enabled(fan::kApply));
+  ClickText(u"CHA1 FAN");
+  Screenshot("fan_page_unapplied_kept");
+  EXPECT_TRUE(enabled(fan::kUndo));
+  EXPECT_TRUE(enabled(fan::kApply));
+
+  board::ClearFanRegisterWrites();
+  ClickText(u"Apply");
+  EXPECT_FALSE(RegisterWrites().empty());
+  EXPECT_EQ(Ventra()[18 + 9], 90);  // chassis fan 1's middle duty by DC
+  EXPECT_FALSE(enabled(fan::kApply));
+  EXPECT_FALSE(enabled(fan::kUndo));
+}
+
 // A register that cannot be read is not written over, the controller is not latched to a curve it
 // took in part, and the user is told.
 TEST_F(FanPage, ARegisterThatCannotBeReadIsNotWrittenOver) {
