@@ -265,6 +265,32 @@ TEST_F(FanModel, RecordsComeFromTheVariablesAndArePublished) {
   EXPECT_EQ(published[1].fan_id, 15u);
 }
 
+// A variable that an imported profile or damage filled past its range is read within it.
+TEST_F(FanModel, ValuesPastTheirRangeAreReadWithinIt) {
+  BootToSetup();
+  const uint8_t calibration[3] = {0, 0, 250};  // chassis fan 2 "needs" 250%
+  const uint32_t calibrated[3] = {0, 0, 1};    // by PWM
+  ASSERT_EQ(SetVariable(u"FanCalibrateData", kFanCalibrateGuid, kVariableStored, calibration),
+            Status::Success);
+  ASSERT_EQ(
+      SetVariable(u"FanCalibrateFlag", kSetupVariableGuid, kVariableStored, AsBytes(calibrated)),
+      Status::Success);
+  MutableBytes ventra = Ventra();
+  ventra[1] = 9;         // no profile
+  ventra[18 + 9] = 180;  // chassis fan 1's middle duty by DC, in percent
+  ventra[36] = 2;        // chassis fan 2 by PWM, Manual, stopping at "2"
+  ventra[36 + 1] = 3;
+  ventra[36 + 15] = 2;
+  frontend::BuildFanModel();
+
+  EXPECT_EQ(frontend::WorkingFanRecord(0).mode, FanMode::Standard);
+  EXPECT_EQ(frontend::WorkingFanRecord(1).manual().duty[2], 255u);
+  const FanRecord& chassis2 = frontend::WorkingFanRecord(2);
+  EXPECT_EQ(chassis2.minimum_duty, 255u);
+  EXPECT_EQ(chassis2.fan_off, 1);
+  for (const uint32_t duty : chassis2.manual().duty) EXPECT_EQ(duty, 255u);
+}
+
 TEST_F(FanModel, ApplyingStoresTheChoiceAndProgramsTheFan) {
   BootToSetup();
   frontend::BuildFanModel();

@@ -381,6 +381,45 @@ TEST_F(FanPage, EachFanKeepsItsUnappliedCurveWithItsUndoAndApply) {
   EXPECT_FALSE(enabled(fan::kUndo));
 }
 
+// Duties past 100% in "Ventra", as an imported profile may carry them, are read as 100%: the points
+// stay on the graph, and Manual applies the curve as it is shown.
+TEST_F(FanPage, DutiesPastFullAreReadAsFull) {
+  BootToSetup();
+  MutableBytes chassis = engine::FindCachedVariable(u"Ventra", kSetupVariableGuid)->subspan(18, 18);
+  chassis[1] = 3;    // Manual
+  chassis[6] = 250;  // upper duty
+  chassis[9] = 200;  // middle duty by DC
+  chassis[13] = 0;   // lower duty by DC, below what the fan can run at
+  Press(Key::F6);
+  ClickText(u"CHA1 FAN");
+  Screenshot("fan_page_past_full");
+  // The middle and upper points at the top of the graph, the lower at the fan's least duty, 20%:
+  // the curve runs along the top between the two, and halfway up on the way to them.
+  const auto red_near = [&](gfx::IntPoint point) {
+    return PixelNear(point, 2, [](uint32_t pixel) {
+      return (pixel >> 16) > 0xC0 && ((pixel >> 8) & 0xFF) < 0x40 && (pixel & 0xFF) < 0x40;
+    });
+  };
+  EXPECT_TRUE(red_near(PointAt(297, 0)));
+  EXPECT_TRUE(red_near(PointAt(198, 98)));
+  for (const auto& node :
+       frontend::FanWindow().FindNodeByKey(frontend::style::fan::kCurveArea)->children()) {
+    if (!node->view()->IsVisible()) continue;
+    EXPECT_GE(node->view()->GetY(), 0);
+    EXPECT_LE(node->view()->GetY(), 246);
+  }
+
+  board::ClearFanRegisterWrites();
+  ClickText(u"Manual");
+  // From 51 at 30 degrees, the least the fan runs at, up to full duty.
+  EXPECT_TRUE(Contains(RegisterWrites(), FanRegisterWrite{0, 0x6B, 51}));
+  EXPECT_EQ(board::FanDuty(1, 30), 51);
+  EXPECT_GT(board::FanDuty(1, 50), 51);
+  EXPECT_EQ(board::FanDuty(1, 70), 255);
+  EXPECT_EQ(chassis[9], 100);
+  EXPECT_EQ(chassis[6], 100);
+}
+
 // A register that cannot be read is not written over, the controller is not latched to a curve it
 // took in part, and the user is told.
 TEST_F(FanPage, ARegisterThatCannotBeReadIsNotWrittenOver) {
