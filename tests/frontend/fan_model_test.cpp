@@ -63,6 +63,12 @@ Writes operator+(Writes a, const Writes& b) {
   return a;
 }
 
+// Chassis fan 1's PWM Standard preset: from 60 at 30 degrees to full duty at 70, one slope.
+const FanProfile kPwmStandard{{30, 70, 80, 90, 100}, {60, 255, 255, 255, 255}};
+const Writes kPwmStandardCurve{{0, 0x68, 0x80}, {0, 0x69, 30},   {0, 0x6A, 70},
+                               {0, 0x6B, 60},   {0, 0x6C, 0x27}, {0, 0x6D, 0},
+                               {2, 0x21, 0},    {2, 0x25, 0},    {2, 0x29, 0}};
+
 FanRecord RecordWith(FanCurveKind kind, FanMode mode, const FanProfile& profile) {
   FanRecord record{};
   record.curve_kind = kind;
@@ -79,22 +85,12 @@ TEST(FanSlope, IsEighthsOfADutyStepPerDegree) {
 
 TEST(FanRegisters, PresetsAndFullSpeedWriteTheirSequences) {
   RecordingController controller;
-  const FanProfile pwm_standard{{30, 70, 80, 90, 100}, {60, 255, 255, 255, 255}};
   EXPECT_EQ(
       frontend::ProgramFanProfile(controller.access, 1,
-                                  RecordWith(FanCurveKind::Pwm, FanMode::Standard, pwm_standard),
+                                  RecordWith(FanCurveKind::Pwm, FanMode::Standard, kPwmStandard),
                                   FanMode::Standard, 0),
       Status::Success);
-  EXPECT_EQ(controller.writes, (Writes{{0, 0x68, 0x80},
-                                       {0, 0x69, 30},
-                                       {0, 0x6A, 70},
-                                       {0, 0x6B, 60},
-                                       {0, 0x6C, 0x27},
-                                       {0, 0x6D, 0},
-                                       {2, 0x21, 0},
-                                       {2, 0x25, 0},
-                                       {2, 0x29, 0}} +
-                                Latch(1)));
+  EXPECT_EQ(controller.writes, kPwmStandardCurve + Latch(1));
 
   RecordingController dc;
   const FanProfile dc_silent{{30, 50, 70, 75, 80}, {51, 102, 255, 255, 255}};
@@ -172,7 +168,6 @@ TEST(FanRegisters, AManualCurveGoesThroughItsInnerPoints) {
 // nor after a write that failed, and the controller is not latched to a curve it took in part.
 TEST(FanRegisters, AFailedStepEndsTheSequence) {
   const FanProfile manual{{0, 40, 55, 70, 75}, {51, 102, 153, 204, 255}};
-  const FanProfile preset{{30, 70, 80, 90, 100}, {60, 255, 255, 255, 255}};
   const Writes manual_start{{2, 0x21, 0}, {0, 0x69, 40}, {0, 0x6A, 70}, {0, 0x6B, 102}};
   const struct {
     const char* name;
@@ -183,19 +178,7 @@ TEST(FanRegisters, AFailedStepEndsTheSequence) {
     bool latched = false;
   } cases[] = {
       {"the slope's kept bit", FanMode::Manual, 0x6C, SIZE_MAX, manual_start},
-      {"the fan's enable bit",
-       FanMode::Standard,
-       0x16,
-       SIZE_MAX,
-       {{0, 0x68, 0x80},
-        {0, 0x69, 30},
-        {0, 0x6A, 70},
-        {0, 0x6B, 60},
-        {0, 0x6C, 0x27},
-        {0, 0x6D, 0},
-        {2, 0x21, 0},
-        {2, 0x25, 0},
-        {2, 0x29, 0}}},
+      {"the fan's enable bit", FanMode::Standard, 0x16, SIZE_MAX, kPwmStandardCurve},
       {"the latch", FanMode::Manual, 0x0A, SIZE_MAX, {}},
       {"a write", FanMode::Manual, std::nullopt, 4, manual_start},
       // The fan's control, written after the latch, is still reported.
@@ -207,7 +190,7 @@ TEST(FanRegisters, AFailedStepEndsTheSequence) {
     controller.unreadable = c.unreadable;
     controller.writable = c.writable;
     FanRecord record = RecordWith(FanCurveKind::Pwm, FanMode::Manual, manual);
-    record.slot(frontend::FanSlot::Standard) = preset;
+    record.slot(frontend::FanSlot::Standard) = kPwmStandard;
     EXPECT_EQ(frontend::ProgramFanProfile(controller.access, 1, record, c.mode, 0),
               Status::DeviceError);
     if (!c.written.empty()) EXPECT_EQ(controller.writes, c.written);
