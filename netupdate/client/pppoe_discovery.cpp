@@ -53,28 +53,39 @@ void PPPOE_SendFrameCallback(efi::EventHandle, void* context) {
   delete static_cast<TransmitRecord*>(context);
 }
 
+// The two tags of 8 bytes each, and a cookie no longer than the offer that carried it beside
+// them, fit the frame; a cookie that does not is refused.
+Status AddRequestTags(PppoeFrameBuilder& frame, const PPPOE_SERVICE& service, bool cookie) {
+  TRY(frame.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(kServiceName)));
+  TRY(frame.PPPOE_Add_Tag(PppoeTag::HostUniq, AsBytes(service.PPPOEHostUniq)));
+  if (cookie && service.ac_cookie_kept)
+    TRY(frame.PPPOE_Add_Tag(PppoeTag::AcCookie, service.ac_cookie));
+  return Status::Success;
+}
+
+// Failures are traced by PPPOE_Send_Frame; the retry timer sends PADI and PADR again.
 void PPPOE_Send_PADI(PPPOE_SERVICE& service) {
   PppoeFrameBuilder frame{kBroadcastMac, service.own_mac, EtherType::Discovery, PppoeCode::Padi, 0};
   ++service.PPPOEHostUniq;
-  frame.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(kServiceName));
-  frame.PPPOE_Add_Tag(PppoeTag::HostUniq, AsBytes(service.PPPOEHostUniq));
-  PPPOE_Send_Frame(service, frame.Take());
+  if (Failed(AddRequestTags(frame, service, false)))
+    return DebugError("PADI not sent: tags too long\n");
+  (void)PPPOE_Send_Frame(service, frame.Take());
 }
 
 void PPPOE_Send_PADR(PPPOE_SERVICE& service) {
   PppoeFrameBuilder frame{service.ac_mac, service.own_mac, EtherType::Discovery, PppoeCode::Padr,
                           0};
   ++service.PPPOEHostUniq;
-  frame.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(kServiceName));
-  frame.PPPOE_Add_Tag(PppoeTag::HostUniq, AsBytes(service.PPPOEHostUniq));
-  if (service.ac_cookie_kept) frame.PPPOE_Add_Tag(PppoeTag::AcCookie, service.ac_cookie);
-  PPPOE_Send_Frame(service, frame.Take());
+  if (Failed(AddRequestTags(frame, service, true)))
+    return DebugError("PADR not sent: tags too long\n");
+  (void)PPPOE_Send_Frame(service, frame.Take());
 }
 
+// The session ends whether or not the concentrator hears of it; PPPOE_Send_Frame traces why not.
 void PPPOE_Send_PADT(PPPOE_SERVICE& service) {
   PppoeFrameBuilder frame{service.ac_mac, service.own_mac, EtherType::Discovery, PppoeCode::Padt,
                           service.session_id};
-  PPPOE_Send_Frame(service, frame.Take());
+  (void)PPPOE_Send_Frame(service, frame.Take());
 }
 
 void PPPOE_TimerCallback(efi::EventHandle, void* context) {
@@ -95,12 +106,16 @@ void PPPOE_TimerCallback(efi::EventHandle, void* context) {
         PPPOE_Send_PADR(service);
       return;
     case PppoeState::Session: {
-      RestartUnansweredRequest(service);
+      TickRestartTimers(service);
       const auto down = [](PppState state) {
         return state == PppState::Starting || state == PppState::Closed ||
                state == PppState::Stopped;
       };
-      if (down(service.ppp.lcp.LCPCurrentState)) service.failure = PppoeFailure::LcpDown;
+      // A link that is being ended carries no authentication and no IPCP either.
+      const auto ending = [&](PppState state) {
+        return down(state) || state == PppState::Closing || state == PppState::Stopping;
+      };
+      if (ending(service.ppp.lcp.LCPCurrentState)) service.failure = PppoeFailure::LcpDown;
       if (down(service.ppp.ipcp.IPCPCurrentState)) service.failure = PppoeFailure::IpcpDown;
       return;
     }
@@ -108,8 +123,8 @@ void PPPOE_TimerCallback(efi::EventHandle, void* context) {
   }
 }
 
-void PPPOE_Receive_PADO(PPPOE_SERVICE& service, const PppoeFrame& frame) {
-  const DiscoveryTags tags = ParseDiscoveryTags(frame.payload);
+void PPPOE_Receive_PADO(PPPOE_SERVICE& service, const PppoeFrame& frame,
+                        const DiscoveryTags& tags) {
   if (tags.host_uniq_wrong_length) {
     DebugError("Host-Uniq tag has wrong length\n");
     return;
@@ -148,8 +163,8 @@ void PPPOE_Receive_PADO(PPPOE_SERVICE& service, const PppoeFrame& frame) {
   PPPOE_Send_PADR(service);
 }
 
-void PPPOE_Receive_PADS(PPPOE_SERVICE& service, const PppoeFrame& frame) {
-  const DiscoveryTags tags = ParseDiscoveryTags(frame.payload);
+void PPPOE_Receive_PADS(PPPOE_SERVICE& service, const PppoeFrame& frame,
+                        const DiscoveryTags& tags) {
   if (tags.host_uniq_wrong_length) return DebugError("Host-Uniq tag has wrong length\n");
   if (tags.service_names.size() > 1) DebugPrint("more than one service name received\n");
   if (!tags.host_uniq || tags.service_names.empty()) return;
@@ -179,7 +194,8 @@ void PPPOE_Receive_PADS(PPPOE_SERVICE& service, const PppoeFrame& frame) {
   // discovery frame while the session runs: both must come through from now on.
   const Status status = PPPOE_ConfigMnp(service, kAnyEtherType);
   if (Failed(status)) DebugError("Mnp Configuration Data Fail = %r\n", status);
-  service.ppp.lcp.LCPCurrentState = PppState::ReqSent;
+  RaiseLcp(service, PppEvent::Open);
+  RaiseLcp(service, PppEvent::Up);
 }
 
 void PPPOE_Receive_Discovery(PPPOE_SERVICE& service, Bytes bytes) {
@@ -188,8 +204,8 @@ void PPPOE_Receive_Discovery(PPPOE_SERVICE& service, Bytes bytes) {
     DebugError("%a", frame.error());
     return DebugError("Packet is Invalid\n");
   }
-  if (const auto tags = CheckDiscoveryTags(frame->payload); !tags)
-    return DebugError("%a", tags.error());
+  const auto tags = ParseDiscoveryTags(frame->payload);
+  if (!tags) return DebugError("%a", tags.error());
   const bool broadcast = frame->header.destination == kBroadcastMac;
   // After the offer, only the chosen concentrator speaks for the session.
   const bool from_chosen = frame->header.source == service.ac_mac;
@@ -200,14 +216,14 @@ void PPPOE_Receive_Discovery(PPPOE_SERVICE& service, Bytes bytes) {
       if (service.PPPOEState != PppoeState::PadiSent)
         return DebugError("State Error: %d\n", service.PPPOEState);
       service.last_discovery_frame = ToVector(bytes);
-      return PPPOE_Receive_PADO(service, *frame);
+      return PPPOE_Receive_PADO(service, *frame, *tags);
     case PppoeCode::Pads:
       if (broadcast) return DebugError("PADO Destion is broadcast address\n");
       if (service.PPPOEState != PppoeState::PadrSent)
         return DebugError("State Error: %d\n", service.PPPOEState);
       if (!from_chosen) return DebugError("PADS not from the chosen concentrator\n");
       service.last_discovery_frame = ToVector(bytes);
-      return PPPOE_Receive_PADS(service, *frame);
+      return PPPOE_Receive_PADS(service, *frame, *tags);
     case PppoeCode::Padt:
       if (broadcast) return DebugError("PADT Destion is broadcast address\n");
       if (frame->header.session_id == 0) return DebugError("PADT with 0 session id\n");
@@ -217,6 +233,7 @@ void PPPOE_Receive_Discovery(PPPOE_SERVICE& service, Bytes bytes) {
       if (frame->header.session_id == service.session_id) {
         service.PPPOEState = PppoeState::Terminated;
         service.failure = PppoeFailure::Discovery;
+        RaiseLcp(service, PppEvent::Down);
       }
       return;
     default:
@@ -272,7 +289,8 @@ void Receive_PPPOE_Frame(PPPOE_SERVICE& service) {
   efi::ManagedNetworkReceiveData* data = token.packet.rx_data;
   const auto frame = FrameOf(*data);
   const uint16_t type = data->protocol_type;
-  if (data->recycle_event) BootServices().SignalEvent(data->recycle_event);
+  // Signalling an event that the network gave us cannot fail.
+  if (data->recycle_event) (void)BootServices().SignalEvent(data->recycle_event);
   if (frame) {
     if (type == std::to_underlying(EtherType::Discovery))
       PPPOE_Receive_Discovery(service, *frame);
@@ -282,7 +300,7 @@ void Receive_PPPOE_Frame(PPPOE_SERVICE& service) {
   } else {
     DebugError("Receive Discovery Packet Size Error\n");
   }
-  if (service.receive) PostReceive(service);
+  if (service.receive) ReportIfFailed(PostReceive(service), "PPPoE receive not posted again");
 }
 
 void PPPOE_ReceiveNotify(efi::EventHandle, void* context) {
@@ -340,11 +358,23 @@ CurrentRecord<PPPOE_SERVICE>& Services() {
   return services;
 }
 
+// Ends the session (PADT) and the service, and only then reports whether the managed network
+// went back to discovery frames.
+Status EndService(PPPOE_SERVICE& service) {
+  DisablePppoeData();
+  PPPOETerminate(service);
+  const Status status = PPPOE_ConfigMnp(service, EtherType::Discovery);
+  if (Failed(status)) DebugError("Change Discovery Mode = %r\n", status);
+  Services().End();
+  return status;
+}
+
 }  // namespace
 
 PPPOE_SERVICE::~PPPOE_SERVICE() {
   timer.Close();
-  if (receive && mnp) mnp->Cancel(mnp.get(), &receive->token);
+  // NotFound when no receive is posted; the record goes either way.
+  if (receive && mnp) (void)mnp->Cancel(mnp.get(), &receive->token);
   receive.reset();
   Wipe(ppp.login_password);
 }
@@ -366,8 +396,10 @@ Status PPPOEInit(NET_PPPOE_PROTOCOL* This, efi::Handle device, PPPOE_SERVICE** s
     DebugError("PPPOE account or password too long\n");
     return Status::InvalidParameter;
   }
-  // One connection at a time: a new service ends the one before.
-  Services().End();
+  // One connection at a time: a new service ends the one before, as PPPOE_Stop would.
+  if (PPPOE_SERVICE* earlier = Services().Get()) {
+    ReportIfFailed(EndService(*earlier), "Earlier PPPoE service not put back to discovery");
+  }
   std::unique_ptr<PPPOE_SERVICE> made;
   Status status = PPPOE_EnvironmentInit(This, device, made, *config);
   if (Failed(status)) {
@@ -412,7 +444,8 @@ Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
   const auto failed = [&] { return service->failure == PppoeFailure::Discovery; };
   const Status status = PollUntil(
       kDiscoveryWait, [&] { return service->PPPOEState == PppoeState::Session || failed(); },
-      [&] { service->mnp->Poll(service->mnp.get()); });
+      // NotReady when nothing came in: the condition is what the wait reads.
+      [&] { (void)service->mnp->Poll(service->mnp.get()); });
   if (status == Status::Timeout) {
     DebugError("Discovery time out\n");
     PPPOETerminate(*service);
@@ -426,16 +459,10 @@ Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
 
 Status PPPOE_Stop(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
   if (!Services().Find(service)) return Status::InvalidParameter;
-  DisablePppoeData();
-  const Status status = PPPOE_ConfigMnp(*service, EtherType::Discovery);
-  if (Failed(status)) {
-    DebugError("Change Discovery Mode = %r\n", status);
-    return status;
-  }
-  PPPOETerminate(*service);
-  Services().End();
-  return status;
+  return EndService(*service);
 }
+
+bool IsLiveService(const PPPOE_SERVICE* service) { return Services().Find(service) != nullptr; }
 
 Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, std::optional<EtherType> type) {
   service.mnp_config = {.protocol_type_filter = type ? std::to_underlying(*type) : uint16_t{0},
@@ -448,7 +475,11 @@ Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, std::optional<EtherType> type) {
 
 void PPPOETerminate(PPPOE_SERVICE& service) {
   if (service.PPPOEState == PppoeState::Idle) return DebugPrint("PPPOE Current State is IDLE\n");
-  if (service.PPPOEState == PppoeState::Session) PPPOE_Send_PADT(service);
+  if (service.PPPOEState == PppoeState::Session) {
+    // The link's own end goes before the session's.
+    RaiseLcp(service, PppEvent::Close);
+    PPPOE_Send_PADT(service);
+  }
   service.PPPOEState = PppoeState::Idle;
   service.ac_name.clear();
   service.ac_cookie.clear();

@@ -141,7 +141,7 @@ TEST(PppoeFrame, ChecksLengthsAndTags) {
   EXPECT_EQ(frame.size(), 20u + kPppoeTagsLimit);
   const auto checked = PPPOE_Check_Packet(frame);
   ASSERT_TRUE(checked);
-  EXPECT_TRUE(CheckDiscoveryTags(checked->payload));
+  EXPECT_TRUE(ParseDiscoveryTags(checked->payload));
 
   EXPECT_FALSE(PPPOE_Check_Packet(Bytes{frame}.first(frame.size() - 1)));
   frame[14] = 0x12;
@@ -149,13 +149,16 @@ TEST(PppoeFrame, ChecksLengthsAndTags) {
 
   for (const ByteVector& tags :
        {ByteVector{1, 1, 0, 5, 'a'}, ByteVector{1, 1, 0}, ByteVector{0, 0, 0, 1, 0}})
-    EXPECT_FALSE(CheckDiscoveryTags(tags));
-  EXPECT_TRUE(CheckDiscoveryTags(ByteVector{1, 1, 0, 0, 0, 0, 0, 0, 9, 9}));
+    EXPECT_FALSE(ParseDiscoveryTags(tags));
+  // What follows an end tag is not read.
+  const auto ended = ParseDiscoveryTags(ByteVector{1, 1, 0, 0, 0, 0, 0, 0, 9, 9});
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->service_names.size(), 1u);
 
-  const DiscoveryTags parsed =
-      ParseDiscoveryTags(ByteVector{1, 3, 0, 4, 1, 2, 3, 4, 1, 3, 0, 2, 9, 9});
-  EXPECT_EQ(parsed.host_uniq, 0x04030201u);
-  EXPECT_TRUE(parsed.host_uniq_wrong_length);
+  const auto parsed = ParseDiscoveryTags(ByteVector{1, 3, 0, 4, 1, 2, 3, 4, 1, 3, 0, 2, 9, 9});
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->host_uniq, 0x04030201u);
+  EXPECT_TRUE(parsed->host_uniq_wrong_length);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ std::vector<ByteVector> PppoePeer::Answer(Bytes bytes) {
 }
 
 std::vector<ByteVector> PppoePeer::Discovery(const PppoeFrame& frame) {
-  const DiscoveryTags tags = ParseDiscoveryTags(frame.payload);
+  const DiscoveryTags tags = ParseDiscoveryTags(frame.payload).value_or(DiscoveryTags{});
   const uint32_t uniq = tags.host_uniq.value_or(0) ^ host_uniq_flip;
   switch (PppoeCode{frame.header.code}) {
     case PppoeCode::Padi: {
@@ -88,6 +88,12 @@ std::vector<ByteVector> PppoePeer::Ppp(const PppPacket& packet) {
   const auto lost = std::ranges::find(lose_request, PppProtocol{packet.protocol});
   if (lost != lose_request.end() && packet.code == std::to_underlying(PppCode::ConfigureRequest)) {
     lose_request.erase(lost);
+    return out;
+  }
+  if (terminate_at == PppProtocol{packet.protocol} &&
+      packet.code == std::to_underlying(PppCode::ConfigureRequest)) {
+    terminate_at.reset();
+    out.push_back(Session(PppProtocol::Lcp, BuildPppPacket(5, ++identifier_, {})));
     return out;
   }
   switch (PppProtocol{packet.protocol}) {
