@@ -96,6 +96,15 @@ struct PppContext {
   std::string login_password;  // Wiped at stop; never traced.
 };
 
+struct PPPOE_SERVICE;
+
+// The receive posted on the managed network, whose notification hands the frame to the service.
+struct PppoeReceiveRecord {
+  efi::ManagedNetworkCompletionToken token{};
+  Event event;
+  PPPOE_SERVICE* service = nullptr;
+};
+
 struct PPPOE_SERVICE {
   ChildOf<efi::ManagedNetworkProtocol> mnp;
   ServiceChild ip4_child;  // Made and kept beside the managed network; never called.
@@ -103,8 +112,7 @@ struct PPPOE_SERVICE {
   efi::Handle device = nullptr;
   efi::Handle image = nullptr;
   efi::ManagedNetworkConfigData mnp_config{};
-  struct ReceiveRecord;
-  std::unique_ptr<ReceiveRecord> receive;
+  std::unique_ptr<PppoeReceiveRecord> receive;
   Event timer;
   volatile PppoeState PPPOEState = PppoeState::Idle;
   volatile PppoeFailure failure = PppoeFailure::None;
@@ -134,6 +142,11 @@ Status PPPOE_Stop(NET_PPPOE_PROTOCOL* This, PPPOE_SERVICE* service);
 // Whether the pointer names the service of the last PPPOEInit, which neither PPPOE_Stop nor a
 // later PPPOEInit has ended.
 bool IsLiveService(const PPPOE_SERVICE* service);
+
+// Frames in: the receive posted on the managed network, and what it hands each frame to.
+Status StartReceiving(PPPOE_SERVICE& service);
+void PPPOE_Receive_Discovery(PPPOE_SERVICE& service, Bytes frame);
+void PPPOE_Receive_Session(PPPOE_SERVICE& service, Bytes frame);
 
 // Frames out: takes the frame, and traces it without the payload of an authentication packet.
 Status PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame);

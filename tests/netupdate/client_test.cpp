@@ -162,7 +162,7 @@ TEST_F(NetClientTest, FailedRequestsEndInBoundedTimeWithTheirStatus) {
     EXPECT_EQ(net.http->GET_Idx(net.http, http, kHost, kIndexPath.c_str()), c.status);
     EXPECT_LE(firmware.clock.Now() - start, kTcpReceiveWait + Seconds(1));
     uint64_t total = 1, received = 1;
-    net.download->GetDownloadProgress(net.download, &total, &received);
+    EXPECT_EQ(net.download->GetDownloadProgress(net.download, &total, &received), Status::Success);
     EXPECT_EQ(total + received, 0u);
   }
   // And the next attempt works.
@@ -290,7 +290,7 @@ TEST_F(DownloadTest, ProgressCountsTheBodyWhileItArrives) {
   std::vector<std::pair<uint64_t, uint64_t>> seen;
   firmware.clock.on_wait = [&] {
     uint64_t total = 0, received = 0;
-    net.download->GetDownloadProgress(net.download, &total, &received);
+    EXPECT_EQ(net.download->GetDownloadProgress(net.download, &total, &received), Status::Success);
     if (total) seen.emplace_back(total, received);
   };
   ASSERT_EQ(Download(zip), Status::Success);

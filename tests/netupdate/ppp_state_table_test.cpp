@@ -127,7 +127,7 @@ class PppStateTableTest : public PppoeTest {
 
   void Deliver(PppProtocol protocol, Bytes packet) {
     network.Deliver(peer.Session(protocol, packet));
-    for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp.get());
+    for (int i = 0; i < 3; ++i) (void)service->mnp->Poll(service->mnp.get());  // NotReady: idle.
   }
 
   // Puts the link in the state; no restart of our own request comes between the cases.

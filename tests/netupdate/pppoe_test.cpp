@@ -317,7 +317,7 @@ TEST_F(PppoeTest, OpenedLinkAnswersEchoWithTheMagicItSent) {
   const size_t before = peer.replies.size();
   const auto deliver = [&](PppProtocol protocol, ByteVector packet) {
     network.Deliver(peer.Session(protocol, packet));
-    for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp.get());
+    for (int i = 0; i < 3; ++i) (void)service->mnp->Poll(service->mnp.get());  // NotReady: idle.
   };
   deliver(PppProtocol::Lcp, BuildPppPacket(9, 0x21, ByteVector{0, 0, 0, 0, 'h', 'i'}));
   ASSERT_EQ(peer.replies.size(), before + 1);
@@ -337,7 +337,7 @@ TEST_F(PppoeTest, OpenedLinkAnswersEchoWithTheMagicItSent) {
   ByteVector stranger = peer.Session(PppProtocol::Lcp, BuildPppPacket(9, 0x26, ByteVector(4)));
   stranger[11] ^= 1;
   network.Deliver(stranger);
-  for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp.get());
+  for (int i = 0; i < 3; ++i) (void)service->mnp->Poll(service->mnp.get());  // NotReady: idle.
   EXPECT_EQ(peer.replies.size(), before + 1);
   EXPECT_THAT(firmware.debug_log, HasSubstr("Packet not from expected server"));
 
