@@ -164,12 +164,9 @@ ByteVector ReadVariableCacheFirst(VariableIndex index) {
 }
 
 Status WriteVariable(VariableIndex index, Bytes data) {
-  if (!StoreHoldsAlready(index, data)) {
-    TRY(WriteStoredVariable(index, data));
-    // The store holds it now, so a later save of the same value need not send it again.
-    if (index < arrays.driver_stores.size() && IsDriverStore(index))
-      arrays.driver_stores[index] = ToVector(data);
-  }
+  if (!StoreHoldsAlready(index, data)) TRY(WriteStoredVariable(index, data));
+  // Records what a driver's store now holds, so that a later save of the same value need not send
+  // it again.
   RefreshCachedVariable(index);
   return Status::Success;
 }
