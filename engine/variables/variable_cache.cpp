@@ -102,6 +102,11 @@ VariableArray& VariableCache() { return arrays.cache; }
 VariableArray& StandardDefaults() { return arrays.standard_defaults; }
 VariableArray& ManufacturingDefaults() { return arrays.manufacturing_defaults; }
 
+VariableArray& DefaultValues(DefaultSet set) {
+  return set == DefaultSet::Manufacturing ? arrays.manufacturing_defaults
+                                          : arrays.standard_defaults;
+}
+
 Status BuildVariableCache(const VariableArray* defaults) {
   FreeVariableSnapshot();
   Release(arrays.cache);

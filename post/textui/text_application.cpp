@@ -138,7 +138,7 @@ void TextApplication::OnLegendLine(LegendLine line) {
       ReportIfFailed(engine::LoadPreviousValues(), "Previous values not loaded");
       break;
     case LegendLine::OptimizedDefaults:
-      engine::CallHook(HookLoadDefaultsAction, LoadDefaultsFromHook, &engine::StandardDefaults(),
+      engine::CallHook(HookLoadDefaultsAction, LoadDefaultsFromHook, engine::DefaultSet::Standard,
                        &engine::GetMessageTemplate(engine::Message::LoadOptimizedDefaults));
       break;
     case LegendLine::SaveAndExit:
