@@ -94,23 +94,23 @@ Status MessageBoxControl::Paint() {
   return Status::Success;
 }
 
-Status MessageBoxControl::OnAction(ActionRecord& action) {
-  if (!action.IsKey()) return Status::Unsupported;
+Handled MessageBoxControl::OnAction(ActionRecord& action) {
+  if (!action.IsKey()) return Handled::No;
   switch (action.Meaning()) {
     case KeyAction::Left:
       if (selected_ > 0) --selected_;
-      return Paint();
+      return HandledUnlessFailed(Paint());
     case KeyAction::Right:
       if (selected_ + 1u < labels_.size()) ++selected_;
-      return Paint();
+      return HandledUnlessFailed(Paint());
     case KeyAction::Enter:
       if (HasButtonRow()) Report(notify::Answered{selected_});
-      return Status::Success;
+      return Handled::Yes;
     case KeyAction::Escape:
       Report(notify::Answered{kAnswerCancel});
       action.Clear();
-      return Status::Success;
-    default: return Status::Success;
+      return Handled::Yes;
+    default: return Handled::Yes;
   }
 }
 
