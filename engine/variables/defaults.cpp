@@ -114,16 +114,14 @@ Status BuildDefaultArrays() {
   return Status::Success;
 }
 
-bool HasDefaultIn(const VariableArray& array, const ControlRecord& control) {
-  const auto held = [&control](bool declared, const std::vector<bool>& in_store) {
-    return declared || IsConvertedVariable(control.variable) ||
-           (control.variable < in_store.size() && in_store[control.variable]);
-  };
-  if (&array == &StandardDefaults())
-    return held(control.declares_standard_default, defaults.in_standard_store);
-  if (&array == &ManufacturingDefaults())
-    return held(control.declares_manufacturing_default, defaults.in_manufacturing_store);
-  return true;
+bool HasDefaultIn(DefaultSet set, const ControlRecord& control) {
+  const bool standard = set == DefaultSet::Standard;
+  const bool declared =
+      standard ? control.declares_standard_default : control.declares_manufacturing_default;
+  const std::vector<bool>& in_store =
+      standard ? defaults.in_standard_store : defaults.in_manufacturing_store;
+  return declared || IsConvertedVariable(control.variable) ||
+         (control.variable < in_store.size() && in_store[control.variable]);
 }
 
 Status LoadBootOrderDefaults() {

@@ -102,6 +102,11 @@ VariableArray& VariableCache() { return arrays.cache; }
 VariableArray& StandardDefaults() { return arrays.standard_defaults; }
 VariableArray& ManufacturingDefaults() { return arrays.manufacturing_defaults; }
 
+VariableArray& DefaultValues(DefaultSet set) {
+  return set == DefaultSet::Manufacturing ? arrays.manufacturing_defaults
+                                          : arrays.standard_defaults;
+}
+
 Status BuildVariableCache(const VariableArray* defaults) {
   FreeVariableSnapshot();
   Release(arrays.cache);
@@ -164,12 +169,9 @@ ByteVector ReadVariableCacheFirst(VariableIndex index) {
 }
 
 Status WriteVariable(VariableIndex index, Bytes data) {
-  if (!StoreHoldsAlready(index, data)) {
-    TRY(WriteStoredVariable(index, data));
-    // The store holds it now, so a later save of the same value need not send it again.
-    if (index < arrays.driver_stores.size() && IsDriverStore(index))
-      arrays.driver_stores[index] = ToVector(data);
-  }
+  if (!StoreHoldsAlready(index, data)) TRY(WriteStoredVariable(index, data));
+  // Records what a driver's store now holds, so that a later save of the same value need not send
+  // it again.
   RefreshCachedVariable(index);
   return Status::Success;
 }

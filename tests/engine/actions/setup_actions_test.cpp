@@ -139,7 +139,7 @@ TEST_F(SetupActionsTest, LoadingDefaultsAsksDriversAndSparesPasswordsAndLanguage
   StorePassword(Control(4), u"new");
   Edit(6, 2);
 
-  LoadDefaultValues(StandardDefaults());
+  LoadDefaultValues(DefaultSet::Standard);
   EXPECT_EQ(std::tuple(Value(1), Value(2), Value(3), Value(5), Value(6)),
             std::tuple(11, 99, 13, 1, 2));
   EXPECT_TRUE(VerifyPassword(Control(4), u"new"));
