@@ -53,10 +53,12 @@ void MarkDisabledEntries(VariableIndex index, ByteVector& value) {
   }
 }
 
-std::optional<size_t> CachedLanguagePosition() {
-  const ByteVector code = CopyCachedVariable(variable::kLanguage);
+// Where the language that a copy of the cache holds stands in the language list.
+std::optional<size_t> LanguagePosition(const VariableArray& values) {
+  if (values.size() <= variable::kLanguage) return std::nullopt;
   const std::vector<Language>& languages = LanguageList();
-  const auto found = std::ranges::find(languages, AsciiField(code), &Language::code);
+  const auto found =
+      std::ranges::find(languages, AsciiField(values[variable::kLanguage]), &Language::code);
   if (found == languages.end()) return std::nullopt;
   return found - languages.begin();
 }
@@ -209,7 +211,16 @@ Status ReadVariableValue(VariableIndex index, size_t offset, MutableBytes out, V
   TRY(ReadVariableRange(from_defaults ? arrays.standard_defaults : arrays.cache, index, offset,
                         out));
   if (index == variable::kLanguage) {
-    if (const auto position = CachedLanguagePosition()) StoreUnsigned(out, *position);
+    if (const auto position = LanguagePosition(arrays.cache)) StoreUnsigned(out, *position);
+  }
+  return Status::Success;
+}
+
+Status ReadVariableValueIn(VariableArray& values, VariableIndex index, size_t offset,
+                           MutableBytes out) {
+  TRY(ReadVariableRange(values, index, offset, out));
+  if (index == variable::kLanguage) {
+    if (const auto position = LanguagePosition(values)) StoreUnsigned(out, *position);
   }
   return Status::Success;
 }

@@ -117,6 +117,7 @@ TEST_F(Password, AUserWithNothingToBootGetsTheLegacyBootAndNeverSetup) {
   PowerOn();
   Type(u"user\r");
   Press(Key::Delete);
+  Press(kEnter);  // Past the word that setup is refused.
   ASSERT_TRUE(RunUntil([&] { return bios.boots.size() >= 2; }))
       << firmware.debug_log << firmware.console.Dump();
   EXPECT_EQ(bios.boots.front(), DevicePath{});
@@ -125,10 +126,34 @@ TEST_F(Password, AUserWithNothingToBootGetsTheLegacyBootAndNeverSetup) {
   EXPECT_TRUE(StillWaits(Seconds(5)));
 }
 
+// Setup asked for after the user password is refused, and the user is told so, in the language of
+// the setup, before the boot goes on.
+TEST_F(Password, SetupAskedForAtTheUserLevelIsRefusedInWordsAndTheBootGoesOn) {
+  SetLanguage("de-DE");
+  StoreEngineVariable(u"user", u"admin");
+  PowerOn();
+  Type(u"user\r");
+  Press(Key::Delete);
+  ASSERT_TRUE(RunUntil([this] { return firmware.console.Shows(u"Mit dem Benutzerkennwort"); }))
+      << firmware.console.Dump();
+  EXPECT_TRUE(booted.empty());
+  Screenshot("setup_refused_at_boot");
+  Press(kEnter);
+  ASSERT_TRUE(RunUntil([this] { return !booted.empty(); })) << firmware.console.Dump();
+  EXPECT_EQ(booted.front(), disk->Path());
+  EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::User);
+}
+
 // With the boot prompt waived, setup entry asks: the user password grants only the boot, since
-// the board's forms give that level no questions of its own.
+// the board's forms give that level no questions of its own. The user is told so.
 TEST_F(Password, AtSetupEntryOnlyTheAdministratorPasswordOpensSetup) {
   AnswerAtSetupEntry(u"user\r");
+  // Setup's own screen has started by now, so the box is its own too.
+  ASSERT_TRUE(RunUntil([this] { return bool{Shows(u"Setup cannot be entered")}; }))
+      << firmware.console.Dump();
+  Screenshot("setup_refused_at_setup_entry");
+  EXPECT_TRUE(booted.empty());
+  Press(kEnter);
   ASSERT_TRUE(RunUntil([this] { return !booted.empty(); })) << firmware.debug_log;
   EXPECT_EQ(booted.front(), disk->Path());
   EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::User);
