@@ -178,7 +178,7 @@ TEST_F(SetupActionsTest, AtTheUserLevelLoadsChangeOnlyTheUsersOwnQuestions) {
   ASSERT_TRUE(SaveAllValuesNoConfirm());
   State().password_access_level = AccessLevel::User;
 
-  LoadDefaultValues(StandardDefaults());
+  LoadDefaultValues(DefaultSet::Standard);
   EXPECT_EQ(values(), std::tuple(11, 2, 3, 4));
 
   // Values that the user's level did not set, as a driver may set them, stay as they are.
@@ -194,7 +194,7 @@ TEST_F(SetupActionsTest, AtTheUserLevelLoadsChangeOnlyTheUsersOwnQuestions) {
   EXPECT_EQ(values(), std::tuple(11, 32, 33, 34));
 
   State().password_access_level = AccessLevel::Administrator;
-  LoadDefaultValues(StandardDefaults());
+  LoadDefaultValues(DefaultSet::Standard);
   EXPECT_EQ(values(), std::tuple(11, 12, 13, 99));
 }
 
