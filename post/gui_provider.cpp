@@ -5,6 +5,7 @@
 #include "engine/strings/languages.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
+#include "post/boot/boot_items.h"
 #include "post/post_state.h"
 #include "post/screen/boot_logo_table.h"
 #include "post/screen/graphics_modes.h"
@@ -29,6 +30,7 @@ GuiProviderProtocol* DelegateToGuiProvider() {
   if (!provider) provider = LocateProtocol<GuiProviderProtocol>();
   if (!provider) return nullptr;
 
+  NameLanguages();
   language_count = engine::LanguageList().size();
   Share(Global::HiiHandle, &engine::EngineHiiHandle(), nullptr);
   Share(Global::Languages, engine::LanguageList().data(), &language_count);
