@@ -5,6 +5,7 @@
 #include "engine/strings/languages.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
+#include "post/boot/boot_items.h"
 #include "post/post_state.h"
 #include "post/screen/boot_logo_table.h"
 #include "post/screen/graphics_modes.h"
@@ -28,6 +29,7 @@ GuiProviderProtocol* DelegateToGuiProvider() {
   GuiProviderProtocol* provider = handed_over = LocateProtocol<GuiProviderProtocol>();
   if (!provider) return nullptr;
 
+  NameLanguages();
   // The provider answers the hand-over as a whole with its last SetGlobal; the earlier ones and
   // Init tell nothing that the engine would act on.
   const auto share = [provider](Global id, void* first, void* second) {

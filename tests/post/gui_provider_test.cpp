@@ -3,8 +3,11 @@
 
 #include "engine/passwords/setup_password.h"
 #include "engine/state.h"
+#include "engine/strings/languages.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/protocol.h"
+#include "platform/variable.h"
+#include "post/boot/boot_items.h"
 #include "post/flow/setup_entry.h"
 #include "post/post_manager.h"
 #include "post/post_state.h"
@@ -17,6 +20,7 @@ using Global = GuiProviderProtocol::Global;
 
 struct Provider {
   static inline std::vector<Global> shared;
+  static inline std::vector<String> language_names;
   static inline std::vector<std::string> calls;
   static inline size_t inits = 0;
   static inline GuiProviderProtocol protocol{
@@ -51,8 +55,14 @@ struct Provider {
             return Status::Success;
           },
       .SetGlobal =
-          [](Global id, uint64_t, void*, void*) {
+          [](Global id, uint64_t, void* first, void* second) {
             shared.push_back(id);
+            if (id == Global::Languages) {
+              const auto* languages = static_cast<const engine::Language*>(first);
+              const size_t count = *static_cast<const size_t*>(second);
+              language_names.clear();
+              for (size_t i = 0; i < count; ++i) language_names.push_back(languages[i].name);
+            }
             return Status::Success;
           },
       .PromptPassword = [](GuiProviderProtocol::Password, size_t* attempts, void*) -> uint32_t {
@@ -83,6 +93,15 @@ TEST_F(GuiProviderTest, DelegatedSlotsReachTheProviderAfterItWasHandedTheGlobals
   EXPECT_EQ(slots.StepPostProgressBar(), Status::Success);
   EXPECT_EQ(Provider::calls, (std::vector<std::string>{"message box", "start bar", "step bar"}));
   EXPECT_EQ(Provider::inits, 3);  // The hand-over is repeated on every call.
+}
+
+TEST_F(GuiProviderTest, TheProviderIsHandedEachLanguageWithItsName) {
+  SetVariable(u"PlatformLangCodes", efi::kGlobalVariableGuid, kVariableVolatile,
+              AsBytes(std::to_array("en-US;de-DE")));
+  BuildLanguageList();
+  uint8_t button = kNoAnswer;
+  slots.PostMessageBox(u"T", u"M", MessageBoxType::Ok, &button);
+  EXPECT_EQ(Provider::language_names, (std::vector<String>{u"English", u"Deutsch"}));
 }
 
 TEST_F(GuiProviderTest, ThePostStateIsTheProvidersOnlyInDelegateMode) {
