@@ -121,7 +121,9 @@ void ResolveForeignLinks() {
 
 void PublishDynamicPageCount() {
   const uint64_t count = std::ranges::count(*FormSetItems(), true, &FormSetItem::counted);
-  PublishVariable(u"DynamicPageCount", kDynamicPageCountGuid, kVariableBootOnly, AsBytes(count));
+  ReportIfFailed(PublishVariable(u"DynamicPageCount", kDynamicPageCountGuid, kVariableBootOnly,
+                                 AsBytes(count)),
+                 "Dynamic page count not stored");
 }
 
 }  // namespace engine

@@ -175,14 +175,18 @@ Status WriteVariable(VariableIndex index, Bytes data) {
 }
 
 Status PublishVariable(StringView name, const Guid& guid, uint32_t attributes, Bytes data) {
-  TRY(SetVariable(name, guid, attributes, data));
-  const auto& variables = Forms().variables;
-  const auto found = std::ranges::find_if(variables, [&](const VariableRecord& record) {
-    return record.name == name && record.guid == guid;
-  });
-  if (found != variables.end())
-    RefreshCachedVariable(static_cast<VariableIndex>(found - variables.begin()));
-  return Status::Success;
+  const Status stored = SetVariable(name, guid, attributes, data);
+  const std::optional<VariableIndex> index = FindVariable(name, guid);
+  if (!index) return stored;
+  if (Succeeded(stored)) {
+    RefreshCachedVariable(*index);
+  } else if (*index < arrays.cache.size()) {
+    // The store keeps what it held before; the pages show what the system holds now.
+    ByteVector value = ToVector(data);
+    MarkDisabledEntries(*index, value);
+    arrays.cache[*index] = std::move(value);
+  }
+  return stored;
 }
 
 Status SaveVariable(VariableIndex index) {

@@ -4,6 +4,7 @@
 
 #include "engine/variables/variable_cache.h"
 #include "platform/contains.h"
+#include "platform/debug.h"
 #include "platform/format.h"
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
@@ -142,7 +143,9 @@ void MoveHiddenOptionsBack(OptionKind kind, std::span<uint16_t> order) {
 }
 
 void PublishCount(StringView name, const Guid& vendor, size_t count) {
-  engine::PublishVariable(name, vendor, kVariableBootOnly, AsBytes(static_cast<uint16_t>(count)));
+  ReportIfFailed(engine::PublishVariable(name, vendor, kVariableBootOnly,
+                                         AsBytes(static_cast<uint16_t>(count))),
+                 "Option count not stored");
 }
 
 }  // namespace post

@@ -8,6 +8,7 @@
 #include "engine/strings/languages.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/contains.h"
+#include "platform/debug.h"
 #include "platform/efi/component_name.h"
 #include "platform/efi/driver_health.h"
 #include "platform/firmware.h"
@@ -197,8 +198,9 @@ void RefreshDriverHealthList(size_t n) {
     list(controller, nullptr);
     for (const efi::Handle child : handles) list(controller, child);
   }
-  engine::PublishVariable(u"DrvHealthCtrlCnt", kHealthCountGuid, kVariableBootOnly,
-                          AsBytes(uint64_t{current_driver.controllers.size()}));
+  ReportIfFailed(engine::PublishVariable(u"DrvHealthCtrlCnt", kHealthCountGuid, kVariableBootOnly,
+                                         AsBytes(uint64_t{current_driver.controllers.size()})),
+                 "Controller count not stored");
 }
 
 std::optional<String> BuildControllerHealthText(size_t n) {

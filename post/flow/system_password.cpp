@@ -86,8 +86,9 @@ void RecordAccessLevel(AccessLevel level) {
   engine::State().password_access_level = level;
   if (level == AccessLevel::None) return;
   const uint8_t restricted = level == AccessLevel::User;
-  engine::PublishVariable(u"SystemAccess", kSystemAccessGuid, kVariableBootOnly,
-                          AsBytes(restricted));
+  ReportIfFailed(engine::PublishVariable(u"SystemAccess", kSystemAccessGuid, kVariableBootOnly,
+                                         AsBytes(restricted)),
+                 "Access level not stored");
 }
 
 }  // namespace post
