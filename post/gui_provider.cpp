@@ -30,18 +30,24 @@ GuiProviderProtocol* DelegateToGuiProvider() {
   if (!provider) return nullptr;
 
   language_count = engine::LanguageList().size();
-  Share(Global::HiiHandle, &engine::EngineHiiHandle(), nullptr);
-  Share(Global::Languages, engine::LanguageList().data(), &language_count);
-  Share(Global::GraphicsOutput, &EngineGraphicsOutput(), nullptr);
-  if (!Flow().delegate_mode) Share(Global::PostState, nullptr, &engine::State().post_state);
-  Share(Global::QuietBoot, nullptr, &Flow().quiet_boot);
-  Share(Global::Flags, nullptr, &Flow());
-  Share(Global::BootDisabledMarker, nullptr, &engine::OrderDisabledMarkers().boot_order);
-  Share(Global::DriverDisabledMarker, nullptr, &engine::OrderDisabledMarkers().driver_order);
-  Share(Global::BootLogoTable, nullptr, &PublishedBootLogo().table);
-  const Status status = Share(Global::BootLogoTableKey, nullptr, &PublishedBootLogo().key);
-  provider->Init(ImageHandle(), &SystemTable());
-  return Failed(status) ? nullptr : provider;
+  // A provider that was refused any of its globals is not used: it would work without them.
+  Status status = Status::Success;
+  const auto share = [&status](Global id, void* first, void* second) {
+    const Status shared = Share(id, first, second);
+    if (Failed(shared) && Succeeded(status)) status = shared;
+  };
+  share(Global::HiiHandle, &engine::EngineHiiHandle(), nullptr);
+  share(Global::Languages, engine::LanguageList().data(), &language_count);
+  share(Global::GraphicsOutput, &EngineGraphicsOutput(), nullptr);
+  if (!Flow().delegate_mode) share(Global::PostState, nullptr, &engine::State().post_state);
+  share(Global::QuietBoot, nullptr, &Flow().quiet_boot);
+  share(Global::Flags, nullptr, &Flow());
+  share(Global::BootDisabledMarker, nullptr, &engine::OrderDisabledMarkers().boot_order);
+  share(Global::DriverDisabledMarker, nullptr, &engine::OrderDisabledMarkers().driver_order);
+  share(Global::BootLogoTable, nullptr, &PublishedBootLogo().table);
+  share(Global::BootLogoTableKey, nullptr, &PublishedBootLogo().key);
+  const Status started = provider->Init(ImageHandle(), &SystemTable());
+  return Failed(status) || Failed(started) ? nullptr : provider;
 }
 
 GuiProviderProtocol* KnownGuiProvider() { return provider; }

@@ -139,7 +139,7 @@ Status UiFrame::AddMemo(bool left_aligned) {
   memo->MoveTo(layout_.left + border, layout_.top + border);
   memo->Resize(layout_.width - 2 * border - narrower, layout_.height - 2 * border);
   memo->SetColors(layout_.foreground, layout_.background);
-  memo->SetAlignment(left_aligned ? Alignment::Left : Alignment::Centre);
+  (void)memo->SetAlignment(left_aligned ? Alignment::Left : Alignment::Centre);  // Both are known.
   memo->SetScrollable(layout_.kind == FrameKind::Help);
   if (layout_.kind == FrameKind::StatusLine) {
     memo->SetText(engine::GetHiiString(engine::Forms().version_line));

@@ -19,6 +19,7 @@ struct Provider {
   static inline std::vector<Global> shared;
   static inline std::vector<std::string> calls;
   static inline size_t inits = 0;
+  static inline std::optional<Global> refused;
   static inline GuiProviderProtocol protocol{
       .PostMessageBox =
           [](const char16_t*, const char16_t*, MessageBoxType, uint8_t* button) {
@@ -48,7 +49,7 @@ struct Provider {
       .SetGlobal =
           [](Global id, uint64_t, void*, void*) {
             shared.push_back(id);
-            return Status::Success;
+            return id == refused ? Status::OutOfResources : Status::Success;
           },
       .PromptPassword = [](GuiProviderProtocol::Password, size_t* attempts, void*) -> uint32_t {
         calls.push_back("password " + std::to_string(*attempts));
@@ -59,7 +60,10 @@ struct Provider {
 
 class GuiProviderTest : public test::PostTest {
  protected:
-  GuiProviderTest() { InstallProtocol(&Provider::protocol); }
+  GuiProviderTest() {
+    Provider::refused.reset();
+    EXPECT_EQ(InstallProtocol(&Provider::protocol), Status::Success);
+  }
   PostManagerProtocol& slots = PostManager();
 };
 
@@ -80,11 +84,24 @@ TEST_F(GuiProviderTest, DelegatedSlotsReachTheProviderAfterItWasHandedTheGlobals
   EXPECT_EQ(Provider::inits, 3);  // The hand-over is repeated on every call.
 }
 
+// Any refused global, not only the last, leaves the work to the engine's own popups.
+TEST_F(GuiProviderTest, AProviderRefusedAGlobalIsNotUsed) {
+  for (const Global refused : {Global::Languages, Global::BootLogoTableKey}) {
+    Provider::refused = refused;
+    Provider::calls.clear();
+    Provider::shared.clear();
+    // The engine's own bar answers, which was never started.
+    EXPECT_EQ(slots.StepPostProgressBar(), Status::Unsupported) << std::to_underlying(refused);
+    EXPECT_TRUE(Provider::calls.empty()) << std::to_underlying(refused);
+    EXPECT_EQ(Provider::shared.size(), 10) << "every global is still offered";
+  }
+}
+
 TEST_F(GuiProviderTest, ThePostStateIsTheProvidersOnlyInDelegateMode) {
   engine::State().post_state = PostState::BootOptionsBuilt;
   EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), 3);  // Not yet known to the engine.
   uint8_t button = 0;
-  slots.PostMessageBox(u"T", u"M", MessageBoxType::Ok, &button);
+  EXPECT_EQ(slots.PostMessageBox(u"T", u"M", MessageBoxType::Ok, &button), Status::Success);
   EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), 3);
   Flow().delegate_mode = true;
   EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), 77);
