@@ -15,8 +15,9 @@ Status Report(efi::StatusCodeType type, uint32_t value, const efi::StatusCodeDat
 void ReportText(DebugLevel level, const char* text) {
   using enum efi::StatusCodeType;
   const efi::StatusCodeStringData data{.ascii = text};
-  Report(level == DebugLevel::Error ? Debug | MinorError : Debug, efi::kSoftwareBootServiceDriver,
-         &data.header);
+  // A line that cannot be told has nowhere else to go.
+  (void)Report(level == DebugLevel::Error ? Debug | MinorError : Debug,
+               efi::kSoftwareBootServiceDriver, &data.header);
 }
 
 }  // namespace
