@@ -27,17 +27,6 @@ struct {
   VariableArray driver_stores;
 } arrays;
 
-// Writes to these are the engine's own notes, not edits by the user.
-constexpr struct {
-  VariableIndex first, last;
-} kBookkeepingVariables[] = {{4, 4}, {9, 15}, {17, 20}, {22, 22}, {24, 30}};
-
-bool IsBookkeeping(VariableIndex index) {
-  return std::ranges::any_of(kBookkeepingVariables, [index](const auto& range) {
-    return index >= range.first && index <= range.last;
-  });
-}
-
 // Drivers keep their passwords as typed, so no array is simply freed.
 void Release(VariableArray& array) {
   for (ByteVector& value : array) Wipe(value);
@@ -222,7 +211,7 @@ Status WriteVariableValue(VariableIndex index, size_t offset, Bytes data) {
     TRY(status);
     status = SaveVariable(index);
   }
-  if (!IsBookkeeping(index)) {
+  if (!InRanges(variable::kBookkeepingVariables, index)) {
     CallHook(HookValueChanged);
     State().values_changed = true;
   }
