@@ -71,13 +71,13 @@ uint8_t ExpectedDefault(uint16_t index) {
   }
 }
 
-void PowerOn() {
+Status PowerOn() {
   test::RegisterEngineStrings();
   engine::LanguageList() = {{.code = "en-US"}};
   test::UseBoardSetupData();
   const engine::VariableRecord& language = *engine::GetVariableRecord(engine::variable::kLanguage);
-  SetVariable(language.name, language.guid, language.attributes,
-              ByteWriter{}.WriteAsciiString("en-US").View());
+  return SetVariable(language.name, language.guid, language.attributes,
+                     ByteWriter{}.WriteAsciiString("en-US").View());
 }
 
 }  // namespace
@@ -88,7 +88,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_forms QUESTIONS\n");
     return EXIT_FAILURE;
   }
-  PowerOn();
+  if (Failed(PowerOn())) {
+    std::fprintf(stderr, "bench_forms: the language was not stored\n");
+    return EXIT_FAILURE;
+  }
   const ByteVector package = FormSetOf(static_cast<uint16_t>(questions));
   test::ConfigDriver driver{package};
   driver.buffer.resize(questions);

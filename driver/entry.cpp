@@ -35,7 +35,9 @@ void RegisterEngineStrings(efi::Handle image) {
 void WithdrawEngineStrings() {
   const efi::HiiHandle handle = std::exchange(engine::EngineHiiHandle(), nullptr);
   auto* database = LocateProtocol<efi::HiiDatabaseProtocol>();
-  if (handle && database) database->RemovePackageList(database, handle);
+  if (handle && database) {
+    ReportIfFailed(database->RemovePackageList(database, handle), "Strings not removed");
+  }
 }
 
 Status LoadFormsModel(efi::Handle image) {
@@ -52,18 +54,24 @@ Status LoadFormsModel(efi::Handle image) {
 Status GoLive() {
   efi::Handle handle = nullptr;
   TRY(InstallProtocol(handle, &post::PostManager()));
-  ScopeExit withdraw_post_manager{[&] { UninstallProtocol(handle, &post::PostManager()); }};
+  ScopeExit withdraw_post_manager{[&] {
+    ReportIfFailed(UninstallProtocol(handle, &post::PostManager()), "Post manager not withdrawn");
+  }};
 
   auto* other_browser = LocateProtocol<efi::FormBrowser2Protocol>();
   engine::RemoveOtherFormBrowsers();
   ScopeExit restore_other_browser{[&] {
     if (other_browser && !LocateProtocol<efi::FormBrowser2Protocol>())
-      InstallProtocol(other_browser);
+      ReportIfFailed(InstallProtocol(other_browser), "Other form browser not restored");
   }};
   TRY(InstallProtocol(handle, &engine::FormBrowser()));
-  ScopeExit withdraw_browser{[&] { UninstallProtocol(handle, &engine::FormBrowser()); }};
+  ScopeExit withdraw_browser{[&] {
+    ReportIfFailed(UninstallProtocol(handle, &engine::FormBrowser()), "Form browser not withdrawn");
+  }};
   TRY(InstallProtocol(handle, &post::LogoInvalidate()));
-  ScopeExit withdraw_logo_notice{[&] { UninstallProtocol(handle, &post::LogoInvalidate()); }};
+  ScopeExit withdraw_logo_notice{[&] {
+    ReportIfFailed(UninstallProtocol(handle, &post::LogoInvalidate()), "Logo notice not withdrawn");
+  }};
 
   TRY(post::RegisterConsoleNotifies());
   withdraw_logo_notice.Cancel();

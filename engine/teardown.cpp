@@ -7,6 +7,7 @@
 #include "engine/strings/text_metrics.h"
 #include "engine/upcalls.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/debug.h"
 #include "platform/efi/console.h"
 #include "platform/firmware.h"
 
@@ -16,9 +17,9 @@ namespace {
 void ResetTextConsole() {
   auto* console = SystemTable().con_out;
   if (!console) return;
-  console->Reset(console, false);
-  console->ClearScreen(console);
-  console->EnableCursor(console, false);
+  ReportIfFailed(console->Reset(console, false), "Console not reset");
+  ReportIfFailed(console->ClearScreen(console), "Screen not cleared");
+  (void)console->EnableCursor(console, false);  // A console without a cursor has none to hide.
 }
 
 }  // namespace

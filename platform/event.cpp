@@ -51,7 +51,8 @@ Status Event::Signal() { return BootServices().SignalEvent(event_); }
 bool Event::Check() { return BootServices().CheckEvent(event_) == Status::Success; }
 
 void Event::Close() {
-  if (event_) BootServices().CloseEvent(std::exchange(event_, nullptr));
+  // CloseEvent has no failure to give for an event that it made.
+  if (event_) (void)BootServices().CloseEvent(std::exchange(event_, nullptr));
 }
 
 Result<Deadline> Deadline::After(uint64_t duration) {

@@ -18,7 +18,8 @@ void* AllocateZeroPoolData(size_t size) {
 }
 
 void FreePoolData(const void* buffer) {
-  if (buffer) BootServices().FreePool(const_cast<void*>(buffer));
+  // FreePool fails only for memory that is not from the pool.
+  if (buffer) (void)BootServices().FreePool(const_cast<void*>(buffer));
 }
 
 Result<PoolBuffer> PoolBuffer::Allocate(size_t size) {

@@ -23,14 +23,16 @@ void PrintSignOn(PostManagerProtocol& post_manager) {
   const String text = Widen(AsciiField(record->View()));
   if (!text.starts_with(kSignOnTag)) return;
   for (const StringView line : Split(Trim(StringView{text}.substr(kSignOnTag.size())), u'\n'))
-    post_manager.PrintPostMessage(String{line}.c_str());
+    ReportIfFailed(post_manager.PrintPostMessage(String{line}.c_str()), "board: sign-on not shown");
 }
 
 // A flow that is set already, such as the operating system's request for setup, goes first.
 void ApplyFastBootSetting() {
   const auto setup = GetVariableAs<SetupVariable>(SetupVariable::kName, SetupVariable::kGuid);
   if (!setup || !setup->fast_boot || GetVariable(u"BootFlow", kBootFlowVariableGuid)) return;
-  SetVariable(u"BootFlow", kBootFlowVariableGuid, kVariableBootOnly, AsBytes(kFastBootFlow));
+  ReportIfFailed(
+      SetVariable(u"BootFlow", kBootFlowVariableGuid, kVariableBootOnly, AsBytes(kFastBootFlow)),
+      "board: fast boot not chosen");
 }
 
 }  // namespace

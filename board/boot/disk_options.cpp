@@ -82,12 +82,16 @@ void UpdateDiskBootOptions() {
   const std::vector<Volume> volumes = FindVolumes();
   const std::vector<uint16_t> old_numbers = DiskOptionNumbers();
 
+  std::vector<uint16_t> numbers;
   for (const LoadOption& option : options) {
     const bool present = Contains(volumes, option.path, &Volume::loader);
-    if (!present && WasMadeHere(option, old_numbers)) kBootOptions.Remove(option.number);
+    if (present || !WasMadeHere(option, old_numbers)) continue;
+    // One that could not be removed stays ours, for the next start to remove.
+    if (const Status removed = kBootOptions.Remove(option.number); Failed(removed)) {
+      DebugError("board: boot option %x not removed: %r", option.number, removed);
+      numbers.push_back(option.number);
+    }
   }
-
-  std::vector<uint16_t> numbers;
   for (const Volume& volume : volumes) {
     const auto known = std::ranges::find(options, volume.loader, &LoadOption::path);
     if (known != options.end()) {
@@ -98,8 +102,11 @@ void UpdateDiskBootOptions() {
       DebugError("board: no boot option for %s: %r", volume.description, added.error());
     }
   }
-  if (numbers != old_numbers)
-    SetVariable(kDiskOptionsName, kBoardGuid, kVariableStoredBootOnly, ElementBytes(numbers));
+  if (numbers != old_numbers) {
+    ReportIfFailed(
+        SetVariable(kDiskOptionsName, kBoardGuid, kVariableStoredBootOnly, ElementBytes(numbers)),
+        "board: disk boot options not noted");
+  }
 }
 
 void PublishDefaultBootOrder() {
@@ -117,7 +124,9 @@ void PublishDefaultBootOrder() {
 
   std::vector<uint16_t> order;
   for (const LoadOption& option : options) order.push_back(option.number);
-  SetVariable(u"DefaultBootOrder", kDefaultBootOrderGuid, kVariableBootOnly, ElementBytes(order));
+  ReportIfFailed(SetVariable(u"DefaultBootOrder", kDefaultBootOrderGuid, kVariableBootOnly,
+                             ElementBytes(order)),
+                 "board: default boot order not stored");
 }
 
 }  // namespace board

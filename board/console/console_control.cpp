@@ -1,6 +1,7 @@
 #include "board/console/console_control.h"
 
 #include "board/console/input_lock.h"
+#include "platform/debug.h"
 #include "platform/efi/console.h"
 #include "platform/efi/graphics.h"
 #include "platform/event.h"
@@ -76,7 +77,7 @@ Status SetMode(ConsoleControlProtocol*, ScreenMode mode) {
   screen.cleared_with.reset();
   TextOutput* out = SystemTable().con_out;
   if (mode == ScreenMode::Graphics) {
-    out->EnableCursor(out, false);
+    (void)out->EnableCursor(out, false);  // A console without a cursor has none to hide.
   } else if (const auto actual = std::exchange(screen.actual_text_mode, std::nullopt)) {
     return out->SetMode(out, std::exchange(out->mode->mode, *actual));
   }
@@ -89,7 +90,7 @@ Status LockStdIn(ConsoleControlProtocol*, const char16_t* password) {
 
 // A loader need not know this protocol; it gets a console that shows what it prints.
 void OnReadyToBoot(efi::EventHandle, void*) {
-  SetMode(nullptr, ScreenMode::Text);
+  ReportIfFailed(SetMode(nullptr, ScreenMode::Text), "board: text mode not restored");
   screen.cleared_with.reset();
 }
 

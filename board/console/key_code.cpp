@@ -1,5 +1,6 @@
 #include "board/console/key_code.h"
 
+#include "platform/debug.h"
 #include "platform/efi/console.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
@@ -27,7 +28,7 @@ void ApplyNumLockSetting() {
   const auto setup = GetVariableAs<SetupVariable>(SetupVariable::kName, SetupVariable::kGuid);
   if (!setup || !setup->num_lock_at_boot) return;
   const uint8_t state = efi::kToggleStateValid | efi::kNumLockActive;
-  input->SetState(input, &state);
+  ReportIfFailed(input->SetState(input, &state), "board: Num Lock not set");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/debug.h"
 #include "platform/event.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
@@ -102,7 +103,8 @@ void CountClick() {
   const auto previous = std::exchange(device.last_click, std::nullopt);
   if (previous && previous->IsNear(device.position)) return QueuePulse(PointerState::Aux);
   device.last_click = device.position;
-  device.double_click_timer.SetTimer(efi::TimerDelay::Relative, kDoubleClickTime);
+  ReportIfFailed(device.double_click_timer.SetTimer(efi::TimerDelay::Relative, kDoubleClickTime),
+                 "board: double-click timer not set");
 }
 
 void SetButtons(PointerState buttons) {

@@ -30,7 +30,8 @@ Status RouteStatusCodesToDebugPort() {
   // The router lives on under the operating system; this image does not.
   static const auto handover =
       Event::OnGroup(efi::kExitBootServicesGroupGuid,
-                     [](efi::EventHandle, void*) { router->Unregister(OnStatusCode); });
+                     // The firmware goes away next: nothing is left to tell of a refusal.
+                     [](efi::EventHandle, void*) { (void)router->Unregister(OnStatusCode); });
   return handover.error();
 }
 

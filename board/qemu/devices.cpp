@@ -1,6 +1,7 @@
 #include "board/qemu/devices.h"
 
 #include "board/qemu/ip4_config.h"
+#include "platform/debug.h"
 #include "platform/efi/storage.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
@@ -17,20 +18,24 @@ constexpr Guid kSimpleNetworkProtocolGuid{"A19832B9-AC25-11D3-9A2D-0090273FC14D"
 void RemoveLaunchVolume() {
   for (const efi::Handle handle : LocateHandles<efi::SimpleFileSystemProtocol>()) {
     if (!HasProtocol(handle, efi::BlockIoProtocol::kGuid))
-      UninstallProtocol(handle, HandleProtocol<efi::SimpleFileSystemProtocol>(handle));
+      ReportIfFailed(
+          UninstallProtocol(handle, HandleProtocol<efi::SimpleFileSystemProtocol>(handle)),
+          "board: volume without a disk not withdrawn");
   }
 }
 
 void ConnectDevices() {
   for (const efi::Handle handle : AllHandles())
-    BootServices().ConnectController(handle, nullptr, nullptr, true);
+    // Most handles have no driver to take them, and answer Not Found.
+    (void)BootServices().ConnectController(handle, nullptr, nullptr, true);
 
   if (GetVariableAs<uint8_t>(u"NetworkStackVar", kNetworkStackVariableGuid).value_or(1)) {
     OfferIp4Config();
     return;
   }
   for (const efi::Handle card : LocateHandles(kSimpleNetworkProtocolGuid))
-    BootServices().DisconnectController(card, nullptr, nullptr);
+    ReportIfFailed(BootServices().DisconnectController(card, nullptr, nullptr),
+                   "board: network card not disconnected");
 }
 
 }  // namespace board

@@ -44,7 +44,7 @@ Status SelectTextMode(efi::SimpleTextOutputProtocol* out) {
   for (int32_t mode = 0; mode < out->mode->max_mode; ++mode) {
     size_t columns = 0;
     size_t rows = 0;
-    out->QueryMode(out, mode, &columns, &rows);
+    if (Failed(out->QueryMode(out, mode, &columns, &rows))) continue;
     if (columns == kColumns && rows == kRows) return out->SetMode(out, mode);
   }
   return Status::Unsupported;

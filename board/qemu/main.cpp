@@ -22,7 +22,8 @@ namespace board {
 namespace {
 
 Status PowerOn() {
-  BootServices().SetWatchdogTimer(0, 0, 0, nullptr);
+  // Refused only for a watchdog code below 0x10000 with data, which this call has not.
+  (void)BootServices().SetWatchdogTimer(0, 0, 0, nullptr);
   TRY(RouteStatusCodesToDebugPort());
   TRY(InstallVariableOverlay());
   RemoveStockMenuOption();
@@ -52,7 +53,8 @@ Status PowerOn() {
 Status EfiMain(efi::Handle, efi::SystemTable* system_table) {
   const Status status = board::PowerOn();
   DebugError("board: cannot start: %r", status);
-  system_table->con_out->OutputString(system_table->con_out,
-                                      Format(u"The board cannot start: %r\r\n", status).c_str());
+  // The last word: there is nothing left to tell of its failure.
+  (void)system_table->con_out->OutputString(
+      system_table->con_out, Format(u"The board cannot start: %r\r\n", status).c_str());
   hardware::Halt();
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "board/qemu/register_move.h"
 #include "board/sensors/memory_controller.h"
 #include "platform/debug.h"
 #include "platform/firmware.h"
@@ -70,7 +71,6 @@ uint64_t ReadCr(int number) {
   uint64_t value = 0;
   switch (number) {
     case 0: asm volatile("mov %%cr0, %0" : "=r"(value)); break;
-    case 2: asm volatile("mov %%cr2, %0" : "=r"(value)); break;
     case 3: asm volatile("mov %%cr3, %0" : "=r"(value)); break;
     case 4: asm volatile("mov %%cr4, %0" : "=r"(value)); break;
   }
@@ -122,48 +122,6 @@ void EditPageTables(Edit edit) {
   WriteCr3(ReadCr(3));
 }
 
-// ---- The instructions that reach the page: moves between a register and memory
-
-struct Access {
-  size_t length;  // of the instruction
-  int reg;
-  int bytes;
-  bool load;
-  bool zero_extend;
-};
-
-std::optional<Access> Decode(const uint8_t* code) {
-  size_t at = 0;
-  uint8_t rex = 0;
-  if ((code[at] & 0xF0) == 0x40) rex = code[at++];
-  Access access{};
-  switch (code[at++]) {
-    case 0x8B: access = {.bytes = 4, .load = true, .zero_extend = true}; break;
-    case 0x89: access = {.bytes = 4}; break;
-    case 0x8A: access = {.bytes = 1, .load = true}; break;
-    case 0x88: access = {.bytes = 1}; break;
-    case 0x0F:
-      if (code[at++] != 0xB6) return std::nullopt;
-      access = {.bytes = 1, .load = true, .zero_extend = true};
-      break;
-    default: return std::nullopt;
-  }
-  if (rex & 0x08) return std::nullopt;  // 64-bit moves do not reach 32-bit registers
-  const uint8_t modrm = code[at++];
-  const int mod = modrm >> 6;
-  const int rm = modrm & 7;
-  access.reg = ((modrm >> 3) & 7) | ((rex & 0x04) ? 8 : 0);
-  if (mod == 3) return std::nullopt;
-  // Without a prefix, the byte registers 4 to 7 are AH, CH, DH and BH.
-  if (access.bytes == 1 && !access.zero_extend && !rex && access.reg >= 4) return std::nullopt;
-  if (rm == 4 && (code[at++] & 7) == 5 && mod == 0) at += 4;
-  if (mod == 0 && rm == 5) at += 4;
-  if (mod == 1) at += 1;
-  if (mod == 2) at += 4;
-  access.length = at;
-  return access;
-}
-
 uint64_t& Register(SystemContext& context, int reg) {
   const std::array<uint64_t*, 16> registers = {
       &context.rax, &context.rcx, &context.rdx, &context.rbx, &context.rsp, &context.rbp,
@@ -196,15 +154,16 @@ void Write(uint64_t address, uint32_t value) {
 }
 
 void OnPageFault(int64_t, SystemContext* context) {
-  const uint64_t address = ReadCr(2);
+  const uint64_t address = context->cr2;
   if (!window.emulating || (address & ~(kPageSize - 1)) != kWindowPage) {
     // Not ours: the firmware's own handling would have stopped here too.
     DebugError("board: page fault at %lx, instruction %lx", address, context->rip);
     for (;;) asm volatile("hlt");
   }
-  const std::optional<Access> access = Decode(reinterpret_cast<const uint8_t*>(context->rip));
+  const std::optional<RegisterMove> access =
+      DecodeRegisterMove({reinterpret_cast<const uint8_t*>(context->rip), kLongestInstruction});
   const uint64_t aligned = address & ~uint64_t{3};
-  if (!access || context->cr2 != address) return GiveUp(address);
+  if (!access) return GiveUp(address);
   const int shift = static_cast<int>(address - aligned) * 8;
   uint64_t& reg = Register(*context, access->reg);
   if (access->load) {

@@ -4,6 +4,7 @@
 
 #include "board/boot/load_options.h"
 #include "platform/contains.h"
+#include "platform/debug.h"
 #include "platform/variable.h"
 
 namespace board {
@@ -24,7 +25,9 @@ void RemoveHotKeysOf(uint16_t boot_option) {
   for (const auto& [name, vendor] : ListVariables()) {
     if (vendor != efi::kGlobalVariableGuid || !name.starts_with(u"Key")) continue;
     const auto key = GetVariableAs<KeyOptionHead>(name, vendor);
-    if (key && key->boot_option == boot_option) DeleteVariable(name, vendor);
+    if (key && key->boot_option == boot_option) {
+      ReportIfFailed(DeleteVariable(name, vendor), "board: stock menu key not removed");
+    }
   }
 }
 
@@ -34,7 +37,7 @@ void RemoveStockMenuOption() {
   for (const LoadOption& option : kBootOptions.List()) {
     if (!IsStockMenu(option)) continue;
     RemoveHotKeysOf(option.number);
-    kBootOptions.Remove(option.number);
+    ReportIfFailed(kBootOptions.Remove(option.number), "board: stock menu not removed");
   }
 }
 

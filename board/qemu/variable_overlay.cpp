@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/guids.h"
+#include "platform/debug.h"
 #include "platform/event.h"
 #include "platform/firmware.h"
 #include "platform/variable.h"
@@ -60,8 +61,9 @@ Status OverlaySet(const char16_t* name, const Guid* vendor, uint32_t attributes,
 // Without a kept value the variable is deleted, so that it gets the board's default.
 void RestoreKeptValues() {
   for (const auto& [global_name, own_name] : kReset) {
-    SetVariable(global_name, efi::kGlobalVariableGuid, kVariableStored,
-                GetVariable(own_name, kBoardGuid).value_or({}));
+    ReportIfFailed(SetVariable(global_name, efi::kGlobalVariableGuid, kVariableStored,
+                               GetVariable(own_name, kBoardGuid).value_or({})),
+                   "board: kept value not restored");
   }
 }
 
@@ -70,7 +72,9 @@ void SetServices(decltype(stock.GetVariable) get, decltype(stock.SetVariable) se
   services.GetVariable = get;
   services.SetVariable = set;
   services.header.crc32 = 0;
-  BootServices().CalculateCrc32(&services, services.header.header_size, &services.header.crc32);
+  // It fails only for a null buffer or a size of 0.
+  (void)BootServices().CalculateCrc32(&services, services.header.header_size,
+                                      &services.header.crc32);
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace {
 constexpr uint64_t kBootToFirmwareUi = 1;
 
 void Print(const String& text) {
-  SystemTable().con_out->OutputString(SystemTable().con_out, text.c_str());
+  // A sample that cannot print has no other way to say so.
+  (void)SystemTable().con_out->OutputString(SystemTable().con_out, text.c_str());
 }
 
 efi::InputKey WaitForKey() {
@@ -23,7 +24,7 @@ efi::InputKey WaitForKey() {
   efi::InputKey key;
   size_t index = 0;
   while (Failed(in->ReadKeyStroke(in, &key)))
-    BootServices().WaitForEvent(1, &in->wait_for_key, &index);
+    (void)BootServices().WaitForEvent(1, &in->wait_for_key, &index);  // The read above decides.
   return key;
 }
 
@@ -79,9 +80,10 @@ Status EfiMain(efi::Handle, efi::SystemTable* system_table) {
   const auto current = GetVariableAs<uint16_t>(u"BootCurrent", efi::kGlobalVariableGuid);
   const String option = current ? Format(u"Boot%04X", *current) : u"no option";
 
-  BootServices().SetWatchdogTimer(0, 0, 0, nullptr);
-  system_table->con_in->Reset(system_table->con_in, false);
-  system_table->con_out->ClearScreen(system_table->con_out);
+  // None of these can fail in a way that keeps the sample from going on.
+  (void)BootServices().SetWatchdogTimer(0, 0, 0, nullptr);
+  (void)system_table->con_in->Reset(system_table->con_in, false);
+  (void)system_table->con_out->ClearScreen(system_table->con_out);
   Print(Format(u"Sample loader, started by %s\r\n\r\n", option));
   Print(u"  S    Restart into setup\r\n  R    Restart\r\n  Esc  Return to the firmware\r\n");
   DebugPrint("loader: started by %s", option);
@@ -91,8 +93,9 @@ Status EfiMain(efi::Handle, efi::SystemTable* system_table) {
     const efi::InputKey key = WaitForKey();
     if (key.scan_code == efi::ScanCode::Escape) return Status::Aborted;
     if (ToLower(key.character) == u's') {
-      SetVariable(u"OsIndications", efi::kGlobalVariableGuid, kVariableStored,
-                  AsBytes(kBootToFirmwareUi));
+      ReportIfFailed(SetVariable(u"OsIndications", efi::kGlobalVariableGuid, kVariableStored,
+                                 AsBytes(kBootToFirmwareUi)),
+                     "loader: setup not asked for");
       Restart();
     }
     if (ToLower(key.character) == u'r') Restart();

@@ -58,7 +58,9 @@ Result<ByteVector> FillDeleteLists(Bytes forms_package) {
   }
 
   ByteVector package = out.Take();
-  WriteAt(package, 0, efi::HiiPackageHeader::Make(efi::HiiPackageType::Forms, package.size()));
+  // The package begins with the header that it was read with, so this fits.
+  (void)WriteAt(package, 0,
+                efi::HiiPackageHeader::Make(efi::HiiPackageType::Forms, package.size()));
   return package;
 }
 

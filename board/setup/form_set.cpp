@@ -9,6 +9,7 @@
 #include "board/setup/form_ids.h"
 #include "board/setup/oc_profile.h"
 #include "platform/byte_reader.h"
+#include "platform/debug.h"
 #include "platform/device_path.h"
 #include "platform/efi/driver_health.h"
 #include "platform/efi/ifr.h"
@@ -86,9 +87,11 @@ void HandleDeleteList(const DeleteList& list) {
 // What depends on other drivers is left until the browser is about to read the forms.
 void OnSetupEntered(efi::EventHandle, void*) {
   const auto count = static_cast<uint16_t>(LocateHandles<efi::DriverHealthProtocol>().size());
-  SetVariable(u"DrvHealthCount", kDriverHealthCountGuid, kVariableBootOnly, AsBytes(count));
+  ReportIfFailed(
+      SetVariable(u"DrvHealthCount", kDriverHealthCountGuid, kVariableBootOnly, AsBytes(count)),
+      "board: driver health count not stored");
   PublishDefaultBootOrder();
-  PublishDeleteLists();
+  ReportIfFailed(PublishDeleteLists(), "board: delete lists not published");
 }
 
 Status InstallDriverHandle(efi::Handle& driver) {

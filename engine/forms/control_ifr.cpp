@@ -32,7 +32,9 @@ void PatchOpcode(ControlRecord& control, Opcode opcode, size_t offset, Bytes pat
   const size_t room = opcode.BytesFrom(offset).size();
   if (room == 0) return;
   const size_t position = opcode.bytes().data() - control.ifr.bytes().data();
-  WriteBytesAt(control.ifr.bytes(), position + offset, patch.first(std::min(room, patch.size())));
+  // Cut to the room that the opcode has, so it fits.
+  (void)WriteBytesAt(control.ifr.bytes(), position + offset,
+                     patch.first(std::min(room, patch.size())));
 }
 
 }  // namespace engine

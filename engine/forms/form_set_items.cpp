@@ -38,7 +38,9 @@ void ShowUnrecoverableError(StringId message) {
       Succeeded(manager->TimedInfoBox(title.c_str(), text.c_str(), kLimitNoticeSeconds, &timer))) {
     return;
   }
-  if (auto* console = SystemTable().con_out) console->OutputString(console, text.c_str());
+  if (auto* console = SystemTable().con_out) {
+    ReportIfFailed(console->OutputString(console, text.c_str()), "Limit notice not shown");
+  }
 }
 
 void ReportLimits(efi::HiiHandle handle, size_t variables_before) {
@@ -112,14 +114,17 @@ void ResolveForeignLinks() {
   for (PageRecord& page : Forms().pages) {
     if (!page.hii_handle) continue;
     for (ControlRecord& control : page.controls) {
-      if (control.opcode.code() == ifr::Op::Ref) MatchDevicePathPage(page, control);
+      // A link that names no page of ours keeps the target it has.
+      if (control.opcode.code() == ifr::Op::Ref) (void)MatchDevicePathPage(page, control);
     }
   }
 }
 
 void PublishDynamicPageCount() {
   const uint64_t count = std::ranges::count(*FormSetItems(), true, &FormSetItem::counted);
-  PublishVariable(u"DynamicPageCount", kDynamicPageCountGuid, kVariableBootOnly, AsBytes(count));
+  ReportIfFailed(PublishVariable(u"DynamicPageCount", kDynamicPageCountGuid, kVariableBootOnly,
+                                 AsBytes(count)),
+                 "Dynamic page count not stored");
 }
 
 }  // namespace engine

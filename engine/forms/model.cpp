@@ -1,5 +1,7 @@
 #include "engine/forms/model.h"
 
+#include <algorithm>
+
 namespace engine {
 
 FormsModel& Forms() {
@@ -16,6 +18,15 @@ PageRecord* GetPageRecord(size_t page) {
 VariableRecord* GetVariableRecord(VariableIndex variable) {
   auto& variables = Forms().variables;
   return variable < variables.size() ? &variables[variable] : nullptr;
+}
+
+std::optional<VariableIndex> FindVariable(StringView name, const Guid& guid) {
+  const auto& variables = Forms().variables;
+  const auto found = std::ranges::find_if(variables, [&](const VariableRecord& record) {
+    return record.name == name && record.guid == guid;
+  });
+  if (found == variables.end()) return std::nullopt;
+  return static_cast<VariableIndex>(found - variables.begin());
 }
 
 const FormSetRecord* GetFormSetRecord(const PageRecord& page) {

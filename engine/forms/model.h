@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "engine/forms/records.h"
@@ -34,6 +35,8 @@ FormsModel& Forms();
 // Each is null when the index is out of range.
 PageRecord* GetPageRecord(size_t page);
 VariableRecord* GetVariableRecord(VariableIndex variable);
+// The first variable of that name and GUID.
+std::optional<VariableIndex> FindVariable(StringView name, const Guid& guid);
 const FormSetRecord* GetFormSetRecord(const PageRecord& page);
 
 // The first published page with that form id in the form set; null when there is none.

@@ -13,6 +13,7 @@
 #include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_store.h"
+#include "platform/debug.h"
 #include "platform/firmware.h"
 
 namespace engine {
@@ -139,7 +140,7 @@ bool ReparseFormSet(const PackageChange& change) {
   RemoveFormSetPages(*item);
   if (package) {
     item->package = CheckFormSet(*std::move(package));
-    AddFormSetPages(*item);
+    (void)AddFormSetPages(*item);  // A parse that fails leaves the item uncounted.
   } else {
     item->prebuilt = false;
     ReleaseVariables(change.handle);
@@ -169,7 +170,8 @@ Status WatchPackageChanges() {
 void StopWatchingPackageChanges() {
   for (const efi::Handle registration : std::exchange(Changes().registrations, {})) {
     auto* database = LocateHiiProtocols()->database;
-    database->UnregisterPackageNotify(database, registration);
+    ReportIfFailed(database->UnregisterPackageNotify(database, registration),
+                   "Package notification not withdrawn");
   }
   DropPackageChanges();
 }

@@ -16,7 +16,8 @@ namespace {
 Result<std::vector<efi::HiiHandle>> ListPackageListHandles() {
   auto* database = TRY(LocateHiiProtocols()).database;
   size_t size = 0;
-  database->ListPackageLists(database, efi::HiiPackageType::All, nullptr, &size, nullptr);
+  // Asked for the size alone, which it answers with Buffer Too Small.
+  (void)database->ListPackageLists(database, efi::HiiPackageType::All, nullptr, &size, nullptr);
   if (size == 0) return Status::OutOfResources;
   std::vector<efi::HiiHandle> handles(size / sizeof(efi::HiiHandle));
   TRY(database->ListPackageLists(database, efi::HiiPackageType::All, nullptr, &size,
@@ -48,7 +49,7 @@ Status BuildPageTables() {
 
   BindPrebuiltPages(items);
   for (FormSetItem& item : items) {
-    if (!item.prebuilt) AddFormSetPages(item);
+    if (!item.prebuilt) (void)AddFormSetPages(item);  // A parse that fails leaves it uncounted.
   }
   ResolveForeignLinks();
   PublishDynamicPageCount();

@@ -93,7 +93,7 @@ class PageBinder {
     FormSetItem* item = MatchFormSetHandle(prebuilt);
     const bool first_of_its_set = item && !std::exchange(item->prebuilt, true);
     if (item && HasChanged(*item->package)) {
-      if (first_of_its_set) AddFormSetPages(*item);
+      if (first_of_its_set) (void)AddFormSetPages(*item);  // A failed parse leaves it uncounted.
       const PageRecord* parsed = FindPage(item->package->record().guid, prebuilt.form_id);
       return parsed ? parsed->id : kRootPage;
     }

@@ -45,16 +45,20 @@ Outcome AskForPassword(HddSecurityEntry& drive, size_t width, upcall::EntryCell 
 void ClearConsole() {
   efi::SimpleTextOutputProtocol* out = SystemTable().con_out;
   if (!out) return;
-  out->EnableCursor(out, false);
-  out->SetAttribute(out, efi::TextAttribute(efi::TextColor::White, efi::TextColor::Black));
-  out->ClearScreen(out);
+  (void)out->EnableCursor(out, false);  // A console without a cursor has none to hide.
+  ReportIfFailed(
+      out->SetAttribute(out, efi::TextAttribute(efi::TextColor::White, efi::TextColor::Black)),
+      "Colours not set");
+  ReportIfFailed(out->ClearScreen(out), "Screen not cleared");
 }
 
 }  // namespace
 
 void PromptHddPassword(HddSecurityEntry& drive) {
   CallHook(HookPostKeyCheck);
-  if (efi::SimpleTextInputProtocol* in = SystemTable().con_in) in->Reset(in, false);
+  if (efi::SimpleTextInputProtocol* in = SystemTable().con_in) {
+    ReportIfFailed(in->Reset(in, false), "Console input not reset");
+  }
   // Wide enough for a whole password in every language.
   const size_t width = std::max(WidthOf(StringId::PressEscForMasterPassword), kDrivePasswordLength);
   SignalProtocolGuid(kHddPromptStartGuid);

@@ -67,7 +67,9 @@ void AnnounceDrivesDone() {
   const std::vector<efi::Handle> carriers = LocateHandles(kHddSecurityDoneGuid);
   efi::Handle handle = carriers.empty() ? nullptr : carriers.front();
   if (handle) {
-    BootServices().ReinstallProtocolInterface(handle, &kHddSecurityDoneGuid, nullptr, nullptr);
+    ReportIfFailed(
+        BootServices().ReinstallProtocolInterface(handle, &kHddSecurityDoneGuid, nullptr, nullptr),
+        "Drive security end not announced");
   } else {
     ReportIfFailed(InstallProtocol(handle, kHddSecurityDoneGuid, nullptr), "Drive security done");
   }
@@ -81,7 +83,8 @@ void OnHddSecurityDriver(efi::EventHandle, void*) {
 
   // The partitions of a drive appear only once it is unlocked.
   for (const HddSecurityEntry& drive : drives)
-    BootServices().ConnectController(drive.handle, nullptr, nullptr, true);
+    ReportIfFailed(BootServices().ConnectController(drive.handle, nullptr, nullptr, true),
+                   "Drive not connected");
   for (efi::Handle handle : announced)
     if (!HasProtocol(handle, kHddSecurityMarkerGuid))
       ReportIfFailed(InstallProtocol(handle, kHddSecurityMarkerGuid, nullptr), "Drive marker");

@@ -4,6 +4,7 @@
 
 #include "engine/forms/model.h"
 #include "engine/variables/variable_cache.h"
+#include "platform/debug.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/protocol.h"
@@ -90,7 +91,10 @@ void DisableSataSoftwareSettingsPreservation() {
     const auto* controller = HandleProtocol<AtaCommandProtocol>(handle);
     if (!controller) continue;
     for (auto& device : std::span{controller->devices, controller->device_count})
-      if (PreservesUnlockedState(device)) controller->SendCommand(&device, &kCommand);
+      if (PreservesUnlockedState(device)) {
+        ReportIfFailed(controller->SendCommand(&device, &kCommand),
+                       "Drive not told to keep unlocked");
+      }
   }
 }
 

@@ -132,12 +132,9 @@ void InstallEngineServiceProtocol() {
 
 Result<MutableBytes> FindCachedVariable(StringView name, const Guid& guid) {
   VariableArray& cache = VariableCache();
-  for (VariableIndex index = 0; index < cache.size(); ++index) {
-    const VariableRecord* record = GetVariableRecord(index);
-    if (record && record->name == name && record->guid == guid && !cache[index].empty())
-      return MutableBytes{cache[index]};
-  }
-  return Status::NotFound;
+  const std::optional<VariableIndex> index = FindVariable(name, guid);
+  if (!index || *index >= cache.size() || cache[*index].empty()) return Status::NotFound;
+  return MutableBytes{cache[*index]};
 }
 
 }  // namespace engine

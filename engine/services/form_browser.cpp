@@ -52,7 +52,9 @@ Status ShowForms(std::span<const efi::HiiHandle> handles, const Guid* form_set) 
 
   // Setup needs the timer events, whatever level the caller ran at.
   const ApplicationTplScope tpl;
-  if (efi::SimpleTextInputProtocol* in = SystemTable().con_in) in->Reset(in, false);
+  if (efi::SimpleTextInputProtocol* in = SystemTable().con_in) {
+    ReportIfFailed(in->Reset(in, false), "Console input not reset");
+  }
   const ScopedValue keep_setup_request{state.enter_setup, state.enter_setup};
   upcall::ClosePostKeyCheckTimer();
   return upcall::RunGraphicalSetup();

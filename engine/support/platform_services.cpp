@@ -1,5 +1,6 @@
 #include "engine/support/platform_services.h"
 
+#include "platform/debug.h"
 #include "platform/efi/component_name.h"
 #include "platform/efi/storage.h"
 #include "platform/protocol.h"
@@ -38,7 +39,9 @@ bool Manages(const efi::OpenProtocolInformationEntry& opener, efi::Handle child)
 
 void SignalProtocolGuid(const Guid& guid) {
   efi::Handle handle = nullptr;
-  if (Succeeded(InstallProtocol(handle, guid, nullptr))) UninstallProtocol(handle, guid, nullptr);
+  if (Succeeded(InstallProtocol(handle, guid, nullptr))) {
+    ReportIfFailed(UninstallProtocol(handle, guid, nullptr), "Signal not withdrawn");
+  }
 }
 
 ControllerName GetControllerDriverName(efi::Handle controller, efi::Handle child) {

@@ -27,17 +27,6 @@ struct {
   VariableArray driver_stores;
 } arrays;
 
-// Writes to these are the engine's own notes, not edits by the user.
-constexpr struct {
-  VariableIndex first, last;
-} kBookkeepingVariables[] = {{4, 4}, {9, 15}, {17, 20}, {22, 22}, {24, 30}};
-
-bool IsBookkeeping(VariableIndex index) {
-  return std::ranges::any_of(kBookkeepingVariables, [index](const auto& range) {
-    return index >= range.first && index <= range.last;
-  });
-}
-
 // Drivers keep their passwords as typed, so no array is simply freed.
 void Release(VariableArray& array) {
   for (ByteVector& value : array) Wipe(value);
@@ -179,14 +168,18 @@ Status WriteVariable(VariableIndex index, Bytes data) {
 }
 
 Status PublishVariable(StringView name, const Guid& guid, uint32_t attributes, Bytes data) {
-  TRY(SetVariable(name, guid, attributes, data));
-  const auto& variables = Forms().variables;
-  const auto found = std::ranges::find_if(variables, [&](const VariableRecord& record) {
-    return record.name == name && record.guid == guid;
-  });
-  if (found != variables.end())
-    RefreshCachedVariable(static_cast<VariableIndex>(found - variables.begin()));
-  return Status::Success;
+  const Status stored = SetVariable(name, guid, attributes, data);
+  const std::optional<VariableIndex> index = FindVariable(name, guid);
+  if (!index) return stored;
+  if (Succeeded(stored)) {
+    RefreshCachedVariable(*index);
+  } else if (*index < arrays.cache.size()) {
+    // The store keeps what it held before; the pages show what the system holds now.
+    ByteVector value = ToVector(data);
+    MarkDisabledEntries(*index, value);
+    arrays.cache[*index] = std::move(value);
+  }
+  return stored;
 }
 
 Status SaveVariable(VariableIndex index) {
@@ -231,7 +224,7 @@ Status WriteVariableValue(VariableIndex index, size_t offset, Bytes data) {
     TRY(status);
     status = SaveVariable(index);
   }
-  if (!IsBookkeeping(index)) {
+  if (!InRanges(variable::kBookkeepingVariables, index)) {
     CallHook(HookValueChanged);
     State().values_changed = true;
   }

@@ -44,7 +44,8 @@ ByteVector ReadVariableCacheFirst(VariableIndex index);
 // Writes a whole variable to its store, then refreshes its entry.
 Status WriteVariable(VariableIndex index, Bytes data);
 // Stores a value that the system keeps for setup to show, such as a count or a state, and has the
-// cache follow when the forms model has the variable, so that the pages see it at once.
+// cache follow when the forms model has the variable, so that the pages see it at once. The cache
+// follows also when the store refuses the value, whose failure is returned.
 Status PublishVariable(StringView name, const Guid& guid, uint32_t attributes, Bytes data);
 // Writes the cached value to its store, turning a boot order back into its stored form.
 Status SaveVariable(VariableIndex index);

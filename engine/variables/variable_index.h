@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace engine {
 
@@ -28,11 +29,45 @@ inline constexpr VariableIndex kBootOptionCount = 11;
 inline constexpr VariableIndex kBootNowCount = 12;
 inline constexpr VariableIndex kLegacyGroupScratch = 13;
 inline constexpr VariableIndex kLegacyDeviceCount = 15;  // Of the legacy group being edited.
+inline constexpr VariableIndex kResetDue = 17;
 inline constexpr VariableIndex kDynamicPageCount = 18;
+inline constexpr VariableIndex kSystemAccess = 19;
+inline constexpr VariableIndex kExitItems = 20;
 inline constexpr VariableIndex kDriverOptionCount = 22;
 inline constexpr VariableIndex kDriverOrder = 23;
 inline constexpr VariableIndex kDriverOptionScratch = 24;
 inline constexpr VariableIndex kDeleteDriverOption = 25;
+inline constexpr VariableIndex kLastBookkeeping = 30;
+// Spare positions that the prebuilt model keeps for UEFI variables.
+inline constexpr VariableIndex kFirstEfiSpare = 47;
+inline constexpr VariableIndex kLastEfiSpare = 54;
+
+// A run of fixed positions that share a class, both ends included.
+struct IndexRange {
+  VariableIndex first, last;
+};
+
+constexpr bool InRanges(std::span<const IndexRange> ranges, VariableIndex index) {
+  for (const IndexRange& range : ranges)
+    if (index >= range.first && index <= range.last) return true;
+  return false;
+}
+
+// Read and written as UEFI variables, whatever the forms declare.
+inline constexpr IndexRange kPlainEfiVariables[] = {
+    {kLanguage, kLegacyDeviceCount},
+    {kDriverOptionCount, kDeleteDriverOption},
+    {kFirstEfiSpare, kLastEfiSpare},
+};
+
+// Writes to these are the engine's own notes, not edits by the user.
+inline constexpr IndexRange kBookkeepingVariables[] = {
+    {kDynamicPages, kDynamicPages},
+    {kDeleteBootOption, kLegacyDeviceCount},
+    {kResetDue, kExitItems},
+    {kDriverOptionCount, kDriverOptionCount},
+    {kDriverOptionScratch, kLastBookkeeping},
+};
 
 }  // namespace variable
 }  // namespace engine

@@ -9,11 +9,6 @@
 namespace engine {
 namespace {
 
-// The prebuilt model keeps these positions for UEFI variables, whatever the forms declare.
-constexpr struct {
-  VariableIndex first, last;
-} kPlainVariables[] = {{1, 15}, {22, 25}, {47, 54}};
-
 uint32_t AttributesOf(const VariableRecord& record) {
   return record.attributes != 0 ? record.attributes : kVariableStored;
 }
@@ -35,9 +30,7 @@ bool HasDriverStore(const VariableRecord& record) {
 }  // namespace
 
 bool IsPlainEfiVariable(VariableIndex index, const VariableRecord& record) {
-  for (const auto& range : kPlainVariables)
-    if (index >= range.first && index <= range.last) return true;
-  return record.Is(VariableKind::Efi);
+  return InRanges(variable::kPlainEfiVariables, index) || record.Is(VariableKind::Efi);
 }
 
 ByteVector ReadCachedVariable(VariableIndex index) {

@@ -64,14 +64,15 @@ std::vector<Volume> ListVolumes() {
 }
 
 OpenedFile::~OpenedFile() {
-  if (file_) file_->Close(file_);
+  if (file_) (void)file_->Close(file_);  // Close always closes the file, whatever it answers.
 }
 
 Status OpenedFile::Flush() { return file_ ? file_->Flush(file_) : Status::Success; }
 
 Status OpenedFile::Close() {
   const Status flushed = Flush();
-  if (efi::FileProtocol* file = std::exchange(file_, nullptr)) file->Close(file);
+  if (efi::FileProtocol* file = std::exchange(file_, nullptr))
+    (void)file->Close(file);  // As above.
   return flushed;
 }
 
@@ -135,7 +136,8 @@ FileWrite ReplaceFileOnVolume(efi::Handle volume, StringView path, Bytes data) {
   if (!file) return FileWrite::NotCreated;
   // Until the volume holds all of it, a drive pulled at once may have none of it.
   if (Failed(WriteFileBuffer(**file, data)) || Failed(file->Flush())) {
-    file->Delete();
+    // The write is already told as incomplete; a part that stays does not change that.
+    (void)file->Delete();
     return FileWrite::Incomplete;
   }
   return Failed(file->Close()) ? FileWrite::Incomplete : FileWrite::Written;

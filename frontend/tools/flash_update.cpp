@@ -100,7 +100,8 @@ Status LoadFlashDriverFromImage(Bytes image) {
       BootServices().LoadImage(false, ImageHandle(), nullptr, code.data(), code.size(), &loaded);
   if (Failed(status)) {
     // A driver that the firmware refused to trust is loaded all the same, and must not stay.
-    if (loaded) BootServices().UnloadImage(loaded);
+    if (loaded)
+      ReportIfFailed(BootServices().UnloadImage(loaded), "flash: refused driver not unloaded");
     DebugPrint("flash: the driver did not load: %r", status);
     return status;
   }
@@ -137,7 +138,7 @@ Status FlashBiosImage(Bytes image, const FlashProgressDisplay& display, String& 
     if (message.empty()) message = u"Updating failed!";
     return Status::Unsupported;
   }
-  BootServices().Stall(kSettleAfterFlash);
+  (void)BootServices().Stall(kSettleAfterFlash);  // Stall has no failure to give.
   return Status::Success;
 }
 

@@ -265,7 +265,7 @@ Status DeleteBootOption(uint16_t number) {
   if (option && option->IsLegacy()) return Status::Unsupported;
   if (!RemoveOption(OptionKind::Boot, number, engine::variable::kBootOrder))
     return Status::NotFound;
-  WriteCount(engine::variable::kBootOptionCount, BootOptionList().size());
+  TRY(WriteCount(engine::variable::kBootOptionCount, BootOptionList().size()));
   TRY(WriteCount(engine::variable::kBootNowCount, CountBootNowEntries()));
   return ReportSuccess(*post_manager, StringId::BootOptionDeleted);
 }

@@ -7,6 +7,7 @@
 #include "engine/services/board_hooks.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/contains.h"
+#include "platform/debug.h"
 #include "platform/protocol.h"
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
@@ -129,23 +130,28 @@ Status BootBootNowEntry(size_t index) {
   }
 
   efi::Handle handle = nullptr;
-  InstallProtocol(handle, kBootNowInProgressGuid, nullptr);
+  ReportIfFailed(InstallProtocol(handle, kBootNowInProgressGuid, nullptr),
+                 "Boot-now mark not installed");
   const Status status = LaunchAsCurrent(*entry->option);
-  UninstallProtocol(handle, kBootNowInProgressGuid, nullptr);
+  ReportIfFailed(UninstallProtocol(handle, kBootNowInProgressGuid, nullptr),
+                 "Boot-now mark not removed");
   return status;
 }
 
 void BootSelectedThenOthers() {
   if (engine::State().enter_setup) return;
   const size_t selection = BootNow().selection;
-  BootBootNowEntry(selection);
+  // An entry that does not boot gives way to the next one.
+  (void)BootBootNowEntry(selection);
   for (size_t entry = 0; entry < BootNow().names.size(); ++entry) {
-    if (entry != selection && !IsBootNowEntryDisabled(entry)) BootBootNowEntry(entry);
+    if (entry != selection && !IsBootNowEntryDisabled(entry)) (void)BootBootNowEntry(entry);
   }
 }
 
 void MarkBbsPopupAndBoot() {
-  SetVariable(u"BbsPopupCalled", engine::kLastBootGuid, kVariableBootOnly, AsBytes(kBbsPopupMark));
+  ReportIfFailed(SetVariable(u"BbsPopupCalled", engine::kLastBootGuid, kVariableBootOnly,
+                             AsBytes(kBbsPopupMark)),
+                 "Boot menu mark not stored");
   BootSelectedThenOthers();
 }
 

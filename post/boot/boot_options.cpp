@@ -4,6 +4,7 @@
 
 #include "engine/variables/variable_cache.h"
 #include "platform/contains.h"
+#include "platform/debug.h"
 #include "platform/format.h"
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
@@ -28,7 +29,9 @@ OptionOrder ReadOrder(OptionKind kind) {
 }
 
 void WriteOrder(OptionKind kind, std::span<const uint16_t> order) {
-  SetVariable(OrderName(kind), efi::kGlobalVariableGuid, kVariableStored, ElementBytes(order));
+  ReportIfFailed(
+      SetVariable(OrderName(kind), efi::kGlobalVariableGuid, kVariableStored, ElementBytes(order)),
+      "Option order not stored");
 }
 
 // In the fast flow only the first option is of interest.
@@ -57,7 +60,8 @@ uint16_t BuildList(OptionKind kind, std::span<const VariableName> variables) {
   for (const VariableName& variable : variables) {
     const auto number =
         ParseOptionNumber(variable.name, kind == OptionKind::Boot ? u"Boot" : u"Driver");
-    if (number) AddOption(kind, *number, variable.name);
+    // A damaged option, or a second one of the same number, is left out.
+    if (number) (void)AddOption(kind, *number, variable.name);
   }
   uint16_t marker = 0xFFFF;
   while (FindOption(kind, marker)) --marker;
@@ -91,7 +95,10 @@ void NormaliseOrder(OptionKind kind) {
 
 void NormaliseBootOrder() {
   NormaliseOrder(OptionKind::Boot);
-  BuildLegacyGroups();
+  // A machine without a legacy BIOS has no groups to build.
+  if (const Status groups = BuildLegacyGroups(); groups != Status::NotFound) {
+    ReportIfFailed(groups, "Legacy groups not built");
+  }
   engine::RefreshCachedVariable(engine::variable::kBootOrder);
   engine::RefreshCachedVariable(engine::variable::kLegacyDevOrder);
   PublishCount(u"BootManager", kBootManagerGuid, BootOptionList().size());
@@ -148,7 +155,9 @@ void MoveHiddenOptionsBack(OptionKind kind, std::span<uint16_t> order) {
 }
 
 void PublishCount(StringView name, const Guid& vendor, size_t count) {
-  engine::PublishVariable(name, vendor, kVariableBootOnly, AsBytes(static_cast<uint16_t>(count)));
+  ReportIfFailed(engine::PublishVariable(name, vendor, kVariableBootOnly,
+                                         AsBytes(static_cast<uint16_t>(count))),
+                 "Option count not stored");
 }
 
 }  // namespace post

@@ -8,6 +8,7 @@
 #include "engine/strings/languages.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/contains.h"
+#include "platform/debug.h"
 #include "platform/efi/component_name.h"
 #include "platform/efi/driver_health.h"
 #include "platform/firmware.h"
@@ -118,8 +119,9 @@ uintptr_t Number(efi::Handle handle) { return reinterpret_cast<uintptr_t>(handle
 
 bool Ask(PostManagerProtocol& post_manager, const String& message, MessageBoxType type) {
   uint8_t answer = kNoAnswer;
-  post_manager.PostMessageBox(engine::GetHiiString(StringId::DriverHealth).c_str(), message.c_str(),
-                              type, &answer);
+  // A box that could not be shown leaves no answer, which is not a yes.
+  (void)post_manager.PostMessageBox(engine::GetHiiString(StringId::DriverHealth).c_str(),
+                                    message.c_str(), type, &answer);
   return answer == kAnswerOk;
 }
 
@@ -135,14 +137,17 @@ bool LinkToDriverPage(engine::ControlRecord& control, efi::HiiHandle form) {
 }
 
 void Reconnect(efi::Handle controller) {
-  BootServices().DisconnectController(controller, nullptr, nullptr);
-  BootServices().ConnectController(controller, nullptr, nullptr, true);
+  ReportIfFailed(BootServices().DisconnectController(controller, nullptr, nullptr),
+                 "Controller not disconnected");
+  ReportIfFailed(BootServices().ConnectController(controller, nullptr, nullptr, true),
+                 "Controller not connected");
 }
 
 void RepairAllAndReset() {
   for (const HealthNode& node : std::exchange(current_driver.controllers, {})) {
     if (node.status == HealthStatus::RepairRequired) {
-      Repair(current_driver.handle, node.controller, node.child);
+      ReportIfFailed(Repair(current_driver.handle, node.controller, node.child),
+                     "Controller not repaired");
     }
   }
   RuntimeServices().ResetSystem(efi::ResetType::Cold, Status::Success, 0, nullptr);
@@ -197,8 +202,9 @@ void RefreshDriverHealthList(size_t n) {
     list(controller, nullptr);
     for (const efi::Handle child : handles) list(controller, child);
   }
-  engine::PublishVariable(u"DrvHealthCtrlCnt", kHealthCountGuid, kVariableBootOnly,
-                          AsBytes(uint64_t{current_driver.controllers.size()}));
+  ReportIfFailed(engine::PublishVariable(u"DrvHealthCtrlCnt", kHealthCountGuid, kVariableBootOnly,
+                                         AsBytes(uint64_t{current_driver.controllers.size()})),
+                 "Controller count not stored");
 }
 
 std::optional<String> BuildControllerHealthText(size_t n) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/debug.h"
 #include "platform/firmware.h"
 #include "platform/format.h"
 #include "post/boot/load_option.h"
@@ -33,15 +34,18 @@ void LoadBootOptionHotKeys() {
   uint32_t attributes = 0;
   const Result<uint32_t> stored =
       GetVariableAs<uint32_t>(kName, efi::kGlobalVariableGuid, &attributes);
-  SetVariable(kName, efi::kGlobalVariableGuid, stored ? attributes : kVariableVolatile,
-              AsBytes(stored.value_or(0) | kKeyOptionsSupported));
+  ReportIfFailed(
+      SetVariable(kName, efi::kGlobalVariableGuid, stored ? attributes : kVariableVolatile,
+                  AsBytes(stored.value_or(0) | kKeyOptionsSupported)),
+      "Key option support not stored");
   ReadBootOptionHotKeys(ListVariables());
 }
 
 void ReadBootOptionHotKeys(std::span<const VariableName> variables) {
   boot_option_hot_keys.clear();
   for (const VariableName& variable : variables) {
-    if (ParseOptionNumber(variable.name, u"Key")) AddBootOptionHotKey(variable.name);
+    // A key option that is damaged or no longer matches its boot option is left out.
+    if (ParseOptionNumber(variable.name, u"Key")) (void)AddBootOptionHotKey(variable.name);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/strings/hii_strings.h"
+#include "platform/debug.h"
 #include "platform/efi/storage.h"
 #include "platform/firmware.h"
 #include "platform/pool.h"
@@ -40,7 +41,8 @@ void TouchMedium(efi::Handle device) {
   auto* disk = HandleProtocol<efi::BlockIoProtocol>(device);
   if (!disk) return;
   if (const Result<PoolBuffer> block = PoolBuffer::Allocate(disk->media->block_size)) {
-    disk->ReadBlocks(disk, disk->media->media_id, 0, block->size(), block->data());
+    // What the read gives is not used, and a failure is the drive's news of the change itself.
+    (void)disk->ReadBlocks(disk, disk->media->media_id, 0, block->size(), block->data());
   }
 }
 
@@ -50,11 +52,12 @@ void ShowSecureBootNotice() {
   ClearScreenAndConsole();
   const StringId label = StringId::Ok;
   uint8_t button = 0;
-  PostManager().ShowOptionMessageBox(
-      engine::GetHiiString(StringId::SecureBootViolation).c_str(),
-      engine::GetHiiString(StringId::SecureBootViolationHelp).c_str(), nullptr,
-      message_box_flags::kCritical, MessageBoxType::OwnLabels, &label, 1, nullptr, 0, &button,
-      nullptr);
+  ReportIfFailed(PostManager().ShowOptionMessageBox(
+                     engine::GetHiiString(StringId::SecureBootViolation).c_str(),
+                     engine::GetHiiString(StringId::SecureBootViolationHelp).c_str(), nullptr,
+                     message_box_flags::kCritical, MessageBoxType::OwnLabels, &label, 1, nullptr, 0,
+                     &button, nullptr),
+                 "Secure boot notice not shown");
 }
 
 }  // namespace
@@ -86,7 +89,9 @@ Result<efi::Handle> LoadImageAt(const DevicePath& path) {
   const Status status =
       BootServices().LoadImage(true, ImageHandle(), path.Raw(), nullptr, 0, &image);
   // An image that may not be started is loaded all the same.
-  if (status == Status::SecurityViolation && image) BootServices().UnloadImage(image);
+  if (status == Status::SecurityViolation && image) {
+    ReportIfFailed(BootServices().UnloadImage(image), "Refused image not unloaded");
+  }
   TRY(status);
   return image;
 }

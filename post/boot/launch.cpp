@@ -50,9 +50,9 @@ class ShellWatch {
     HideLogo();
     auto* console = SystemTable().con_out;
     if (!console) return;
-    console->ClearScreen(console);
-    console->EnableCursor(console, true);
-    console->SetMode(console, kShellTextMode);
+    ReportIfFailed(console->ClearScreen(console), "Screen not cleared");
+    ReportIfFailed(console->EnableCursor(console, true), "Cursor not shown");
+    ReportIfFailed(console->SetMode(console, kShellTextMode), "Text mode not set");
   }
 
   Event events_[std::size(kShellProtocols)];
@@ -66,7 +66,8 @@ bool IsLegacyPath(const DevicePath& path) {
 
 void ReportFailure(ReportFailures report, uint32_t code) {
   if (report == ReportFailures::No) return;
-  ReportStatusCodeValue(efi::StatusCodeType::Error | efi::StatusCodeType::MajorError, code);
+  // Without a status-code service there is nowhere else to tell it.
+  (void)ReportStatusCodeValue(efi::StatusCodeType::Error | efi::StatusCodeType::MajorError, code);
 }
 
 void PrepareLegacyBoot() {
@@ -157,7 +158,7 @@ Status BootFromEach(const Guid& protocol, AppendFile append_file) {
 Status LaunchBootOption(const DevicePath& path, Bytes optional_data, ReportFailures report) {
   const ScopedValue booting{engine::State().post_state, PostState::Booting};
   TRY(SignalEventGroup(efi::kReadyToBootGroupGuid));
-  ReportStatusCodeValue(efi::StatusCodeType::Progress, kReadyToBootCode);
+  (void)ReportStatusCodeValue(efi::StatusCodeType::Progress, kReadyToBootCode);  // As above.
   engine::FreezeLockAllDrives();
   if (IsFastFlow()) return LaunchFast(path);
 
@@ -166,11 +167,12 @@ Status LaunchBootOption(const DevicePath& path, Bytes optional_data, ReportFailu
 }
 
 Status LaunchAsCurrent(engine::BootOptionRecord option) {
-  SetVariable(kBootCurrent, efi::kGlobalVariableGuid, kVariableVolatile,
-              AsBytes(option.option_number));
+  ReportIfFailed(SetVariable(kBootCurrent, efi::kGlobalVariableGuid, kVariableVolatile,
+                             AsBytes(option.option_number)),
+                 "BootCurrent not stored");
   const Status status =
       LaunchBootOption(option.device_path, option.optional_data, ReportFailures::Yes);
-  DeleteVariable(kBootCurrent, efi::kGlobalVariableGuid);
+  ReportIfFailed(DeleteVariable(kBootCurrent, efi::kGlobalVariableGuid), "BootCurrent not deleted");
   return status;
 }
 
@@ -178,7 +180,9 @@ Status BootByOptionNumber(uint16_t number, std::span<const uint16_t> remaining_o
   const engine::BootOptionRecord* option = engine::FindBootOption(number);
   if (!option) return Status::NotFound;
   if (!IsFastFlow()) {
-    SetLegacyBootPriorities(remaining_order.empty() ? std::span{&number, 1} : remaining_order);
+    ReportIfFailed(
+        SetLegacyBootPriorities(remaining_order.empty() ? std::span{&number, 1} : remaining_order),
+        "Legacy boot priorities not set");
   }
   return LaunchAsCurrent(*option);
 }
@@ -199,7 +203,8 @@ void RetryLegacyGroupDevices() {
   const engine::BootOptionRecord* option = current ? engine::FindBootOption(*current) : nullptr;
   if (!table || !option || !option->IsLegacy()) return;
   for (size_t device = 1; device < option->bbs_devices.size(); ++device) {
-    table->bios->LegacyBoot(table->bios, option->device_path.Raw(), 0, nullptr);
+    // A device that does not boot gives way to the next one.
+    (void)table->bios->LegacyBoot(table->bios, option->device_path.Raw(), 0, nullptr);
   }
 }
 

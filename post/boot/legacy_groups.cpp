@@ -7,6 +7,7 @@
 #include "engine/support/platform_services.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/contains.h"
+#include "platform/debug.h"
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
 #include "post/boot/bbs_names.h"
@@ -140,7 +141,8 @@ Result<size_t> ArrangeStoredGroups(const BbsTable& table) {
       option->bbs_devices.push_back({BbsIndex(word), NameBbsDevice(table, BbsIndex(word))});
     }
   }
-  SetVariable(kLegacyDevOrder, kLegacyDevOrderGuid, attributes, arranged.value);
+  ReportIfFailed(SetVariable(kLegacyDevOrder, kLegacyDevOrderGuid, attributes, arranged.value),
+                 "Legacy device order not stored");
   WriteBootOrder(kept);
   return arranged.owners.size();
 }

@@ -71,7 +71,8 @@ Status SetBbsPriorities(const BootOptionRecord& option, size_t device) {
   if (!chosen) return Status::InvalidParameter;
   ResetPriorities(table);
   chosen->boot_priority = 0;
-  AssignBbsPriorities(table, ReadBootOrder(), 1);  // A damaged group only ends the list of others.
+  // A damaged group only ends the list of others.
+  (void)AssignBbsPriorities(table, ReadBootOrder(), 1);
   return Status::Success;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/passwords/drive_security.h"
 #include "engine/questions/callbacks.h"
 #include "engine/questions/special_item.h"
+#include "platform/debug.h"
 #include "platform/text.h"
 #include "post/boot/boot_now.h"
 #include "post/boot/driver_health.h"
@@ -52,17 +53,23 @@ Status BootFiles(const SpecialRecord& record) {
 void OpenLegacyGroup(uint16_t key) {
   SelectLegacyGroup(key);
   if (const engine::BootOptionRecord* group = CurrentLegacyGroup()) {
-    engine::WriteVariableValue(engine::variable::kLegacyDeviceCount, 0,
-                               AsBytes(static_cast<uint16_t>(group->bbs_devices.size())));
+    ReportIfFailed(
+        engine::WriteVariableValue(engine::variable::kLegacyDeviceCount, 0,
+                                   AsBytes(static_cast<uint16_t>(group->bbs_devices.size()))),
+        "Legacy device count not cached");
   }
 }
 
 bool RunKind(engine::ControlRecord& control, const SpecialRecord& record, uint16_t key) {
   switch (record.kind) {
-    case SpecialKind::BootNow: BootFromSetup([key] { return BootBootNowEntry(key); }); return true;
+    case SpecialKind::BootNow:
+      ReportIfFailed(BootFromSetup([key] { return BootBootNowEntry(key); }), "Boot failed");
+      return true;
     case SpecialKind::ExitItem: upcall::RunItemAction(key); return true;
     case SpecialKind::DynamicPages:
-      engine::CallDriverChanged(control.hii_handle, key, reinterpret_cast<uintptr_t>(&record));
+      ReportIfFailed(
+          engine::CallDriverChanged(control.hii_handle, key, reinterpret_cast<uintptr_t>(&record)),
+          "Driver not told of the choice");
       break;
     case SpecialKind::LegacyGroups: OpenLegacyGroup(key); break;
     case SpecialKind::DriveSecurity: engine::SelectHddSecurityDrive(key); break;

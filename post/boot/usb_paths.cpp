@@ -1,5 +1,6 @@
 #include "post/boot/usb_paths.h"
 
+#include "platform/debug.h"
 #include "platform/efi/storage.h"
 #include "platform/efi/usb.h"
 #include "platform/firmware.h"
@@ -46,7 +47,7 @@ bool Matches(const DevicePathNode& node, efi::UsbIoProtocol& usb) {
 bool HasLoader(efi::Handle handle) {
   if (!handle || !HasProtocol(handle, efi::SimpleFileSystemProtocol::kGuid)) return false;
   const Result<efi::Handle> image = LoadImageAt(handle, kRemovableMediaLoader);
-  if (image) BootServices().UnloadImage(*image);
+  if (image) ReportIfFailed(BootServices().UnloadImage(*image), "Probed image not unloaded");
   return static_cast<bool>(image);
 }
 

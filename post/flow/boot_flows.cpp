@@ -5,6 +5,7 @@
 #include "engine/passwords/setup_password.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/support/platform_services.h"
+#include "platform/debug.h"
 #include "platform/efi/console.h"
 #include "platform/firmware.h"
 #include "platform/graphics/image_decoder.h"
@@ -101,10 +102,11 @@ const BootFlowRow* CurrentRow() {
 void ShowFlowMessage(const BootFlowRow& row) {
   if (!HasConsole()) return;
   SetScreenMode(ScreenMode::Text);
-  SystemTable().con_out->Reset(SystemTable().con_out, false);
+  ReportIfFailed(SystemTable().con_out->Reset(SystemTable().con_out, false), "Console not reset");
   AdoptConsoleSize();
   ClearScreenAndConsole();
-  RunTimedInfoBox({}, engine::GetHiiString(row.message), row.message_seconds);
+  ReportIfFailed(RunTimedInfoBox({}, engine::GetHiiString(row.message), row.message_seconds),
+                 "Flow message not shown");
 }
 
 void SelectFlowStartPage(const StartPage& wanted) {
@@ -134,7 +136,9 @@ BootFlow StoredBootFlow() {
 }
 
 void StoreBootFlow(BootFlow flow) {
-  SetVariable(kBootFlowName, kBootFlowVariableGuid, kVariableBootOnly, AsBytes(flow));
+  ReportIfFailed(
+      SetVariable(kBootFlowName, kBootFlowVariableGuid, kVariableBootOnly, AsBytes(flow)),
+      "Boot flow not stored");
 }
 
 void ResetBootFlow() {
@@ -166,9 +170,10 @@ Status BootFlowFallback() {
     return Status::NoResponse;
   }
   if (row->try_removable_and_shell) {
-    BootFilePath(kRemovableMediaLoader);
+    // Each returns only when it did not boot, and gives way to the next.
+    (void)BootFilePath(kRemovableMediaLoader);
     engine::SignalProtocolGuid(kShellFallbackGuid);
-    BootFirmwareFile(kShellFileGuid);
+    (void)BootFirmwareFile(kShellFileGuid);
   }
   return row->retry_options ? Status::NoResponse : Status::Unsupported;
 }

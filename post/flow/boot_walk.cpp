@@ -4,6 +4,7 @@
 
 #include "engine/strings/hii_strings.h"
 #include "engine/support/platform_services.h"
+#include "platform/debug.h"
 #include "platform/efi/console.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
@@ -50,7 +51,9 @@ bool IsSetupRequested() {
 void ReportNothingToBoot() {
   SetScreenMode(ScreenMode::Text);
   if (auto* console = SystemTable().con_out) {
-    console->OutputString(console, engine::GetHiiString(StringId::NoOptionToBoot).c_str());
+    ReportIfFailed(
+        console->OutputString(console, engine::GetHiiString(StringId::NoOptionToBoot).c_str()),
+        "No-option notice not shown");
   }
 }
 
@@ -83,8 +86,8 @@ std::optional<Status> WalkOptions(std::span<const uint16_t> order) {
 std::optional<Status> BootInOrder() {
   if (const std::optional<uint16_t> next = ReadBootNext()) {
     if (IsFastFlow()) return Status::Unsupported;  // The normal pass that follows boots it.
-    DeleteVariable(kBootNext, efi::kGlobalVariableGuid);
-    BootByOptionNumber(*next);
+    ReportIfFailed(DeleteVariable(kBootNext, efi::kGlobalVariableGuid), "BootNext not deleted");
+    (void)BootByOptionNumber(*next);  // One that does not boot gives way to the boot order.
   }
 
   engine::OptionOrder order = ReadBootOrder();
@@ -98,7 +101,7 @@ std::optional<Status> BootInOrder() {
   // Setup is closed to this user, so the legacy BIOS gets the last word.
   if (engine::State().password_access_level == AccessLevel::User) {
     if (auto* bios = LocateProtocol<efi::LegacyBiosProtocol>()) {
-      bios->LegacyBoot(bios, nullptr, 0, nullptr);
+      ReportIfFailed(bios->LegacyBoot(bios, nullptr, 0, nullptr), "Legacy boot failed");
     }
   }
   return std::nullopt;

@@ -1,6 +1,7 @@
 #include "post/flow/cmos_check.h"
 
 #include "engine/support/platform_services.h"
+#include "platform/debug.h"
 #include "platform/protocol.h"
 #include "platform/protocols/post_services.h"
 #include "post/flow/boot_flows.h"
@@ -19,7 +20,8 @@ void ClearPendingFailureMark() {
   Result<FailFlag> flag = GetVariableAs<FailFlag>(kName, kCmosFailFlagGuid);
   if (!flag || flag->pending != 1) return;
   flag->pending = 0;
-  SetVariable(kName, kCmosFailFlagGuid, kVariableStored, AsBytes(*flag));
+  ReportIfFailed(SetVariable(kName, kCmosFailFlagGuid, kVariableStored, AsBytes(*flag)),
+                 "CMOS failure flag not cleared");
 }
 
 void PromptForFailure(CmosStatusProtocol& cmos) {

@@ -11,6 +11,7 @@
 #include "engine/variables/defaults.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_store.h"
+#include "platform/debug.h"
 #include "platform/firmware.h"
 #include "platform/hardware.h"
 #include "platform/protocols/guids.h"
@@ -51,13 +52,16 @@ void ProbeForFastFlowKey() {
 
   const auto timer = Event::Timer(efi::TimerDelay::Periodic, kKeyCheckPeriod, OnKeyCheckTimer);
   hardware::OutPort8(kPostCodePort, status);
-  BootServices().Stall(kProbeMicroseconds);
+  (void)BootServices().Stall(kProbeMicroseconds);  // Stall has no failure to give.
   CallPostKeyCheckHook();
 }
 
 uint16_t ReadTimeout() {
   const auto stored = ReadAt<uint16_t>(engine::ReadCachedVariable(engine::variable::kBootTimeout));
-  if (!stored) engine::WriteVariable(engine::variable::kBootTimeout, AsBytes(kDefaultTimeout));
+  if (!stored) {
+    ReportIfFailed(engine::WriteVariable(engine::variable::kBootTimeout, AsBytes(kDefaultTimeout)),
+                   "Default time-out not stored");
+  }
   return stored.value_or(kDefaultTimeout);
 }
 
@@ -87,7 +91,7 @@ void WaitForTimeoutOrKey(uint16_t seconds) {
   while ((endless || (timer && !timer->Check())) && !HasPostKeyChosen()) {
     CallPostKeyCheckHook();
     engine::CallHook(engine::HookPostWaitTick);
-    BootServices().Stall(kWaitPollMicroseconds);
+    (void)BootServices().Stall(kWaitPollMicroseconds);  // As above.
   }
   engine::SignalProtocolGuid(kPostWaitEndGuid);
 }
@@ -119,7 +123,7 @@ bool RunPost() {
   WaitForTimeoutOrKey(timeout);
   if (!Flow().stay_in_setup && State().boot_flow != BootFlow::Normal) {
     StoreBootFlow(State().boot_flow);
-    ApplyBootFlow();
+    (void)ApplyBootFlow();  // What it answers is about the wait, which is over.
   }
   return true;
 }
@@ -141,7 +145,8 @@ Status EnterSetup(bool wanted) {
 void PrepareBoot() {
   if (engine::ReadVariableCacheFirst(engine::variable::kEngine).size() <
       sizeof(engine::EngineVariable)) {
-    engine::SetupEngineTeardown(engine::LoadFirstBootDefaults());
+    ReportIfFailed(engine::SetupEngineTeardown(engine::LoadFirstBootDefaults()),
+                   "First-boot defaults not loaded");
   }
   State().post_state = PostState::Booting;
   engine::CallHook(engine::HookBeforeBoot);
@@ -164,7 +169,9 @@ Status RunPostAndBoot() {
   }
   engine::CallHook(engine::HookPostFlowStart);
   EnsurePostScreen();
-  if (engine::VariableCache().empty()) engine::BuildVariableCache();
+  if (engine::VariableCache().empty()) {
+    ReportIfFailed(engine::BuildVariableCache(), "Variable cache not built");
+  }
   ClosePostKeyCheckTimer();
   ProbeForFastFlowKey();
 
@@ -174,7 +181,7 @@ Status RunPostAndBoot() {
   // Asked for, but the user password opens no setup: the user hears so, and the boot goes on.
   if (State().enter_setup && !engine::AccessLevelOpensSetup()) TellSetupRefused();
   for (bool setup_wanted = State().enter_setup;; setup_wanted = true) {
-    EnterSetup(setup_wanted);
+    (void)EnterSetup(setup_wanted);  // A setup that does not open leaves the boot to go on.
     if (Flow().stay_in_setup && engine::AccessLevelOpensSetup()) continue;
     PrepareBoot();
     if (const std::optional<Status> fast_result = BootInOrder()) return LeaveFastFlow(*fast_result);

@@ -2,6 +2,7 @@
 
 #include "engine/hooks.h"
 #include "engine/strings/hii_strings.h"
+#include "platform/debug.h"
 #include "platform/firmware.h"
 #include "post/boot/hot_keys.h"
 #include "post/input/key_map.h"
@@ -29,7 +30,9 @@ bool IsSetupKey(const KeyRecord& key) {
 
 void ChooseBootMenu() {
   if (!std::exchange(post_keys.boot_menu_announced, true)) {
-    PostManager().PrintPostMessage(engine::GetHiiString(StringId::EnteringBootMenu).c_str());
+    ReportIfFailed(
+        PostManager().PrintPostMessage(engine::GetHiiString(StringId::EnteringBootMenu).c_str()),
+        "Boot menu notice not shown");
   }
   State().boot_flow = BootFlow::BootMenu;
 }

@@ -97,7 +97,7 @@ Status HandleOsIndications() {
 
 void PrepareEngineStart() {
   MessageArea() = {.bottom = kSmallScreenRows, .right = kSmallScreenColumns};
-  HandleOsIndications();
+  ReportIfFailed(HandleOsIndications(), "Boot to setup not acknowledged");
 }
 
 void SignalSetupEntered() {
@@ -110,7 +110,8 @@ void SignalSetupEntered() {
     upcall::SetGraphicsMode1024x768();
   }
   engine::SignalProtocolGuid(kSetupEnteredGuid);
-  ReportStatusCodeValue(efi::StatusCodeType::Progress, kSetupEnteredCode);
+  // Without a status-code service there is nowhere else to tell it.
+  (void)ReportStatusCodeValue(efi::StatusCodeType::Progress, kSetupEnteredCode);
 }
 
 }  // namespace post

@@ -56,7 +56,8 @@ AccessLevel ReadPasswords(EntryCell cell, size_t& attempts) {
 
 AccessLevel PromptSystemPassword(size_t& attempts) {
   engine::SignalProtocolGuid(kPasswordPromptStartGuid);
-  ReportStatusCodeValue(efi::StatusCodeType::Progress, kWaitingForInputCode);
+  // Without a status-code service there is nowhere else to tell these.
+  (void)ReportStatusCodeValue(efi::StatusCodeType::Progress, kWaitingForInputCode);
   CallPostKeyCheckHook();
   ResetConsoleInput();
   const SavedScreen covered = SaveScreenBuffer();
@@ -67,8 +68,8 @@ AccessLevel PromptSystemPassword(size_t& attempts) {
   const AccessLevel level = ReadPasswords(cell, attempts);
   if (level == AccessLevel::None) {
     engine::SignalProtocolGuid(kPasswordInvalidGuid);
-    ReportStatusCodeValue(efi::StatusCodeType::Error | efi::StatusCodeType::MajorError,
-                          kInvalidPasswordCode);
+    (void)ReportStatusCodeValue(efi::StatusCodeType::Error | efi::StatusCodeType::MajorError,
+                                kInvalidPasswordCode);
     post::ShowPasswordMessage(kPasswordLength, StringId::InvalidPassword, cell, false);
   } else {
     ClearScreenAndConsole();
@@ -86,8 +87,9 @@ void RecordAccessLevel(AccessLevel level) {
   engine::State().password_access_level = level;
   if (level == AccessLevel::None) return;
   const uint8_t restricted = level == AccessLevel::User;
-  engine::PublishVariable(u"SystemAccess", kSystemAccessGuid, kVariableBootOnly,
-                          AsBytes(restricted));
+  ReportIfFailed(engine::PublishVariable(u"SystemAccess", kSystemAccessGuid, kVariableBootOnly,
+                                         AsBytes(restricted)),
+                 "Access level not stored");
 }
 
 }  // namespace post

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/support/platform_services.h"
+#include "platform/debug.h"
 #include "platform/efi/acpi.h"
 #include "platform/efi/console.h"
 #include "platform/efi/storage.h"
@@ -67,7 +68,8 @@ Status CheckFileOnFixedDisk(efi::Handle handle, const String& path) {
   auto* file_system = HandleProtocol<efi::SimpleFileSystemProtocol>(handle);
   efi::FileProtocol* root = nullptr;
   TRY(file_system->OpenVolume(file_system, &root));
-  const ScopeExit close_root{[root] { root->Close(root); }};
+  // Close always closes the file, whatever it answers.
+  const ScopeExit close_root{[root] { (void)root->Close(root); }};
   efi::FileProtocol* file = nullptr;
   TRY(root->Open(root, &file, path.c_str(), efi::FileMode::Read, efi::FileAttribute::None));
   return file->Close(file);
@@ -85,7 +87,7 @@ void SignalConInConnected() {
   if (SystemTable().con_in) {
     console_input.signalled = true;
     console_input.arrival.Close();
-    SignalEventGroup(kConInConnectedGuid);
+    ReportIfFailed(SignalEventGroup(kConInConnectedGuid), "Console input arrival not signalled");
   } else if (!console_input.arrival) {
     auto event = Event::OnProtocol(efi::SimpleTextInputProtocol::kGuid,
                                    [](efi::EventHandle, void*) { SignalConInConnected(); });

@@ -6,6 +6,7 @@
 #include "engine/questions/driver_call.h"
 #include "engine/support/browser_data.h"
 #include "platform/contains.h"
+#include "platform/debug.h"
 #include "platform/format.h"
 #include "platform/protocol.h"
 #include "platform/protocols/guids.h"
@@ -126,13 +127,16 @@ Result<KeyState> ReadKeyState(const KeyVariable& variable) {
 
 void PublishSecureBootState(Bytes key_states) {
   constexpr const char16_t* kName = u"SecureVarPresent";
-  SetVariable(kName, kLinkedFormSetGuid, kVariableBootOnly, key_states);
+  ReportIfFailed(SetVariable(kName, kLinkedFormSetGuid, kVariableBootOnly, key_states),
+                 "Key states not stored");
   const engine::DriverCallScope browser_accepts_updates;
-  engine::SetBrowserData(key_states, kLinkedFormSetGuid, kName);
+  ReportIfFailed(engine::SetBrowserData(key_states, kLinkedFormSetGuid, kName),
+                 "Key states not shown");
   for (const char16_t* name :
        {u"SetupMode", u"SecureBoot", u"VendorKeys", u"AuditMode", u"DeployedMode"}) {
     if (const auto mode = GetVariableAs<uint8_t>(name, efi::kGlobalVariableGuid)) {
-      engine::SetBrowserData(AsBytes(*mode), efi::kGlobalVariableGuid, name);
+      ReportIfFailed(engine::SetBrowserData(AsBytes(*mode), efi::kGlobalVariableGuid, name),
+                     "Secure boot mode not shown");
     }
   }
 }

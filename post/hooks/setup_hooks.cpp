@@ -3,6 +3,8 @@
 #include "engine/forms/board_forms.h"
 #include "engine/forms/model.h"
 #include "engine/services/engine_service.h"
+#include "engine/variables/variable_store.h"
+#include "platform/debug.h"
 #include "platform/event.h"
 #include "platform/hardware.h"
 #include "platform/protocol.h"
@@ -78,8 +80,11 @@ void OnValuesSaved(efi::EventHandle, void*) {
   // The default orders were made without the legacy devices that will now appear.
   if (save_watch.csm_support == SetupVariable::kCsmDisabled &&
       setup->csm_support == SetupVariable::kCsmEnabled) {
-    DeleteVariable(u"DefaultBootOrder", kDefaultBootOrderGuid);
-    DeleteVariable(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderGuid);
+    ReportIfFailed(engine::SetOrDeleteVariable(u"DefaultBootOrder", kDefaultBootOrderGuid, 0, {}),
+                   "Default boot order not deleted");
+    ReportIfFailed(
+        engine::SetOrDeleteVariable(u"DefaultLegacyDevOrder", kDefaultLegacyDevOrderGuid, 0, {}),
+        "Default legacy order not deleted");
   }
 }
 
@@ -111,11 +116,13 @@ Status CallSetupEntryProtocol() {
 void CountSetupSaves() {
   constexpr StringView kName = u"SetUpdateCountVar";
   const uint32_t count = GetVariableAs<uint32_t>(kName, kSetUpdateCountGuid).value_or(0) + 1;
-  SetVariable(kName, kSetUpdateCountGuid, kVariableStored, AsBytes(count));
+  ReportIfFailed(SetVariable(kName, kSetUpdateCountGuid, kVariableStored, AsBytes(count)),
+                 "Save count not stored");
 }
 
 void PrepareSaveNotify() {
-  DeleteVariable(u"VgaNotFoundFlag", kSetupVariableGuid);
+  ReportIfFailed(engine::SetOrDeleteVariable(u"VgaNotFoundFlag", kSetupVariableGuid, 0, {}),
+                 "Display flag not deleted");
   const Result<SetupVariable> setup = ReadSetupOptions();
   save_watch.csm_support = setup ? setup->csm_support : SetupVariable::kCsmEnabled;
   save_watch.csm_forced = static_cast<bool>(GetVariable(u"ForceCsmEnable", kSetupVariableGuid));
@@ -146,7 +153,8 @@ void SyncPcrBitmap() {
       SplitBanks(GetVariableAs<uint8_t>(u"PCRBitmap", kPcrBitmapGuid).value_or(0));
   setup.supported_pcr_banks = SplitBanks(tpm->supported_pcr_banks);
   setup.supported_pcr_banks.sm3 = setup.supported_pcr_banks.sm3 != 0;
-  engine::WriteVariableValue(engine::variable::kSetup, 0, AsBytes(setup));
+  ReportIfFailed(engine::WriteVariableValue(engine::variable::kSetup, 0, AsBytes(setup)),
+                 "Measured banks not cached");
 }
 
 }  // namespace post

@@ -1,5 +1,6 @@
 #include "post/input/key_reader.h"
 
+#include "platform/debug.h"
 #include "platform/efi/console.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
@@ -59,7 +60,7 @@ std::optional<KeyRecord> ReadKey() {
 std::optional<KeyRecord> ReadKeyWithTimeout() {
   for (int poll = 0; poll < kPollsPerTimeout; ++poll) {
     if (const auto key = ReadKey()) return key;
-    BootServices().Stall(kPollMicroseconds);
+    (void)BootServices().Stall(kPollMicroseconds);  // Stall has no failure to give.
   }
   return std::nullopt;
 }
@@ -67,12 +68,14 @@ std::optional<KeyRecord> ReadKeyWithTimeout() {
 KeyRecord WaitForKey() {
   for (;;) {
     if (const auto key = ReadNextKey()) return *key;
-    BootServices().Stall(kPollMicroseconds);
+    (void)BootServices().Stall(kPollMicroseconds);  // As above.
   }
 }
 
 void ResetConsoleInput() {
-  if (auto* input = SystemTable().con_in) input->Reset(input, false);
+  if (auto* input = SystemTable().con_in) {
+    ReportIfFailed(input->Reset(input, false), "Console input not reset");
+  }
 }
 
 }  // namespace post

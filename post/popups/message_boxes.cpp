@@ -68,7 +68,7 @@ OptionBoxOutcome RunOptionMessageBox(const MessageBoxContent& content, bool clea
     outcome.button = static_cast<uint8_t>(std::get<notify::Answered>(record).index);
   });
   if (clear_screen) ClearScreenAndConsole();
-  box.Paint();
+  (void)box.Paint();  // It fails only for a hidden box, which this is not.
 
   InputActionSource input;
   while (!outcome.button && !outcome.key) {
@@ -77,7 +77,7 @@ OptionBoxOutcome RunOptionMessageBox(const MessageBoxContent& content, bool clea
     const auto accepted = std::find_if(accepted_keys.begin(), accepted_keys.end(),
                                        [&](const KeyCombination& key) { return action.Is(key); });
     if (accepted != accepted_keys.end()) outcome.key = *accepted;
-    box.OnAction(action);
+    (void)box.OnAction(action);  // A key that the box does not take is dropped.
     if (accepted_keys.empty() && !box.HasButtonRow()) break;
   }
   return outcome;

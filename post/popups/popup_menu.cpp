@@ -31,11 +31,11 @@ class PopupMenu {
     InputActionSource input;
     while (!result_) {
       index_ = sources_[list_.selected()];
-      list_.Paint();
+      (void)list_.Paint();  // A list of no entries has nothing to draw.
       FlushScreen();
       ActionRecord& action = input.NextAction();
       if (IsExitKey(action)) return Status::Aborted;
-      list_.OnAction(action);
+      (void)list_.OnAction(action);  // A key that the list does not take is dropped.
     }
     return *result_;
   }
@@ -92,7 +92,7 @@ class PopupMenu {
     if (listed == sources_.end()) return;
     list_.Select(static_cast<int>(listed - sources_.begin()));
     ActionRecord down{.kind = ActionRecord::Kind::Key, .key = {.scan_code = ScanCode::Down}};
-    list_.OnAction(down);
+    (void)list_.OnAction(down);  // At the last entry there is nothing below.
   }
 
   // An exit key takes the place of Esc.

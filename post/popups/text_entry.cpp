@@ -91,9 +91,10 @@ class TextEntryPopup {
         case KeyAction::Enter:
           if (focus_++ == last) return Status::Success;
           break;
-        case KeyAction::Backspace: controls_[focus_]->OnAction(action); break;
+        // A key that the field does not take is dropped.
+        case KeyAction::Backspace: (void)controls_[focus_]->OnAction(action); break;
         default:
-          if (PassesFilter(action.key.character)) controls_[focus_]->OnAction(action);
+          if (PassesFilter(action.key.character)) (void)controls_[focus_]->OnAction(action);
       }
     }
   }
@@ -107,12 +108,13 @@ class TextEntryPopup {
 
  private:
   void DrawTextEntryPopup() {
-    window_.Paint();
+    (void)window_.Paint();  // The window is never hidden.
     const CellRect& box = window_.area();
     for (size_t i = 0; i < controls_.size(); ++i) {
       controls_[i]->MoveTo(box.column + field_offset_, box.row + 1 + static_cast<int>(i));
-      controls_[i]->Focus(i == focus_);
-      controls_[i]->Paint();
+      // Each field takes the focus and is shown: neither fails for an edit field.
+      (void)controls_[i]->Focus(i == focus_);
+      (void)controls_[i]->Paint();
     }
     MarkRowsDirty(box.row, box.bottom());
     FlushScreen();

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "platform/byte_writer.h"
+#include "platform/debug.h"
 #include "platform/pool.h"
 #include "platform/protocol.h"
 #include "post/screen/graphics_modes.h"
@@ -106,7 +107,8 @@ void InstallBgrtTable() {
   SetChecksum(*table);
   auto* acpi = LocateProtocol<efi::AcpiTableProtocol>();
   if (!acpi || Failed(acpi->UninstallAcpiTable(acpi, key))) return;
-  acpi->InstallAcpiTable(acpi, table, sizeof *table, &key);
+  ReportIfFailed(acpi->InstallAcpiTable(acpi, table, sizeof *table, &key),
+                 "Boot logo table not installed again");
 }
 
 void RemoveBgrtTable() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/hooks.h"
+#include "platform/debug.h"
 #include "platform/efi/console.h"
 #include "platform/efi/device_path.h"
 #include "platform/firmware.h"
@@ -47,7 +48,7 @@ void StartPostChecks() {
   auto timer = Event::Timer(efi::TimerDelay::Periodic, kKeyCheckPeriod, OnKeyCheckTimer);
   if (!timer) return;
   Flow().key_check_timer = std::move(*timer);
-  Flow().key_check_timer.Signal();
+  ReportIfFailed(Flow().key_check_timer.Signal(), "Key check not started");
 }
 
 // A platform that sets up console input without a handle keeps both consoles on one.
@@ -56,7 +57,8 @@ void SupplyConsoleInputHandle() {
   if (!table.con_in || table.console_in_handle) return;
   table.console_in_handle = table.console_out_handle;
   table.header.crc32 = 0;
-  BootServices().CalculateCrc32(&table, table.header.header_size, &table.header.crc32);
+  // It fails only for a null buffer or a size of 0.
+  (void)BootServices().CalculateCrc32(&table, table.header.header_size, &table.header.crc32);
 }
 
 void OnConsoleArrival(efi::EventHandle, void*) {
@@ -80,7 +82,7 @@ Status RegisterConsoleNotifies() {
     auto event = Event::OnProtocol(kConsoleProtocols[i], OnConsoleArrival);
     if (event) arrival.notifications[i] = std::move(*event);
   }
-  arrival.notifications[0].Signal();
+  TRY(arrival.notifications[0].Signal());
   return Status::Success;
 }
 

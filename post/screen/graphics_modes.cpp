@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/debug.h"
 #include "platform/efi/device_path.h"
 #include "platform/pool.h"
 #include "platform/protocol.h"
@@ -49,8 +50,9 @@ efi::Handle FindDisplay() {
 void FillBlack(GraphicsOutputProtocol& graphics) {
   const Resolution size = SizeOf(*graphics.mode->info);
   efi::BltPixel black{};
-  graphics.Blt(&graphics, &black, efi::BltOperation::VideoFill, 0, 0, 0, 0, size.width, size.height,
-               0);
+  ReportIfFailed(graphics.Blt(&graphics, &black, efi::BltOperation::VideoFill, 0, 0, 0, 0,
+                              size.width, size.height, 0),
+                 "Screen not cleared");
 }
 
 // The size of the first detailed timing, when the display calls that one native.
@@ -120,7 +122,7 @@ void SetNearestGraphicsMode(Resolution wanted) {
     least = distance;
     nearest = number;
   }
-  if (nearest) graphics->SetMode(graphics, *nearest);
+  if (nearest) ReportIfFailed(graphics->SetMode(graphics, *nearest), "Display mode not set");
 }
 
 void SelectModeFromEdid() {
@@ -134,7 +136,9 @@ void SelectModeFromEdid() {
   }
   const std::optional<uint32_t> mode = ChooseMode(graphics, native);
   if (!mode) return;
-  if (*mode != graphics.mode->mode) graphics.SetMode(&graphics, *mode);
+  if (*mode != graphics.mode->mode) {
+    ReportIfFailed(graphics.SetMode(&graphics, *mode), "Display mode not set");
+  }
   FillBlack(graphics);
 }
 

@@ -102,9 +102,12 @@ gfx::IntRect PlaceImage(const gfx::Bitmap& image, ImagePosition position) {
   // The protocol has one buffer argument for both directions; here it is only read.
   auto* pixels = reinterpret_cast<efi::BltPixel*>(const_cast<gfx::Pixel*>(image.Row(0)));
   efi::GraphicsOutputProtocol* graphics = EngineGraphicsOutput();
-  graphics->Blt(graphics, pixels, efi::BltOperation::BufferToVideo, area.left - left,
-                area.top - top, area.left, area.top, area.width(), area.height(),
-                image.row_bytes());
+  // What did not reach the screen is not shown.
+  if (Failed(graphics->Blt(graphics, pixels, efi::BltOperation::BufferToVideo, area.left - left,
+                           area.top - top, area.left, area.top, area.width(), area.height(),
+                           image.row_bytes()))) {
+    return {};
+  }
   return area;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/hooks.h"
 #include "engine/passwords/setup_password.h"
+#include "platform/debug.h"
 #include "platform/firmware_file.h"
 #include "post/boot/boot_items.h"
 #include "post/post_manager.h"
@@ -73,7 +74,9 @@ void InitPostScreen() {
     SetScreenMode(ScreenMode::Graphics);
     ClearGraphicsScreen();
     engine::CallHook(engine::HookPostLogo, DrawQuietBootScreen);
-    if (ProgressBar().started()) PostManager().StepPostProgressBar();
+    if (ProgressBar().started()) {
+      ReportIfFailed(PostManager().StepPostProgressBar(), "Progress bar not stepped");
+    }
   }
   if (!HasConsole()) return;
   if (!ShowsLogo()) {

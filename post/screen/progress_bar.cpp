@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/debug.h"
 #include "post/post_state.h"
 #include "post/screen/graphics_modes.h"
 
@@ -15,8 +16,9 @@ constexpr uint64_t kBorder = 2;
 void FillScreenRect(const PostProgressBar::Area& area, efi::BltPixel colour) {
   efi::GraphicsOutputProtocol* graphics = EngineGraphicsOutput();
   if (!graphics || !Flow().quiet_boot) return;
-  graphics->Blt(graphics, &colour, efi::BltOperation::VideoFill, 0, 0, area.x, area.y, area.width,
-                area.height, 0);
+  ReportIfFailed(graphics->Blt(graphics, &colour, efi::BltOperation::VideoFill, 0, 0, area.x,
+                               area.y, area.width, area.height, 0),
+                 "Progress bar not drawn");
 }
 
 }  // namespace

@@ -79,8 +79,9 @@ void DrawQuietBootScreen() {
   if (!screen.failed) {
     if (screen.native_mode) PublishBgrt(screen.bounding_box);
     if (!IsLargeScreen() && BootLogoDisplay() == kLogoWithPrompt) {
-      DrawGraphicText(engine::GetHiiString(StringId::QuietBootSetupPrompt), kPromptPosition,
-                      kPromptColour, {});
+      ReportIfFailed(DrawGraphicText(engine::GetHiiString(StringId::QuietBootSetupPrompt),
+                                     kPromptPosition, kPromptColour, {}),
+                     "Setup prompt not drawn");
     }
   }
   RecordScreenResolution();

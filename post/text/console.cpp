@@ -1,5 +1,6 @@
 #include "post/text/console.h"
 
+#include "platform/debug.h"
 #include "platform/efi/console.h"
 #include "platform/firmware.h"
 #include "platform/protocol.h"
@@ -34,10 +35,10 @@ std::optional<TextSize> QueryConsoleSize() {
 
 void SelectTextMode() {
   if (!HasConsole()) return;
-  Console()->Reset(Console(), false);
+  ReportIfFailed(Console()->Reset(Console(), false), "Console not reset");
   if (Failed(SetModeOfSize({ScreenColumns(), ScreenRows()}))) {
     SetScreenSize(kSmallScreenColumns, kSmallScreenRows);
-    Console()->SetMode(Console(), 0);
+    ReportIfFailed(Console()->SetMode(Console(), 0), "Text mode not set");
   }
   Screen().flushed.Blank(kNormalAttribute);
 }
@@ -50,8 +51,8 @@ void AdoptConsoleSize() {
 void ClearConsole(uint8_t attribute) {
   if (!HasConsole()) return;
   HideCursor();
-  Console()->SetAttribute(Console(), attribute);
-  Console()->ClearScreen(Console());
+  ReportIfFailed(Console()->SetAttribute(Console(), attribute), "Colours not set");
+  ReportIfFailed(Console()->ClearScreen(Console()), "Screen not cleared");
   Screen().flushed.Blank(attribute);
 }
 
@@ -63,18 +64,19 @@ void ClearScreenAndConsole() {
 
 void ShowCursorAt(int column, int row) {
   if (!HasConsole()) return;
-  Console()->SetCursorPosition(Console(), column, row);
-  Console()->EnableCursor(Console(), true);
+  ReportIfFailed(Console()->SetCursorPosition(Console(), column, row), "Cursor not placed");
+  // A console without a cursor is shown no cursor.
+  (void)Console()->EnableCursor(Console(), true);
 }
 
 void HideCursor() {
-  if (HasConsole()) Console()->EnableCursor(Console(), false);
+  if (HasConsole()) (void)Console()->EnableCursor(Console(), false);  // As above.
 }
 
 CursorScope::CursorScope() : visible_(HasConsole() && Console()->mode->cursor_visible) {}
 
 CursorScope::~CursorScope() {
-  if (HasConsole()) Console()->EnableCursor(Console(), visible_);
+  if (HasConsole()) (void)Console()->EnableCursor(Console(), visible_);  // As above.
 }
 
 bool IsScreenInGraphicsMode() {
@@ -85,7 +87,9 @@ bool IsScreenInGraphicsMode() {
 }
 
 void SetScreenMode(ScreenMode mode) {
-  if (auto* control = LocateProtocol<ConsoleControlProtocol>()) control->SetMode(control, mode);
+  if (auto* control = LocateProtocol<ConsoleControlProtocol>()) {
+    ReportIfFailed(control->SetMode(control, mode), "Screen mode not set");
+  }
 }
 
 }  // namespace post

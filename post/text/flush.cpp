@@ -17,20 +17,24 @@ class Flusher {
  public:
   explicit Flusher(efi::SimpleTextOutputProtocol& console) : console_(console) {}
 
-  void FlushRow(int row) {
+  // False when the console refused a part of the row, which then stays to be written again.
+  bool FlushRow(int row) {
     const int begin = row * ScreenColumns();
     const int end = begin + ScreenColumns();
     if (Unchanged(&ScreenBuffer::attributes, begin, end) &&
         Unchanged(&ScreenBuffer::characters, begin, end)) {
-      return;
+      return true;
     }
-    console_.EnableCursor(&console_, false);
+    refused_ = false;
+    (void)console_.EnableCursor(&console_, false);  // A console without a cursor has none to hide.
     // Writing the bottom-right cell would scroll the console.
     const int writable_end = row == ScreenRows() - 1 ? end - 1 : end;
     for (int cell = begin; cell < writable_end;) cell = FlushRun(cell, RunEnd(cell, writable_end));
+    if (refused_) return false;
 
     std::copy(&now_.attributes[begin], now_.attributes.data() + end, &shown_.attributes[begin]);
     std::copy(&now_.characters[begin], now_.characters.data() + end, &shown_.characters[begin]);
+    return true;
   }
 
  private:
@@ -77,14 +81,20 @@ class Flusher {
     for (int cell = begin; cell < end; cell = Next(cell)) text += now_.characters[cell];
     if (attribute_ != now_.attributes[begin]) {
       attribute_ = now_.attributes[begin];
-      console_.SetAttribute(&console_, *attribute_);
+      if (Failed(console_.SetAttribute(&console_, *attribute_))) Refuse();
     }
     const int column = begin % ScreenColumns();
     // The console may be wider than the screen, so the end of a row does not lead to the next.
     if (cursor_ != begin || column == 0) {
-      console_.SetCursorPosition(&console_, column, begin / ScreenColumns());
+      if (Failed(console_.SetCursorPosition(&console_, column, begin / ScreenColumns()))) {
+        Refuse();
+        return end;
+      }
     }
-    console_.OutputString(&console_, text.c_str());
+    if (Failed(console_.OutputString(&console_, text.c_str()))) {
+      Refuse();
+      return end;
+    }
     cursor_ = end;
     return end;
   }
@@ -94,6 +104,14 @@ class Flusher {
   ScreenBuffer& shown_ = Screen().flushed;
   std::optional<uint8_t> attribute_;
   std::optional<int> cursor_;
+  bool refused_ = false;
+
+  // After a refusal neither the colour nor the cursor is known.
+  void Refuse() {
+    refused_ = true;
+    attribute_.reset();
+    cursor_.reset();
+  }
 };
 
 }  // namespace
@@ -105,8 +123,11 @@ void FlushScreen() {
 
   Flusher flusher{*console};
   const int last = std::min(dirty->last, ScreenRows() - 1);
-  for (int row = std::max(dirty->first, 0); row <= last; ++row) flusher.FlushRow(row);
-  Screen().dirty.reset();
+  std::optional<RowRange> refused;
+  for (int row = std::max(dirty->first, 0); row <= last; ++row) {
+    if (!flusher.FlushRow(row)) refused = RowRange{refused ? refused->first : row, row};
+  }
+  Screen().dirty = refused;
 }
 
 }  // namespace post

@@ -215,7 +215,8 @@ void TextApplication::RunOnce() {
     state.repaint = false;
     ClearScreenBuffer();
     MarkScreenDirty();
-    if (UiPage* page = CurrentPage()) page->Paint();
+    if (UiPage* page = CurrentPage())
+      (void)page->Paint();  // Refused only for an empty frame: nothing to show.
   }
   FlushScreen();
   ActionRecord* action = input_.GetAction();
@@ -225,7 +226,7 @@ void TextApplication::RunOnce() {
     if (UiPage* page = CurrentPage()) page->OnAction(*action);
   }
   input_.ClearAction();
-  if (UiPage* page = CurrentPage(); page && !state.repaint) page->Paint();
+  if (UiPage* page = CurrentPage(); page && !state.repaint) (void)page->Paint();  // As above.
   FlushScreen();
 }
 

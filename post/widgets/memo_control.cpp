@@ -56,7 +56,7 @@ Handled MemoControl::OnAction(ActionRecord& action) {
   const KeyAction meaning = action.Meaning();
   if (meaning == KeyAction::ScrollHelpUp || meaning == KeyAction::ScrollHelpDown) {
     scroll_offset_ = std::max(scroll_offset_ + (meaning == KeyAction::ScrollHelpUp ? -1 : 1), 0);
-    Paint();
+    (void)Paint();  // A hidden memo has nothing to draw.
   }
   return Handled::No;  // The key goes on to the other objects all the same.
 }

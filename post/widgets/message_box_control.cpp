@@ -62,7 +62,7 @@ int BarCells(int room) {
 
 MessageBoxControl::MessageBoxControl(const MessageBoxContent& content,
                                      PopupBackdrop::Restore restore)
-    : type_(content.type), footer_(content.footer), backdrop_(restore, [this] { Paint(); }) {
+    : type_(content.type), footer_(content.footer), backdrop_(restore, [this] { (void)Paint(); }) {
   if (engine::State().post_state == PostState::Booting) {
     ClearGraphicsScreen();
     ClearScreenAndConsole();
@@ -76,7 +76,7 @@ MessageBoxControl::MessageBoxControl(const MessageBoxContent& content,
   memo_.SetText(content.message);
   if (Failed(memo_.SetAlignment(
           static_cast<Alignment>(std::to_underlying(type_) >> kAlignmentShift)))) {
-    memo_.SetAlignment(Alignment::Centre);
+    (void)memo_.SetAlignment(Alignment::Centre);  // A known alignment.
   }
   LayOut(content.message);
 }
@@ -85,7 +85,7 @@ Status MessageBoxControl::Paint() {
   TRY(PopupWindow::Paint());
   if (HasButtonRow()) DrawMessageBoxButtons();
   memo_.MoveTo(area_.column + 1, area_.row + 2);
-  memo_.Paint();
+  (void)memo_.Paint();  // The box's memo is never hidden.
   if (!footer_.empty() && labels_.empty()) {
     DrawPopupLine(area_.bottom() - 1, Abbreviate(footer_, area_.width - kPadding));
   }
@@ -179,8 +179,9 @@ uint8_t RunMessageBoxLoop(MessageBoxControl& box) {
     answer = static_cast<uint8_t>(std::get<notify::Answered>(record).index);
   });
   InputActionSource input;
-  box.Paint();
-  while (answer == kNoAnswer) box.OnAction(input.NextAction());
+  (void)box.Paint();  // The box is never hidden.
+  // A key that the box does not take is dropped.
+  while (answer == kNoAnswer) (void)box.OnAction(input.NextAction());
   box.SetNotify(nullptr);
   return answer;
 }

@@ -124,6 +124,16 @@ TEST_F(Board, BootOptionsFollowTheDisksAndLeaveOthersAlone) {
   EXPECT_EQ(BootDescriptions(), (std::vector{all[0], all[2]}));
 }
 
+TEST_F(Board, AnOptionThatCouldNotBeRemovedIsRemovedAtTheNextStart) {
+  board::UpdateDiskBootOptions();
+  disk.reset();
+  firmware.faults.Fail("SetVariable", Status::DeviceError, 0, 1);
+  board::UpdateDiskBootOptions();
+  ASSERT_EQ(BootDescriptions(), (std::vector<String>{u"UEFI: Hard Drive", u"UEFI: USB Drive"}));
+  board::UpdateDiskBootOptions();
+  EXPECT_EQ(BootDescriptions(), (std::vector<String>{u"UEFI: USB Drive"}));
+}
+
 // Another driver may store an option it has stored before, as the network boot driver does.
 TEST_F(Board, AnOptionThatRepeatsAnEarlierOneIsRemoved) {
   const DevicePath network = fake::Drive::SataPath(6).AppendFile(u"\\boot.efi");

@@ -1,8 +1,11 @@
 #include "post/boot/boot_options.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 
 #include "engine/boot/legacy_dev_order.h"
+#include "engine/variables/variable_cache.h"
 #include "platform/firmware.h"
 #include "platform/format.h"
 #include "platform/protocols/guids.h"
@@ -100,6 +103,22 @@ TEST_F(BootOptionsTest, NoOptionsDeleteTheOrder) {
   BuildBootOptionLists();
   EXPECT_EQ(GetVariable(u"BootOrder", efi::kGlobalVariableGuid).error(), Status::NotFound);
   EXPECT_EQ(StoredWords(u"BootManager", kBootManagerGuid), (std::vector<uint16_t>{0}));
+}
+
+// The pages count the options from the cache, which must not keep an old count when the store
+// refuses the new one.
+TEST_F(BootOptionsTest, ARefusedCountStillReachesThePages) {
+  StoreBootOption(1, kActive);
+  StoreBootOption(2, kActive);
+  ASSERT_EQ(SetVariable(u"BootManager", kBootManagerGuid, kVariableBootOnly, Words({7})),
+            Status::Success);
+  engine::RefreshCachedVariable(engine::variable::kBootOptionCount);
+  firmware.faults.Fail("SetVariable", Status::DeviceError);
+  BuildBootOptionLists();
+  firmware.faults.Mend("SetVariable");
+  EXPECT_EQ(engine::CopyCachedVariable(engine::variable::kBootOptionCount), Words({2}));
+  EXPECT_EQ(StoredWords(u"BootManager", kBootManagerGuid), (std::vector<uint16_t>{7}));
+  EXPECT_THAT(firmware.debug_log, testing::HasSubstr("count not stored"));
 }
 
 TEST_F(BootOptionsTest, MarkerIsTheHighestUnusedNumber) {

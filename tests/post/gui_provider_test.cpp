@@ -23,6 +23,7 @@ struct Provider {
   static inline std::vector<String> language_names;
   static inline std::vector<std::string> calls;
   static inline size_t inits = 0;
+  static inline std::optional<Global> refused;
   static inline GuiProviderProtocol protocol{
       .PostMessageBox =
           [](const char16_t*, const char16_t*, MessageBoxType, uint8_t* button) {
@@ -63,7 +64,7 @@ struct Provider {
               language_names.clear();
               for (size_t i = 0; i < count; ++i) language_names.push_back(languages[i].name);
             }
-            return Status::Success;
+            return id == refused ? Status::OutOfResources : Status::Success;
           },
       .PromptPassword = [](GuiProviderProtocol::Password, size_t* attempts, void*) -> uint32_t {
         calls.push_back("password " + std::to_string(*attempts));
@@ -74,7 +75,10 @@ struct Provider {
 
 class GuiProviderTest : public test::PostTest {
  protected:
-  GuiProviderTest() { InstallProtocol(&Provider::protocol); }
+  GuiProviderTest() {
+    Provider::refused.reset();
+    EXPECT_EQ(InstallProtocol(&Provider::protocol), Status::Success);
+  }
   PostManagerProtocol& slots = PostManager();
 };
 
@@ -104,11 +108,23 @@ TEST_F(GuiProviderTest, TheProviderIsHandedEachLanguageWithItsName) {
   EXPECT_EQ(Provider::language_names, (std::vector<String>{u"English", u"Deutsch"}));
 }
 
+// The hand-over's answer is that of its last global: refused, the engine's own bar answers, which
+// was never started.
+TEST_F(GuiProviderTest, AProviderThatRefusesTheLastGlobalIsNotUsed) {
+  Provider::refused = Global::BootLogoTableKey;
+  Provider::calls.clear();
+  Provider::shared.clear();
+  EXPECT_EQ(slots.StepPostProgressBar(), Status::Unsupported);
+  EXPECT_TRUE(Provider::calls.empty());
+  EXPECT_EQ(Provider::shared.size(), 10) << "every global is still offered";
+  Provider::refused.reset();
+}
+
 TEST_F(GuiProviderTest, ThePostStateIsTheProvidersOnlyInDelegateMode) {
   engine::State().post_state = PostState::BootOptionsBuilt;
   EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), 3);  // Not yet known to the engine.
   uint8_t button = 0;
-  slots.PostMessageBox(u"T", u"M", MessageBoxType::Ok, &button);
+  EXPECT_EQ(slots.PostMessageBox(u"T", u"M", MessageBoxType::Ok, &button), Status::Success);
   EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), 3);
   Flow().delegate_mode = true;
   EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), 77);

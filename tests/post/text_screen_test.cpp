@@ -180,6 +180,18 @@ TEST_F(TextScreenTest, TheDirtyRangeDecidesWhichRowsGoOut) {
   EXPECT_FALSE(Screen().dirty);
 }
 
+// What the console refused is not taken as shown, so the next flush writes it.
+TEST_F(TextScreenTest, ARowTheConsoleRefusedIsWrittenAgain) {
+  Draw(0, u"hello", 0x1F);
+  firmware.faults.Fail("ConOut.OutputString", Status::DeviceError, 0, 1);
+  FlushScreen();
+  EXPECT_EQ(firmware.console.Row(kRow), u"");
+  EXPECT_TRUE(Screen().dirty);
+  FlushScreen();
+  EXPECT_EQ(firmware.console.Row(kRow), u"hello");
+  EXPECT_FALSE(Screen().dirty);
+}
+
 TEST_F(TextScreenTest, TheBottomRightCellIsNeverWrittenNorFilled) {
   const int bottom = ScreenRows() - 1;
   const int last = ScreenColumns() - 1;

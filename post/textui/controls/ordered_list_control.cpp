@@ -95,7 +95,7 @@ Status OrderedListControl::OpenOrderPopup() {
     popup_done_ = true;
     if (const auto* answer = std::get_if<notify::Answered>(&record)) current_ = answer->index;
   });
-  popup_->Paint();
+  (void)popup_->Paint();  // The popup is never hidden.
   return Status::Success;
 }
 
@@ -123,7 +123,7 @@ Handled OrderedListControl::OnPopupAction(ActionRecord& action) {
     const bool up = meaning == KeyAction::Increase;
     if (up && selected > 0) Swap(selected, selected - 1);
     if (!up && selected + 1 < options_.options.size()) Swap(selected, selected + 1);
-    popup_->Paint();
+    (void)popup_->Paint();  // As above.
     return Handled::Yes;
   }
   const Handled handled = popup_->OnAction(action);

@@ -153,7 +153,7 @@ Status PopupSelectionControl::OpenPopup() {
     chosen_ = std::holds_alternative<notify::Answered>(record);
   });
   popup_ = std::move(popup);
-  popup_->Paint();
+  (void)popup_->Paint();  // The popup is never hidden.
   return Status::Success;
 }
 

@@ -14,11 +14,11 @@ std::optional<SecretText> RunEditPopup(PopupEditControl& popup) {
   });
   const CursorScope cursor;
   InputActionSource input;
-  popup.Paint();
+  (void)popup.Paint();  // The popup is never hidden.
   while (answer == Answer::None) {
     FlushScreen();
     ShowCursorAt(popup.cursor().column, popup.cursor().row);
-    popup.OnAction(input.NextAction());
+    (void)popup.OnAction(input.NextAction());  // A key that the popup does not take is dropped.
   }
   popup.SetNotify(nullptr);
   HideCursor();

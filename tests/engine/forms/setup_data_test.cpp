@@ -113,7 +113,10 @@ TEST(SetupData, TheBoardsModelPutsItsVariablesWhereTheEngineExpectsThem) {
       {variable::kLegacyDevOrder, u"LegacyDevOrder"},
       {variable::kBootOptionCount, u"BootManager"},
       {variable::kBootNowCount, u"BootNowCount"},
+      {variable::kResetDue, u"ResetDue"},
       {variable::kDynamicPageCount, u"DynamicPageCount"},
+      {variable::kSystemAccess, u"SystemAccess"},
+      {variable::kExitItems, u"ExitItems"},
       {variable::kDriverOptionCount, u"DriverManager"},
       {variable::kDriverOrder, u"DriverOrder"}};
   for (const auto& [index, name] : kNames) EXPECT_EQ(Forms().variables.at(index).name, name);

@@ -67,6 +67,21 @@ TEST_F(VariableCacheTest, RangesPadAndGrow) {
   EXPECT_EQ(WriteVariableValue(1000, 0, out), Status::InvalidParameter);
 }
 
+// Indices 4, 9-15, 17-20, 22 and 24-30 are the engine's own notes: a write to one is no edit.
+TEST_F(VariableCacheTest, OnlyWritesOutsideTheBookkeepingCountAsEdits) {
+  BuildVariableCache();
+  const auto bookkeeping = [](VariableIndex index) {
+    return index == 4 || (index >= 9 && index <= 15) || (index >= 17 && index <= 20) ||
+           index == 22 || (index >= 24 && index <= 30);
+  };
+  for (VariableIndex index = 0; index < 55; ++index) {
+    if (index == variable::kLanguage) continue;  // A position in the list, stored at once.
+    State().values_changed = false;
+    (void)WriteVariableValue(index, 0, ByteVector{1});  // Counted also when the write fails.
+    EXPECT_EQ(State().values_changed, !bookkeeping(index)) << index;
+  }
+}
+
 TEST_F(VariableCacheTest, LanguageIsAPositionAndStoredAtOnce) {
   BuildVariableCache();
   const auto stored = [] { return std::string{AsciiField(Stored(variable::kLanguage))}; };

@@ -2,7 +2,9 @@
 #include <algorithm>
 
 #include "tests/toolkit/core/probe.h"
+#include "tests/toolkit/support/fake_pointer.h"
 #include "toolkit/core/input/focus_manager.h"
+#include "toolkit/core/input/pointer_device.h"
 #include "toolkit/core/loop/application.h"
 
 namespace toolkit {
@@ -24,6 +26,24 @@ class InputTest : public ProbeTest {
     return probe;
   }
 };
+
+// A held button must not read as let go, nor the pointer as gone to the corner, while the device
+// does not answer.
+TEST(PointerDeviceTest, ADeviceThatDoesNotAnswerReportsNothing) {
+  test::FakePointer pointer;
+  pointer.x = 40;
+  pointer.y = 50;
+  pointer.state = PointerState::LeftDown;
+  CPointerDevice device{pointer};
+  pointer.x = 60;
+  EXPECT_EQ(device.PollPointerDevice(), (PointerRecord{60, 50, PointerState::LeftDown}));
+  pointer.answer = Status::DeviceError;
+  EXPECT_EQ(device.PollPointerDevice(), std::nullopt);
+  pointer.answer = Status::Success;
+  EXPECT_EQ(device.PollPointerDevice(), std::nullopt);
+  pointer.state = PointerState::None;
+  EXPECT_EQ(device.PollPointerDevice(), (PointerRecord{60, 50, PointerState::None}));
+}
 
 TEST_F(InputTest, AClickIsAPressAndAReleaseCloseByWithNoMoveBetween) {
   AddProbe(content(), "a", {100, 100, 300, 300});

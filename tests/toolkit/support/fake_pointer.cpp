@@ -10,15 +10,17 @@ FakePointer& Self(PointerDeviceProtocol* protocol) { return *static_cast<FakePoi
 FakePointer::FakePointer() : PointerDeviceProtocol{.present = true} {
   Update = [](PointerDeviceProtocol* self) {
     ++Self(self).updates;
-    return Status::Success;
+    return Self(self).answer;
   };
   GetPosition = [](PointerDeviceProtocol* self, int32_t* to_x, int32_t* to_y, int32_t* to_z) {
+    if (Failed(Self(self).answer)) return Self(self).answer;
     *to_x = Self(self).x;
     *to_y = Self(self).y;
     *to_z = 0;
     return Status::Success;
   };
   GetState = [](PointerDeviceProtocol* self, PointerState* to) {
+    if (Failed(Self(self).answer)) return Self(self).answer;
     *to = Self(self).state;
     return Status::Success;
   };

@@ -11,6 +11,8 @@ struct FakePointer : PointerDeviceProtocol {
   int32_t x = 0;
   int32_t y = 0;
   PointerState state = PointerState::None;
+  // What every read answers; a failure writes nothing.
+  Status answer = Status::Success;
 
   // The loop updates the device once in every turn, and services it in the main loop's turns.
   size_t updates = 0;

@@ -14,7 +14,8 @@ namespace toolkit {
 inline constexpr std::string_view kBuiltInFontName = "DroidSans.ttf";
 
 struct PortFileClose {
-  void operator()(efi::FileProtocol* file) const { file->Close(file); }
+  // Close always closes the file, whatever it answers.
+  void operator()(efi::FileProtocol* file) const { (void)file->Close(file); }
 };
 
 // Closed when it is destroyed.

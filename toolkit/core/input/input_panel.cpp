@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/debug.h"
 #include "platform/protocol.h"
 #include "toolkit/core/desktop.h"
 #include "toolkit/core/loop/application.h"
@@ -49,7 +50,7 @@ bool PanelTakesPointer(int x, int y) {
 Status GetFilteredPosition(PointerDeviceProtocol* /*self*/, int32_t* x, int32_t* y, int32_t* z) {
   if (!host.service) return Status::Success;
   if (!host.service->active) return Status::Unsupported;
-  host.real_pointer->GetPosition(host.real_pointer, x, y, z);
+  TRY(host.real_pointer->GetPosition(host.real_pointer, x, y, z));
   if (PanelTakesPointer(*x, *y)) return Status::Success;
   *x = *y = *z = 0;
   return Status::NotReady;
@@ -147,7 +148,7 @@ void LendPointerAndDisplay() {
   host.lent_pointer = *host.real_pointer;
   host.lent_pointer.GetPosition = GetFilteredPosition;
   host.lent_pointer.GetState = GetFilteredState;
-  host.service->LendPointer(host.service, &host.lent_pointer);
+  ReportIfFailed(host.service->LendPointer(host.service, &host.lent_pointer), "Pointer not lent");
 
   host.lent_display = {
       .QueryMode =
@@ -164,20 +165,21 @@ void LendPointerAndDisplay() {
       .Blt = InputPanelBlt,
       .mode = GetFrameBuffer().output()->mode,
   };
-  host.service->LendDisplay(host.service, &host.lent_display, true);
+  ReportIfFailed(host.service->LendDisplay(host.service, &host.lent_display, true),
+                 "Display not lent");
 }
 
 void ShowPanel() {
   InputPanelWindow* window = GetInputPanelWindow();
   if (!window) return;
-  host.service->Show(host.service);
+  ReportIfFailed(host.service->Show(host.service), "Input panel not shown");
   host.window_view->SetVisible(true);
   window->UpdatePanel(/*fetch=*/true, {});
   host.window_view->BringToFront();
 }
 
 void HidePanel() {
-  host.service->Hide(host.service);
+  ReportIfFailed(host.service->Hide(host.service), "Input panel not hidden");
   if (host.window_view) host.window_view->SendToBack();
 }
 
@@ -190,7 +192,7 @@ Status InitInputPanel() {
   if (!host.service) return Status::NotFound;
 
   LendPointerAndDisplay();
-  host.service->Start(host.service);
+  ReportIfFailed(host.service->Start(host.service), "Input panel not started");
   if (GetInputPanelWindow()) return Status::Success;
 
   host.window = upcall::CreateInputPanelWindow(GetDesktop().content_view());
@@ -205,9 +207,9 @@ Status InitInputPanel() {
 
 void StopInputPanel() {
   if (!host.service) return;
-  host.service->Hide(host.service);
-  host.service->Stop(host.service);
-  host.service->LendDisplay(host.service, nullptr, false);
+  ReportIfFailed(host.service->Hide(host.service), "Input panel not hidden");
+  ReportIfFailed(host.service->Stop(host.service), "Input panel not stopped");
+  ReportIfFailed(host.service->LendDisplay(host.service, nullptr, false), "Display not taken back");
   host.service = nullptr;
   host.shown_by_toggle = host.shown_by_focus = false;
 }
@@ -216,7 +218,9 @@ Status ShowInputPanel(InputPanelKind kind) {
   TRY(InitInputPanel());
   if (kind != InputPanelKind::Other) {
     const bool decimal = kind == InputPanelKind::Decimal;
-    host.service->SetMode(host.service, decimal ? InputPanelMode::Decimal : InputPanelMode::Text);
+    ReportIfFailed(host.service->SetMode(host.service,
+                                         decimal ? InputPanelMode::Decimal : InputPanelMode::Text),
+                   "Input panel mode not set");
   }
 
   if (host.shown_by_toggle) {
@@ -231,7 +235,8 @@ Status ShowInputPanel(InputPanelKind kind) {
 void HideInputPanel() {
   if (!host.service) return;
   if (std::exchange(host.shown_by_focus, false)) HidePanel();
-  host.service->SetMode(host.service, InputPanelMode::Hidden);
+  ReportIfFailed(host.service->SetMode(host.service, InputPanelMode::Hidden),
+                 "Input panel mode not set");
 }
 
 Status ToggleInputPanel() {
@@ -252,7 +257,8 @@ bool IsInputPanelActive() { return host.service && host.service->active; }
 bool IsOverInputPanel(int x, int y) {
   if (!host.service) return false;
   const bool over = PanelTakesPointer(x, y);
-  host.service->LendPointer(host.service, over ? &host.lent_pointer : nullptr);
+  // Asked at every pointer read, so a refusal is asked again at the next one.
+  (void)host.service->LendPointer(host.service, over ? &host.lent_pointer : nullptr);
   return over;
 }
 
@@ -263,8 +269,11 @@ InputPanelWindow* GetInputPanelWindow() { return host.window_view ? host.window 
 gfx::IntRect GetInputPanelBounds() {
   if (!host.service) return {};
   uint32_t x = 0, y = 0, width = 0, height = 0;
-  host.service->GetOrigin(host.service, kTopLeftAnchor, &y, &x);
-  host.service->GetSize(host.service, &width, &height);
+  // A panel that cannot say where it is covers nothing.
+  if (Failed(host.service->GetOrigin(host.service, kTopLeftAnchor, &y, &x)) ||
+      Failed(host.service->GetSize(host.service, &width, &height))) {
+    return {};
+  }
   return gfx::IntRect::FromXywh(ToCoordinate(x), ToCoordinate(y), ToCoordinate(width),
                                 ToCoordinate(height));
 }

@@ -5,25 +5,28 @@
 namespace toolkit {
 
 CPointerDevice::CPointerDevice(PointerDeviceProtocol& protocol)
-    : protocol_(&protocol), last_(ReadPosition()) {
-  protocol_->GetState(protocol_, &last_.state);
+    : protocol_(&protocol), last_(ReadPosition().value_or(PointerRecord{})) {
+  // A device that does not answer yet is taken to have no button down.
+  if (Failed(protocol_->GetState(protocol_, &last_.state))) last_.state = PointerState::None;
 }
 
 std::optional<PointerRecord> CPointerDevice::PollPointerDevice() {
-  PointerRecord report = ReadPosition();
-  if (!IsOverInputPanel(report.x, report.y)) {
-    protocol_->GetState(protocol_, &report.state);
-    if (report == last_) return std::nullopt;
+  // A device that did not answer has nothing new to tell: not a jump to the corner, not a release.
+  std::optional<PointerRecord> report = ReadPosition();
+  if (!report) return std::nullopt;
+  if (!IsOverInputPanel(report->x, report->y)) {
+    if (Failed(protocol_->GetState(protocol_, &report->state))) return std::nullopt;
+    if (*report == last_) return std::nullopt;
   }
-  last_ = report;
+  last_ = *report;
   return report;
 }
 
-PointerRecord CPointerDevice::ReadPosition() {
+std::optional<PointerRecord> CPointerDevice::ReadPosition() {
   PointerRecord report;
   int32_t z = 0;
-  protocol_->Update(protocol_);
-  protocol_->GetPosition(protocol_, &report.x, &report.y, &z);
+  if (Failed(protocol_->Update(protocol_))) return std::nullopt;
+  if (Failed(protocol_->GetPosition(protocol_, &report.x, &report.y, &z))) return std::nullopt;
   return report;
 }
 

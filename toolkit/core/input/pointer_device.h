@@ -29,7 +29,8 @@ class CPointerDevice {
   PointerDeviceProtocol& protocol() const { return *protocol_; }
 
  private:
-  PointerRecord ReadPosition();
+  // Nothing when the device did not answer.
+  std::optional<PointerRecord> ReadPosition();
 
   PointerDeviceProtocol* protocol_;
   PointerRecord last_;

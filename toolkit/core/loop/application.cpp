@@ -38,7 +38,8 @@ void CApplication::Run() {
     upcall::RefreshDeferredWindow();
     engine::ApplyPackageChanges();
     GetListenerList().RunPending();
-    if (pointer_device_) pointer_device_->protocol().Service(&pointer_device_->protocol());
+    // Housekeeping that the next turn repeats.
+    if (pointer_device_) (void)pointer_device_->protocol().Service(&pointer_device_->protocol());
   } while (!quit_);
 }
 

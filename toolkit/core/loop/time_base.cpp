@@ -15,7 +15,7 @@ constexpr size_t kMicrosecondsPerMillisecond = 1000;
 
 uint64_t MeasureTicksPerSecond() {
   const uint64_t before = hardware::ReadTsc();
-  BootServices().Stall(kMicrosecondsPerMillisecond);
+  (void)BootServices().Stall(kMicrosecondsPerMillisecond);  // Stall has no failure to give.
   return std::max<uint64_t>(hardware::ReadTsc() - before, 1) * kMillisecondsPerSecond;
 }
 

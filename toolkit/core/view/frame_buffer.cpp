@@ -1,5 +1,6 @@
 #include "toolkit/core/view/frame_buffer.h"
 
+#include "platform/debug.h"
 #include "platform/pool.h"
 
 namespace toolkit {
@@ -42,7 +43,8 @@ void CFrameBuffer::Detach() {
 void CFrameBuffer::BlitRects(std::span<const gfx::IntRect> rects, const gfx::Bitmap& picture) {
   if (!output_) return;
   for (const gfx::IntRect& area : rects) {
-    Transfer(*output_, efi::BltOperation::BufferToVideo, picture, area);
+    ReportIfFailed(Transfer(*output_, efi::BltOperation::BufferToVideo, picture, area),
+                   "Screen not drawn");
   }
 }
 
@@ -50,8 +52,9 @@ void CFrameBuffer::ClearScreen() {
   if (!output_) return;
   const gfx::IntRect screen = ModeBounds(*output_);
   efi::BltPixel black{};
-  output_->Blt(output_, &black, efi::BltOperation::VideoFill, 0, 0, 0, 0, screen.width(),
-               screen.height(), 0);
+  ReportIfFailed(output_->Blt(output_, &black, efi::BltOperation::VideoFill, 0, 0, 0, 0,
+                              screen.width(), screen.height(), 0),
+                 "Screen not cleared");
 }
 
 void CFrameBuffer::SaveScreen() {
@@ -66,8 +69,9 @@ void CFrameBuffer::SaveScreen() {
 
 void CFrameBuffer::RestoreScreen() {
   if (!output_ || saved_screen_.empty()) return;
-  Transfer(*output_, efi::BltOperation::BufferToVideo, saved_screen_,
-           saved_screen_.bounds().Intersection(ModeBounds(*output_)));
+  ReportIfFailed(Transfer(*output_, efi::BltOperation::BufferToVideo, saved_screen_,
+                          saved_screen_.bounds().Intersection(ModeBounds(*output_))),
+                 "Screen not restored");
 }
 
 void SetGraphicsMode1024x768(efi::GraphicsOutputProtocol& output) {
@@ -77,7 +81,7 @@ void SetGraphicsMode1024x768(efi::GraphicsOutputProtocol& output) {
     if (Failed(output.QueryMode(&output, mode, &size, &raw_info))) return;
     const PoolPtr<efi::GraphicsModeInformation> info{raw_info};
     if (info->horizontal_resolution == kDesignWidth) {
-      output.SetMode(&output, mode);
+      ReportIfFailed(output.SetMode(&output, mode), "Display mode not set");
       return;
     }
   }
