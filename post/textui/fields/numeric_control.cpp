@@ -99,7 +99,7 @@ Handled NumericControl::OnKey(ActionRecord& action) {
     case KeyAction::Right:
     case KeyAction::Up:
     case KeyAction::Down:
-      if (editing_) ReportIfFailed(CommitTyped(), "Typed value not taken");
+      if (editing_) CommitTyped();
       return Handled::No;
     case KeyAction::Enter: return ToField(action);
     case KeyAction::Increase:
@@ -119,7 +119,7 @@ Handled NumericControl::OnKey(ActionRecord& action) {
       if (!IsDigitOfBase(action.key.character)) return Handled::No;
       return ToField(action);
     default:
-      if (editing_) ReportIfFailed(CommitTyped(), "Typed value not taken");
+      if (editing_) CommitTyped();
       if (action.key.scan_code != ScanCode::None) return ToField(action);
       return Handled::No;
   }
@@ -147,7 +147,7 @@ Status NumericControl::Step(bool up) {
     if (fits && next >= minimum_ && next <= maximum_) value = next;
   }
   text_ = FormatValue(value);
-  if (value != old_value && InRange(value)) ReportIfFailed(CommitTyped(), "Typed value not taken");
+  if (value != old_value && InRange(value)) CommitTyped();
   return Paint();
 }
 
