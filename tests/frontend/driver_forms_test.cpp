@@ -537,6 +537,7 @@ TEST_F(DriverForms, AQuestionWithoutAPlaceInAStoreIsGreyAndWritesNothing) {
   // Neither shows what lies in another store or past the end of its own.
   EXPECT_EQ(ValueOf(u"Fan Override"), u"0");
   EXPECT_EQ(ValueOf(u"Level"), u"0");
+  Screenshot("driver_forms_without_storage");
   for (const StringView prompt : {u"Fan Override", u"Level"}) {
     Click({691, Locate(prompt).y});
     Type(u"77");
