@@ -181,11 +181,9 @@ TEST_F(PppoeTest, AMalformedRequestInAckRcvdIsDroppedAndOnlyAnAckedOneOpensTheLi
 
 TEST_F(PppoeTest, ARejectedAddressEndsTheSession) {
   peer.reject_address = true;
-  ASSERT_EQ(Init(), Status::Success);
-  ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
-  const uint64_t start = firmware.clock.Now();
-  EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Unsupported);
-  EXPECT_LE(firmware.clock.Now() - start, Seconds(1));
+  uint64_t took = 0;
+  EXPECT_EQ(TimedSession(took), Status::Unsupported);
+  EXPECT_LE(took, Seconds(1));
   EXPECT_THAT(firmware.debug_log, HasSubstr("IPCP_FAIL"));
 }
 
@@ -214,11 +212,9 @@ TEST_F(PppoeTest, NothingOfAuthenticationOrIpcpFollowsTheLinksEnd) {
     SCOPED_TRACE(std::to_underlying(at));
     peer = {};
     peer.terminate_at = at;
-    ASSERT_EQ(Init(), Status::Success);
-    ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
-    const uint64_t start = firmware.clock.Now();
-    EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Unsupported);
-    EXPECT_LE(firmware.clock.Now() - start, Seconds(1));
+    uint64_t took = 0;
+    EXPECT_EQ(TimedSession(took), Status::Unsupported);
+    EXPECT_LE(took, Seconds(1));
     // Whatever the client might still send in the next periods goes out now.
     for (int i = 0; i < 8; ++i) firmware.clock.Advance(kPppoeRetryPeriod);
     const auto is = [](const ByteVector& reply, uint16_t protocol, uint8_t code) {
