@@ -204,7 +204,8 @@ Status SessionFailure(const PPPOE_SERVICE& service, Status status) {
 Status Session(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service, efi::Ipv4Address* local_address,
                efi::Ipv4Address* dns_server) {
   DebugPrint("PPPOE Session Phase start\n");
-  if (!IsLiveService(service) || !local_address || !dns_server) return Status::InvalidParameter;
+  if (!IsLiveService(service, "Session") || !local_address || !dns_server)
+    return Status::InvalidParameter;
   if (service->PPPOEState != PppoeState::Session) return Status::NotReady;
   PppContext& ppp = service->ppp;
   service->config->CurrentProtocol = std::to_underlying(PppProtocol::Lcp);

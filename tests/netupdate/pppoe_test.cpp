@@ -262,6 +262,7 @@ TEST_F(PppoeTest, AnEndedServiceIsRefusedByEverySlot) {
     EXPECT_EQ(net.pppoe->Discovery(net.pppoe, ended), Status::InvalidParameter);
     EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, ended), Status::InvalidParameter);
   }
+  EXPECT_THAT(firmware.debug_log, HasSubstr("Session refused: no PPPoE service"));
   EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
 }
 
