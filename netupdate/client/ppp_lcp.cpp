@@ -201,6 +201,9 @@ class Lcp final : public PppControl {
     lcp.LCPCurrentState = state;
     // This layer down: IPCP above it goes down with it.
     if (left == Opened && state != Opened) RaiseIpcp(service_, PppEvent::Down);
+    if (left != Opened && state == Opened &&
+        Client().peer_authentication == PeerAuthentication::None)
+      StartIpcp(service_);
   }
 
   PppState State() const override { return service_.ppp.lcp.LCPCurrentState; }

@@ -22,13 +22,12 @@ void CHAP_Send_Response(PPPOE_SERVICE& service, const PppPacket& packet) {
   service.ppp.chap.progress = AuthProgress::RequestSent;
 }
 
-// The authentication's success brings IPCP up, as LCP's opening would without one.
+}  // namespace
+
 void StartIpcp(PPPOE_SERVICE& service) {
   RaiseIpcp(service, PppEvent::Open);
   RaiseIpcp(service, PppEvent::Up);
 }
-
-}  // namespace
 
 void PPP_CHAP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet) {
   DebugPrint("PPP_CHAP_Interpret\n");
@@ -186,7 +185,7 @@ Status Authenticate(PPPOE_SERVICE& service) {
       }
       return Status::Success;
     }
-    case PeerAuthentication::None: StartIpcp(service); return Status::Success;
+    case PeerAuthentication::None: return Status::Success;  // IPCP came up with the link.
   }
   return Status::Unsupported;
 }

@@ -173,6 +173,9 @@ Status PAP_Send_Authentication(PPPOE_SERVICE& service);
 // end below IPCP, and the administrative open and close.
 void RaiseLcp(PPPOE_SERVICE& service, PppEvent event);
 void RaiseIpcp(PPPOE_SERVICE& service, PppEvent event);
+// The network phase: IPCP opens once the authentication succeeds, or with the link when the peer
+// asked for none, so that the peer's first IPCP request finds it listening.
+void StartIpcp(PPPOE_SERVICE& service);
 // From the PPPoE timer: the restart timers of LCP, PAP and IPCP.
 void TickRestartTimers(PPPOE_SERVICE& service);
 

@@ -81,6 +81,16 @@ TEST_F(PppoeTest, ChapAnswersWithTheDigestAndOpensIpcp) {
   EXPECT_EQ(response->size(), 2u + 21u + peer.name.size());
 }
 
+// A peer that asks for no authentication: IPCP comes up with the link.
+TEST_F(PppoeTest, WithoutAuthenticationIpcpFollowsTheLink) {
+  peer.authentication = PeerAuthentication::None;
+  uint64_t took = 0;
+  ASSERT_EQ(TimedSession(took), Status::Success);
+  EXPECT_LE(took, Seconds(2));
+  EXPECT_EQ(local, kAssignedAddress);
+  EXPECT_EQ(dns, kPeerDns);
+}
+
 TEST_F(PppoeTest, AWrongPasswordFailsAndTheNextAttemptWorks) {
   for (const auto authentication : {PeerAuthentication::Pap, PeerAuthentication::Chap}) {
     SCOPED_TRACE(static_cast<int>(authentication));
