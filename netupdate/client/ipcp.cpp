@@ -109,7 +109,10 @@ class Ipcp final : public PppControl {
       DebugPrint("IPCP Current State = OPENED\n");
     ipcp_.IPCPCurrentState = state;
     // IPCP's way down takes the link with it, as IPCP's own table says.
-    if (whole_link) service_.ppp.lcp.LCPCurrentState = state;
+    if (!whole_link) return;
+    DebugPrint("LCP state %d -> %d\n", std::to_underlying(service_.ppp.lcp.LCPCurrentState),
+               std::to_underlying(state));
+    service_.ppp.lcp.LCPCurrentState = state;
   }
 
   PppState State() const override { return ipcp_.IPCPCurrentState; }

@@ -174,7 +174,8 @@ Status Authenticate(PPPOE_SERVICE& service) {
       DebugPrint("!!PPP PAP Configure Request!!\n");
       service.config->CurrentProtocol = std::to_underlying(PppProtocol::Pap);
       ppp.phase = PppPhase::Pap;
-      TRY(Check_PPP_Output(service, PppCode{0}));
+      // One that does not go out is sent again by the restart timer.
+      ReportIfFailed(Check_PPP_Output(service, PppCode{0}), "PAP Authenticate-Request not sent");
       TRY(WaitFor(service, [&] {
         return refused(ppp.pap.progress) || ppp.pap.progress == AuthProgress::Accepted;
       }));
@@ -208,9 +209,10 @@ Status Session(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service, efi::Ipv4Address* lo
   if (service->PPPOEState != PppoeState::Session) return Status::NotReady;
   PppContext& ppp = service->ppp;
   service->config->CurrentProtocol = std::to_underlying(PppProtocol::Lcp);
-  Status status = Check_PPP_Output(*service, PppCode::ConfigureRequest);
-  if (Succeeded(status))
-    status = WaitFor(*service, [&] { return ppp.lcp.LCPCurrentState == Opened; });
+  // A request that does not go out is sent again by the restart timer.
+  ReportIfFailed(Check_PPP_Output(*service, PppCode::ConfigureRequest),
+                 "LCP Configure-Request not sent");
+  Status status = WaitFor(*service, [&] { return ppp.lcp.LCPCurrentState == Opened; });
   if (Succeeded(status)) status = Authenticate(*service);
   if (Failed(status)) return SessionFailure(*service, status);
 
@@ -221,7 +223,7 @@ Status Session(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service, efi::Ipv4Address* lo
   ppp.phase = PppPhase::Ipcp;
   status = WaitFor(*service, [&] { return ppp.ipcp.IPCPCurrentState != ReqSent; });
   if (Succeeded(status) && ppp.ipcp.IPCPCurrentState == AckSent)
-    status = Check_PPP_Output(*service, PppCode{0});
+    ReportIfFailed(Check_PPP_Output(*service, PppCode{0}), "IPCP Configure-Request not sent");
   if (Succeeded(status))
     status = WaitFor(*service, [&] { return ppp.ipcp.IPCPCurrentState == Opened; });
   if (Failed(status)) return SessionFailure(*service, status);
