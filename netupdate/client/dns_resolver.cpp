@@ -17,6 +17,12 @@ CurrentRecord<DNS_CONTEXT>& Contexts() {
   return contexts;
 }
 
+bool IsLiveContext(const DNS_CONTEXT* context) {
+  if (Contexts().Find(context)) return true;
+  DebugError("DNS context refused: not the one of the last DNSInit\n");
+  return false;
+}
+
 void TraceAnswer(Bytes answer) {
   DebugPrint("DNS answer length = %d\n", answer.size());
   std::string line;
@@ -123,7 +129,7 @@ Status DNSInit(NET_DNS_PROTOCOL* This, DNS_CONTEXT** context, const efi::Ipv4Add
 Status DNSConnect(NET_DNS_PROTOCOL*, efi::Handle device, efi::Ip4IpConfigData* routes,
                   DNS_CONTEXT* context) {
   if (!device) return Status::Aborted;
-  if (!Contexts().Find(context)) return Status::InvalidParameter;
+  if (!IsLiveContext(context)) return Status::InvalidParameter;
   DebugPrint("DNS Connect start\n");
   const Status status = OpenUdpSession(*context, device, routes);
   if (Failed(status)) CloseUdp4Protocol(context->Udp4Pack);
@@ -131,13 +137,13 @@ Status DNSConnect(NET_DNS_PROTOCOL*, efi::Handle device, efi::Ip4IpConfigData* r
 }
 
 Status DNS_GetIPbyName(NET_DNS_PROTOCOL*, DNS_CONTEXT* context, const char* host_name) {
-  if (!Contexts().Find(context) || !host_name || !context->Udp4Pack.Udp4)
+  if (!IsLiveContext(context) || !host_name || !context->Udp4Pack.Udp4)
     return Status::InvalidParameter;
   return LookUp(*context, host_name);
 }
 
 Status DNS_GetIdxIPbyName(NET_DNS_PROTOCOL*, DNS_CONTEXT* context) {
-  if (!Contexts().Find(context) || !context->Udp4Pack.Udp4) return Status::InvalidParameter;
+  if (!IsLiveContext(context) || !context->Udp4Pack.Udp4) return Status::InvalidParameter;
   return LookUp(*context, settings::kUpdateIndexHost);
 }
 

@@ -190,7 +190,9 @@ Status OpenTcpSession(HttpConnection& connection, efi::Handle device,
 }  // namespace
 
 HttpConnection* ConnectionOf(HTTP_CONTEXT* context) {
-  return Connections().Find(context, &HttpConnection::context);
+  HttpConnection* connection = Connections().Find(context, &HttpConnection::context);
+  if (!connection) DebugError("HTTP context refused: not the one of the last HTTPInit\n");
+  return connection;
 }
 
 Status HTTP_DeviceHandle(NET_HTTP_PROTOCOL*, size_t* count, efi::Handle** buffer) {

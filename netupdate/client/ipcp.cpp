@@ -19,17 +19,10 @@ constexpr Cell OnTimeout(Outcome retry) { return Judge(Check::Restart, retry, Go
 // timeout.
 // clang-format off
 constexpr StateTable kIpcpTable[] = {
-    Row(Initial, kNothing, {
-        {PppEvent::Up,      Always(Go(Closed))},
-        {PppEvent::Open,    Always(Go(Starting))}}),
-    Row(Starting, kNothing, {
-        {PppEvent::Up,      Always(With(Restarts::Configure, Go(ReqSent)))},
-        {PppEvent::Close,   Always(Go(Initial))}}),
-    Row(Closed, kNothing, {
-        {PppEvent::Open,    Always(With(Restarts::Configure, Do(SendRequest, ReqSent)))}}),
-    Row(Stopped, kNothing, {
-        {PppEvent::Down,    Always(Go(Starting))},
-        {PppEvent::Close,   Always(Go(Closed))}}),
+    kInitialRow,
+    kStartingRow,
+    kClosedRow,
+    kStoppedRow,
     Row(Closing, kNothing, {
         {PppEvent::Down,    Always(Go(Initial))}}),
     Row(Stopping, kCodeReject, {
@@ -116,7 +109,10 @@ class Ipcp final : public PppControl {
       DebugPrint("IPCP Current State = OPENED\n");
     ipcp_.IPCPCurrentState = state;
     // IPCP's way down takes the link with it, as IPCP's own table says.
-    if (whole_link) service_.ppp.lcp.LCPCurrentState = state;
+    if (!whole_link) return;
+    DebugPrint("LCP state %d -> %d\n", std::to_underlying(service_.ppp.lcp.LCPCurrentState),
+               std::to_underlying(state));
+    service_.ppp.lcp.LCPCurrentState = state;
   }
 
   PppState State() const override { return ipcp_.IPCPCurrentState; }

@@ -50,18 +50,10 @@ constexpr StateTable Negotiating(PppState state, std::initializer_list<CodeCell>
 // timeout.
 // clang-format off
 constexpr StateTable kLcpTable[] = {
-    Row(Initial, kNothing, {
-        {PppEvent::Up,      Always(Go(Closed))},
-        {PppEvent::Open,    Always(Go(Starting))}}),
-    Row(Starting, kNothing, {
-        {PppEvent::Up,      Always(With(Restarts::Configure, Go(ReqSent)))},
-        {PppEvent::Close,   Always(Go(Initial))}}),
-    Row(Closed, kNothing, {
-        {PppEvent::Down,    Always(Go(Initial))},
-        {PppEvent::Open,    Always(With(Restarts::Configure, Do(SendRequest, ReqSent)))}}),
-    Row(Stopped, kNothing, {
-        {PppEvent::Down,    Always(Go(Starting))},
-        {PppEvent::Close,   Always(Go(Closed))}}),
+    kInitialRow,
+    kStartingRow,
+    kClosedRow,
+    kStoppedRow,
     Terminating(Closing, {
         {TerminateRequest, Always(Do(SendTerminateAck))},
         {TerminateAck,     Always(Go(Closed))},
@@ -209,6 +201,9 @@ class Lcp final : public PppControl {
     lcp.LCPCurrentState = state;
     // This layer down: IPCP above it goes down with it.
     if (left == Opened && state != Opened) RaiseIpcp(service_, PppEvent::Down);
+    if (left != Opened && state == Opened &&
+        Client().peer_authentication == PeerAuthentication::None)
+      StartIpcp(service_);
   }
 
   PppState State() const override { return service_.ppp.lcp.LCPCurrentState; }

@@ -131,6 +131,23 @@ constexpr StateTable Row(PppState state, Cell otherwise, std::initializer_list<C
   return row;
 }
 
+// The states below Closing answer no packet; only the events move them, alike for LCP and IPCP.
+// Up from Starting waits with our first request until the session asks for it.
+// clang-format off
+inline constexpr StateTable kInitialRow = Row(PppState::Initial, kNothing, {
+    {PppEvent::Up,    Always(Go(PppState::Closed))},
+    {PppEvent::Open,  Always(Go(PppState::Starting))}});
+inline constexpr StateTable kStartingRow = Row(PppState::Starting, kNothing, {
+    {PppEvent::Up,    Always(With(Restarts::Configure, Go(PppState::ReqSent)))},
+    {PppEvent::Close, Always(Go(PppState::Initial))}});
+inline constexpr StateTable kClosedRow = Row(PppState::Closed, kNothing, {
+    {PppEvent::Down,  Always(Go(PppState::Initial))},
+    {PppEvent::Open,  Always(With(Restarts::Configure, Do(Action::SendRequest, PppState::ReqSent)))}});
+inline constexpr StateTable kStoppedRow = Row(PppState::Stopped, kNothing, {
+    {PppEvent::Down,  Always(Go(PppState::Starting))},
+    {PppEvent::Close, Always(Go(PppState::Closed))}});
+// clang-format on
+
 // The cell of a code in a state; none for a state without a row, which ignores every packet.
 const Cell* FindCell(std::span<const StateTable> table, PppState state, uint8_t code);
 const Cell* FindCell(std::span<const StateTable> table, PppState state, PppEvent event);

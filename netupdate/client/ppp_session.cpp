@@ -22,13 +22,12 @@ void CHAP_Send_Response(PPPOE_SERVICE& service, const PppPacket& packet) {
   service.ppp.chap.progress = AuthProgress::RequestSent;
 }
 
-// The authentication's success brings IPCP up, as LCP's opening would without one.
+}  // namespace
+
 void StartIpcp(PPPOE_SERVICE& service) {
   RaiseIpcp(service, PppEvent::Open);
   RaiseIpcp(service, PppEvent::Up);
 }
-
-}  // namespace
 
 void PPP_CHAP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet) {
   DebugPrint("PPP_CHAP_Interpret\n");
@@ -175,7 +174,8 @@ Status Authenticate(PPPOE_SERVICE& service) {
       DebugPrint("!!PPP PAP Configure Request!!\n");
       service.config->CurrentProtocol = std::to_underlying(PppProtocol::Pap);
       ppp.phase = PppPhase::Pap;
-      TRY(Check_PPP_Output(service, PppCode{0}));
+      // One that does not go out is sent again by the restart timer.
+      ReportIfFailed(Check_PPP_Output(service, PppCode{0}), "PAP Authenticate-Request not sent");
       TRY(WaitFor(service, [&] {
         return refused(ppp.pap.progress) || ppp.pap.progress == AuthProgress::Accepted;
       }));
@@ -186,7 +186,7 @@ Status Authenticate(PPPOE_SERVICE& service) {
       }
       return Status::Success;
     }
-    case PeerAuthentication::None: StartIpcp(service); return Status::Success;
+    case PeerAuthentication::None: return Status::Success;  // IPCP came up with the link.
   }
   return Status::Unsupported;
 }
@@ -204,13 +204,15 @@ Status SessionFailure(const PPPOE_SERVICE& service, Status status) {
 Status Session(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service, efi::Ipv4Address* local_address,
                efi::Ipv4Address* dns_server) {
   DebugPrint("PPPOE Session Phase start\n");
-  if (!IsLiveService(service) || !local_address || !dns_server) return Status::InvalidParameter;
+  if (!IsLiveService(service, "Session") || !local_address || !dns_server)
+    return Status::InvalidParameter;
   if (service->PPPOEState != PppoeState::Session) return Status::NotReady;
   PppContext& ppp = service->ppp;
   service->config->CurrentProtocol = std::to_underlying(PppProtocol::Lcp);
-  Status status = Check_PPP_Output(*service, PppCode::ConfigureRequest);
-  if (Succeeded(status))
-    status = WaitFor(*service, [&] { return ppp.lcp.LCPCurrentState == Opened; });
+  // A request that does not go out is sent again by the restart timer.
+  ReportIfFailed(Check_PPP_Output(*service, PppCode::ConfigureRequest),
+                 "LCP Configure-Request not sent");
+  Status status = WaitFor(*service, [&] { return ppp.lcp.LCPCurrentState == Opened; });
   if (Succeeded(status)) status = Authenticate(*service);
   if (Failed(status)) return SessionFailure(*service, status);
 
@@ -221,7 +223,7 @@ Status Session(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service, efi::Ipv4Address* lo
   ppp.phase = PppPhase::Ipcp;
   status = WaitFor(*service, [&] { return ppp.ipcp.IPCPCurrentState != ReqSent; });
   if (Succeeded(status) && ppp.ipcp.IPCPCurrentState == AckSent)
-    status = Check_PPP_Output(*service, PppCode{0});
+    ReportIfFailed(Check_PPP_Output(*service, PppCode{0}), "IPCP Configure-Request not sent");
   if (Succeeded(status))
     status = WaitFor(*service, [&] { return ppp.ipcp.IPCPCurrentState == Opened; });
   if (Failed(status)) return SessionFailure(*service, status);

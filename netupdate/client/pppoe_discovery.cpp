@@ -324,7 +324,7 @@ Status PPPOEInit(NET_PPPOE_PROTOCOL* This, efi::Handle device, PPPOE_SERVICE** s
 }
 
 Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
-  if (!Services().Find(service)) return Status::InvalidParameter;
+  if (!IsLiveService(service, "Discovery")) return Status::InvalidParameter;
   service->PPPOEState = PppoeState::PadiSent;
   service->failure = PppoeFailure::None;
   service->config->RetryCounter = 0;
@@ -351,11 +351,15 @@ Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
 }
 
 Status PPPOE_Stop(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
-  if (!Services().Find(service)) return Status::InvalidParameter;
+  if (!IsLiveService(service, "PPPOE_Stop")) return Status::InvalidParameter;
   return EndService(*service);
 }
 
-bool IsLiveService(const PPPOE_SERVICE* service) { return Services().Find(service) != nullptr; }
+bool IsLiveService(const PPPOE_SERVICE* service, std::string_view slot) {
+  if (Services().Find(service)) return true;
+  DebugError("%a refused: no PPPoE service of the last PPPOEInit\n", slot);
+  return false;
+}
 
 void PPPOETerminate(PPPOE_SERVICE& service) {
   if (service.PPPOEState == PppoeState::Idle) return DebugPrint("PPPOE Current State is IDLE\n");

@@ -140,8 +140,8 @@ Status Session(NET_PPPOE_PROTOCOL* This, PPPOE_SERVICE* service, efi::Ipv4Addres
                efi::Ipv4Address* dns_server);
 Status PPPOE_Stop(NET_PPPOE_PROTOCOL* This, PPPOE_SERVICE* service);
 // Whether the pointer names the service of the last PPPOEInit, which neither PPPOE_Stop nor a
-// later PPPOEInit has ended.
-bool IsLiveService(const PPPOE_SERVICE* service);
+// later PPPOEInit has ended; the slot that was given another one says so.
+bool IsLiveService(const PPPOE_SERVICE* service, std::string_view slot);
 
 // Frames in: the receive posted on the managed network, and what it hands each frame to.
 Status StartReceiving(PPPOE_SERVICE& service);
@@ -173,6 +173,9 @@ Status PAP_Send_Authentication(PPPOE_SERVICE& service);
 // end below IPCP, and the administrative open and close.
 void RaiseLcp(PPPOE_SERVICE& service, PppEvent event);
 void RaiseIpcp(PPPOE_SERVICE& service, PppEvent event);
+// The network phase: IPCP opens once the authentication succeeds, or with the link when the peer
+// asked for none, so that the peer's first IPCP request finds it listening.
+void StartIpcp(PPPOE_SERVICE& service);
 // From the PPPoE timer: the restart timers of LCP, PAP and IPCP.
 void TickRestartTimers(PPPOE_SERVICE& service);
 

@@ -475,6 +475,7 @@ TEST_F(NetClientTest, AnOlderHttpContextIsRefusedByEverySlot) {
   EXPECT_EQ(net.download->Download_File(net.download, kHost, "/x.zip", 1, 0, nullptr, nullptr),
             Status::InvalidParameter);
   EXPECT_TRUE(network.http_requests.empty());
+  EXPECT_THAT(firmware.debug_log, HasSubstr("HTTP context refused"));
 }
 
 TEST_F(NetClientTest, WithoutALinkTheConnectionFailsAndTheNextWorks) {

@@ -104,21 +104,15 @@ TEST(Ipcp, RequestsAreAckedOrTheirEmptyServersRejected) {
 
 // Our LCP request: 14 bytes with both options, as the session sends it.
 TEST(Lcp, OurRequestCarriesEachOptionItsFlagAsks) {
-  const struct {
-    const char* name;
-    std::optional<uint16_t> mru;
-    uint32_t magic;
-    ByteVector options;
-  } cases[] = {
-      {"Both", 1492, 0x01020304, {1, 4, 0x05, 0xD4, 5, 6, 1, 2, 3, 4}},
-      {"NoMru", std::nullopt, 0xA0B0C0D0, {5, 6, 0xA0, 0xB0, 0xC0, 0xD0}},
-      {"NoMagicNumber", 1492, 0, {1, 4, 0x05, 0xD4}},
-      {"Neither", std::nullopt, 0, {}},
+  const auto expect = [](const char* name, std::optional<uint16_t> mru, uint32_t magic,
+                         const ByteVector& options) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(LcpRequestOptions(mru, magic), options);
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(LcpRequestOptions(c.mru, c.magic), c.options);
-  }
+  expect("Both", 1492, 0x01020304, {1, 4, 0x05, 0xD4, 5, 6, 1, 2, 3, 4});
+  expect("NoMru", std::nullopt, 0xA0B0C0D0, {5, 6, 0xA0, 0xB0, 0xC0, 0xD0});
+  expect("NoMagicNumber", 1492, 0, {1, 4, 0x05, 0xD4});
+  expect("Neither", std::nullopt, 0, {});
   EXPECT_EQ(BuildPppPacket(1, 7, LcpRequestOptions(1492, 1)).size(), 14u);
 }
 

@@ -23,6 +23,16 @@ class PppoeTest : public NetClientTest {
     return net.pppoe->PPPOEInit(net.pppoe, card, &service, &config);
   }
 
+  // Discovery, then the session, whose time is kept in `took`.
+  Status TimedSession(uint64_t& took) {
+    TRY(Init());
+    TRY(net.pppoe->Discovery(net.pppoe, service));
+    const uint64_t start = firmware.clock.Now();
+    const Status status = net.pppoe->Session(net.pppoe, service, &local, &dns);
+    took = firmware.clock.Now() - start;
+    return status;
+  }
+
   Status Connect() {
     TRY(Init());
     TRY(net.pppoe->Discovery(net.pppoe, service));

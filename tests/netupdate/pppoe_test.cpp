@@ -81,6 +81,16 @@ TEST_F(PppoeTest, ChapAnswersWithTheDigestAndOpensIpcp) {
   EXPECT_EQ(response->size(), 2u + 21u + peer.name.size());
 }
 
+// A peer that asks for no authentication: IPCP comes up with the link.
+TEST_F(PppoeTest, WithoutAuthenticationIpcpFollowsTheLink) {
+  peer.authentication = PeerAuthentication::None;
+  uint64_t took = 0;
+  ASSERT_EQ(TimedSession(took), Status::Success);
+  EXPECT_LE(took, Seconds(2));
+  EXPECT_EQ(local, kAssignedAddress);
+  EXPECT_EQ(dns, kPeerDns);
+}
+
 TEST_F(PppoeTest, AWrongPasswordFailsAndTheNextAttemptWorks) {
   for (const auto authentication : {PeerAuthentication::Pap, PeerAuthentication::Chap}) {
     SCOPED_TRACE(static_cast<int>(authentication));
@@ -181,11 +191,9 @@ TEST_F(PppoeTest, AMalformedRequestInAckRcvdIsDroppedAndOnlyAnAckedOneOpensTheLi
 
 TEST_F(PppoeTest, ARejectedAddressEndsTheSession) {
   peer.reject_address = true;
-  ASSERT_EQ(Init(), Status::Success);
-  ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
-  const uint64_t start = firmware.clock.Now();
-  EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Unsupported);
-  EXPECT_LE(firmware.clock.Now() - start, Seconds(1));
+  uint64_t took = 0;
+  EXPECT_EQ(TimedSession(took), Status::Unsupported);
+  EXPECT_LE(took, Seconds(1));
   EXPECT_THAT(firmware.debug_log, HasSubstr("IPCP_FAIL"));
 }
 
@@ -214,11 +222,9 @@ TEST_F(PppoeTest, NothingOfAuthenticationOrIpcpFollowsTheLinksEnd) {
     SCOPED_TRACE(std::to_underlying(at));
     peer = {};
     peer.terminate_at = at;
-    ASSERT_EQ(Init(), Status::Success);
-    ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
-    const uint64_t start = firmware.clock.Now();
-    EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Unsupported);
-    EXPECT_LE(firmware.clock.Now() - start, Seconds(1));
+    uint64_t took = 0;
+    EXPECT_EQ(TimedSession(took), Status::Unsupported);
+    EXPECT_LE(took, Seconds(1));
     // Whatever the client might still send in the next periods goes out now.
     for (int i = 0; i < 8; ++i) firmware.clock.Advance(kPppoeRetryPeriod);
     const auto is = [](const ByteVector& reply, uint16_t protocol, uint8_t code) {
@@ -266,6 +272,7 @@ TEST_F(PppoeTest, AnEndedServiceIsRefusedByEverySlot) {
     EXPECT_EQ(net.pppoe->Discovery(net.pppoe, ended), Status::InvalidParameter);
     EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, ended), Status::InvalidParameter);
   }
+  EXPECT_THAT(firmware.debug_log, HasSubstr("Session refused: no PPPoE service"));
   EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
 }
 
