@@ -17,7 +17,7 @@ class MessageBoxTest : public test::PostTest {
     box.SetNotify([&](UiObject&, const NotifyRecord& record) {
       answer = std::get<notify::Answered>(record).index;
     });
-    box.OnAction(action);
+    EXPECT_EQ(box.OnAction(action), Status::Success);
     box.SetNotify(nullptr);
     return answer;
   }
