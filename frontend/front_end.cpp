@@ -23,6 +23,7 @@
 #include "platform/protocols/image_resource.h"
 #include "platform/protocols/pointer_device.h"
 #include "platform/variable.h"
+#include "post/boot/boot_items.h"
 #include "post/post_state.h"
 #include "post/text/console.h"
 #include "toolkit/core/desktop.h"
@@ -189,6 +190,7 @@ Status RunGraphicalSetup() {
   post::ClosePostKeyCheckTimer();
   const ScopedValue active{engine::State().setup_active, true};
   engine::FormatVersionStrings();
+  post::NameLanguages();
   return StartGraphicalFrontEnd();
 }
 

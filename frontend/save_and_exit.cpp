@@ -25,19 +25,13 @@ void KeepLanguageAsStart() {
   if (!engine::LanguageState().empty()) State().start_language = engine::LanguageState();
 }
 
-// The Lumo page keeps its tuning mode and boot priority to itself until a save takes them.
-void SaveScreenStates() {
-  if (Windows().return_window != &LumoWindow()) return;
-  StoreTuningMode();
-  SaveBootPriority();
-}
-
 // A save that the engine refused (a NO_SUBMIT_IF holds, or a write failed) leaves the user in
 // setup with the edits.
-void SaveAndQuit(bool reset) {
-  SaveScreenStates();
+void SaveAndQuit(bool reset, const std::function<void()>& also_store = {}) {
+  TakeScreenEdits();
   if (!SaveAllValuesOrExplain()) return ShowReturnWindow();
   // Like the values, only once the engine has taken them.
+  if (also_store) also_store();
   SaveFrontPageLayout();
   if (reset) engine::State().reset_requested = true;
   QuitFrontEnd();
@@ -69,8 +63,15 @@ bool SaveAllValuesOrExplain() {
   return false;
 }
 
+void TakeScreenEdits() {
+  if (Windows().return_window != &LumoWindow()) return;
+  StoreTuningMode();
+  SaveBootPriority();
+}
+
 void SaveAndExitSetup() { SaveAndQuit(false); }
 void SaveAndResetSetup() { SaveAndQuit(true); }
+void SaveAndResetSetup(const std::function<void()>& also_store) { SaveAndQuit(true, also_store); }
 
 void SaveSetupValues() {
   if (SaveAllValuesOrExplain()) {
@@ -104,8 +105,8 @@ void LoadPreviousSetupValues() {
 }
 
 void LoadOptimizedSetupDefaults() {
-  const engine::VariableArray& defaults = engine::StandardDefaults();
-  engine::CallHook(post::HookLoadDefaultsAction, post::LoadDefaultsFromHook, &defaults, nullptr);
+  engine::CallHook(post::HookLoadDefaultsAction, post::LoadDefaultsFromHook,
+                   engine::DefaultSet::Standard, nullptr);
   LoadOcSettingsState();
   RefreshStandingWindows();
   if (Windows().return_window == &LumoWindow()) {

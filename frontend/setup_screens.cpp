@@ -48,7 +48,10 @@ Status StartEngine() {
   engine::State().enter_setup = false;
   post::SignalSetupEntered();
   // The password asked for on the way in may be one that opens no setup.
-  if (!engine::AccessLevelOpensSetup()) return Status::AccessDenied;
+  if (!engine::AccessLevelOpensSetup()) {
+    post::TellSetupRefused();
+    return Status::AccessDenied;
+  }
   // From here on there is something to tear down, even after a failure.
   State().engine_started = true;
   TRY(LoadForms());
@@ -100,14 +103,15 @@ Status EnterSetupScreens() {
 void TellEngineNotices() {
   const std::vector<StringId> notices = std::exchange(engine::State().notices, {});
   if (notices.empty()) return;
-  TellInMessageBox(StringId::UnrecoverableError, [notices] {
+  const auto text = [notices] {
     String text;
     for (const StringId notice : notices) {
       if (!text.empty()) text += u'\n';
       text += engine::GetHiiString(notice);
     }
     return text;
-  });
+  };
+  TellInTimedMessageBox(StringId::UnrecoverableError, text, engine::kLimitNoticeSeconds);
 }
 
 void CleanUpOnExit() {

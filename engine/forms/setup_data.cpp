@@ -39,8 +39,10 @@ Result<std::vector<uint32_t>> ReadList(Bytes list) {
 template <typename Record>
 Result<std::vector<Record>> ReadRecords(Bytes blob, size_t list_offset) {
   const Bytes list = TRY(From(blob, list_offset));
+  const std::vector<uint32_t> offsets = TRY(ReadList(list));
   std::vector<Record> records;
-  for (const uint32_t offset : TRY(ReadList(list))) {
+  records.reserve(offsets.size());
+  for (const uint32_t offset : offsets) {
     // An entry with the offset 0 has no record.
     records.push_back(offset == 0 ? Record{} : TRY(ReadAt<Record>(list, offset)));
   }
@@ -107,6 +109,7 @@ class SetupDataParser {
     const auto offsets = TRY(ReadList(TRY(From(blob_, header_.page_list))));
     page_count_ = offsets.size();
     if (page_count_ == 0 || page_count_ >= kNoPage) return Status::InvalidParameter;
+    data_.places.reserve(page_count_);
     control_area_ = TRY(From(blob_, header_.control_area));
     IfrPlace unused;
     data_.model.root_spacer = TRY(ReadControl(0, unused));
@@ -128,7 +131,10 @@ class SetupDataParser {
                     .parent = head.parent,
                     .flags = head.flags};
     std::vector<IfrPlace>& places = data_.places.emplace_back();
-    for (const uint32_t control : TRY(ReadOffsets(in, head.control_count))) {
+    const std::vector<uint32_t> controls = TRY(ReadOffsets(in, head.control_count));
+    page.controls.reserve(controls.size());
+    places.reserve(controls.size());
+    for (const uint32_t control : controls) {
       page.controls.push_back(TRY(ReadControl(control, places.emplace_back())));
       page.controls.back().page = page.id;
     }

@@ -113,10 +113,29 @@ Result<efi::Time> ReadDateTimeControl(const ControlRecord& control) {
 Status WriteDateTimeControl(const ControlRecord& control, const efi::Time& time) {
   switch (TimeStorageOf(control)) {
     case ifr::TimeStorage::Variable: return WriteCachedDateTime(control, time);
-    case ifr::TimeStorage::Clock: return RuntimeServices().SetTime(&time);
+    case ifr::TimeStorage::Clock: {
+      efi::Time now{};
+      TRY(RuntimeServices().GetTime(&now, nullptr));
+      const ClockHalf half = control.type == ControlType::Date ? ClockHalf::Date : ClockHalf::Time;
+      const efi::Time merged = TakeClockHalf(now, time, half);
+      return RuntimeServices().SetTime(&merged);
+    }
     case ifr::TimeStorage::WakeUp: return RuntimeServices().SetWakeupTime(true, &time);
   }
   return Status::Unsupported;
+}
+
+efi::Time TakeClockHalf(efi::Time clock, const efi::Time& set, ClockHalf half) {
+  if (half == ClockHalf::Date) {
+    clock.year = set.year;
+    clock.month = set.month;
+    clock.day = set.day;
+  } else {
+    clock.hour = set.hour;
+    clock.minute = set.minute;
+    clock.second = set.second;
+  }
+  return clock;
 }
 
 }  // namespace engine

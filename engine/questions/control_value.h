@@ -31,8 +31,14 @@ ByteVector ReadCachedValue(const ValuePlace& place);
 // the driver of an interactive question is asked to retrieve it.
 Status ReadControlValue(const ControlRecord& control);
 
-// From the clock, the wake-up alarm or the question's variable, as the question says.
+// From the clock, the wake-up alarm or the question's variable, as the question says. A date
+// question sets only the clock's date and a time question only its time, so that the other half
+// keeps running while the user picks.
 Result<efi::Time> ReadDateTimeControl(const ControlRecord& control);
 Status WriteDateTimeControl(const ControlRecord& control, const efi::Time& time);
+
+enum class ClockHalf : uint8_t { Date, Time };
+// `clock` with one half as in `set`.
+efi::Time TakeClockHalf(efi::Time clock, const efi::Time& set, ClockHalf half);
 
 }  // namespace engine

@@ -42,10 +42,12 @@ void MarkDisabledEntries(VariableIndex index, ByteVector& value) {
   }
 }
 
-std::optional<size_t> CachedLanguagePosition() {
-  const ByteVector code = CopyCachedVariable(variable::kLanguage);
+// Where the language that a copy of the cache holds stands in the language list.
+std::optional<size_t> LanguagePosition(const VariableArray& values) {
+  if (values.size() <= variable::kLanguage) return std::nullopt;
   const std::vector<Language>& languages = LanguageList();
-  const auto found = std::ranges::find(languages, AsciiField(code), &Language::code);
+  const auto found =
+      std::ranges::find(languages, AsciiField(values[variable::kLanguage]), &Language::code);
   if (found == languages.end()) return std::nullopt;
   return found - languages.begin();
 }
@@ -90,6 +92,11 @@ Result<ByteVector> ConvertSpecialValue(VariableIndex index, size_t offset, uint1
 VariableArray& VariableCache() { return arrays.cache; }
 VariableArray& StandardDefaults() { return arrays.standard_defaults; }
 VariableArray& ManufacturingDefaults() { return arrays.manufacturing_defaults; }
+
+VariableArray& DefaultValues(DefaultSet set) {
+  return set == DefaultSet::Manufacturing ? arrays.manufacturing_defaults
+                                          : arrays.standard_defaults;
+}
 
 Status BuildVariableCache(const VariableArray* defaults) {
   FreeVariableSnapshot();
@@ -153,12 +160,9 @@ ByteVector ReadVariableCacheFirst(VariableIndex index) {
 }
 
 Status WriteVariable(VariableIndex index, Bytes data) {
-  if (!StoreHoldsAlready(index, data)) {
-    TRY(WriteStoredVariable(index, data));
-    // The store holds it now, so a later save of the same value need not send it again.
-    if (index < arrays.driver_stores.size() && IsDriverStore(index))
-      arrays.driver_stores[index] = ToVector(data);
-  }
+  if (!StoreHoldsAlready(index, data)) TRY(WriteStoredVariable(index, data));
+  // Records what a driver's store now holds, so that a later save of the same value need not send
+  // it again.
   RefreshCachedVariable(index);
   return Status::Success;
 }
@@ -200,7 +204,16 @@ Status ReadVariableValue(VariableIndex index, size_t offset, MutableBytes out, V
   TRY(ReadVariableRange(from_defaults ? arrays.standard_defaults : arrays.cache, index, offset,
                         out));
   if (index == variable::kLanguage) {
-    if (const auto position = CachedLanguagePosition()) StoreUnsigned(out, *position);
+    if (const auto position = LanguagePosition(arrays.cache)) StoreUnsigned(out, *position);
+  }
+  return Status::Success;
+}
+
+Status ReadVariableValueIn(VariableArray& values, VariableIndex index, size_t offset,
+                           MutableBytes out) {
+  TRY(ReadVariableRange(values, index, offset, out));
+  if (index == variable::kLanguage) {
+    if (const auto position = LanguagePosition(values)) StoreUnsigned(out, *position);
   }
   return Status::Success;
 }
@@ -247,6 +260,9 @@ Status ReadVariableRange(VariableArray& array, VariableIndex index, size_t offse
 Status WriteVariableRange(VariableArray& array, VariableIndex index, size_t offset, Bytes data) {
   if (index >= array.size() || data.empty()) return Status::InvalidParameter;
   ByteVector& value = array[index];
+  // A value that its store does not hold yet starts as zeros of the size its form set declares.
+  if (const VariableRecord* record = GetVariableRecord(index); value.empty() && record)
+    value.resize(record->size);
   if (value.size() < offset + data.size()) value.resize(offset + data.size());
   return WriteBytesAt(value, offset, data);
 }

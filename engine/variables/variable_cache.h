@@ -20,6 +20,10 @@ VariableArray& VariableCache();
 VariableArray& StandardDefaults();
 VariableArray& ManufacturingDefaults();
 
+// The two sets of defaults that the forms declare, each in an array of its own.
+enum class DefaultSet : uint8_t { Standard, Manufacturing };
+VariableArray& DefaultValues(DefaultSet set);
+
 // Reads every store into a new cache. A variable that its store lacks starts from `defaults`.
 Status BuildVariableCache(const VariableArray* defaults = nullptr);
 // Wipes and drops the cache and both default arrays.
@@ -54,6 +58,9 @@ enum class ValueSource { Cache, Defaults };
 // Fills `out` from `offset` of a variable. The language reads as its position in the language list.
 Status ReadVariableValue(VariableIndex index, size_t offset, MutableBytes out,
                          ValueSource source = ValueSource::Cache);
+// As ReadVariableValue, from a copy of the cache, whose language reads as its own position.
+Status ReadVariableValueIn(VariableArray& values, VariableIndex index, size_t offset,
+                           MutableBytes out);
 // An edit by the user. The language is given as a position and stored at once; an entry of a boot
 // order rearranges the whole list.
 Status WriteVariableValue(VariableIndex index, size_t offset, Bytes data);

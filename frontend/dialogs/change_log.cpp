@@ -2,28 +2,25 @@
 
 #include <algorithm>
 
-#include "engine/actions/setup_actions.h"
 #include "engine/expressions/conditions.h"
 #include "engine/forms/model.h"
 #include "engine/ifr/accessors.h"
 #include "engine/questions/special_item.h"
-#include "engine/state.h"
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/elements/window.h"
-#include "frontend/front_end.h"
 #include "frontend/pages/board_forms.h"
+#include "frontend/pages/special_lists.h"
 #include "frontend/save_and_exit.h"
 #include "frontend/screens/favorites.h"
-#include "frontend/screens/front_page.h"
-#include "frontend/screens/lumo_page.h"
 #include "frontend/state.h"
 #include "platform/contains.h"
 #include "platform/debug.h"
 #include "platform/firmware.h"
 #include "platform/format.h"
 #include "platform/protocols/guids.h"
+#include "platform/secret.h"
 #include "platform/text.h"
 #include "platform/variable.h"
 #include "post/text/escapes.h"
@@ -85,8 +82,8 @@ QuestionValues ReadValues(const ControlRecord& control) {
   if (Failed(engine::ReadVariableValue(control.variable, offset, values.new_value))) {
     std::ranges::fill(values.new_value, 0);
   }
-  if (Failed(engine::ReadVariableRange(SetupStartValues(), control.variable, offset,
-                                       values.old_value))) {
+  if (Failed(engine::ReadVariableValueIn(SetupStartValues(), control.variable, offset,
+                                         values.old_value))) {
     std::ranges::fill(values.old_value, 0);
   }
   return values;
@@ -138,18 +135,67 @@ bool IsSettingKind(const ControlRecord& control) {
   }
 }
 
+bool IsShownOrGrey(const ControlRecord& control) {
+  const engine::ConditionState state = engine::EvaluateControlCondition(control);
+  return state == engine::ConditionState::Shown || state == engine::ConditionState::Grayed;
+}
+
+// A save writes a password as well, but the list tells only whether one is set.
+bool IsLoggedPassword(const ControlRecord& control) {
+  return control.type == ControlType::Password && IsShownOrGrey(control) &&
+         !engine::FindSpecialCondition(control);
+}
+
+// What the page shows as the boot order, the driver order or the language: a one-of for each
+// entry, made from a template at run time.
+bool IsEntryTemplate(const ControlRecord& control) {
+  return control.type == ControlType::OneOf && IsListTemplate(control);
+}
+
 String PromptOf(const ControlRecord& control) {
   return post::StripColorEscapes(
       String{Trim(engine::GetHiiString(control.hii_handle, control.prompt))});
 }
 
+bool IsSet(Bytes value) {
+  return std::ranges::any_of(value, [](uint8_t byte) { return byte != 0; });
+}
+
+struct ValueTexts {
+  String old_text;
+  String new_text;
+};
+
+ValueTexts PasswordTexts(const QuestionValues& values) {
+  const auto state = [](Bytes value) {
+    return engine::GetHiiString(IsSet(value) ? StringId::PasswordInstalled
+                                             : StringId::PasswordNotInstalled);
+  };
+  ValueTexts texts{state(values.old_value), state(values.new_value)};
+  if (IsSet(values.old_value) && IsSet(values.new_value) &&
+      !std::ranges::equal(values.old_value, values.new_value)) {
+    texts.new_text = engine::GetHiiString(StringId::PasswordChanged);
+  }
+  return texts;
+}
+
+ValueTexts TextsOf(const ControlRecord& control) {
+  QuestionValues values = ReadValues(control);
+  if (control.type != ControlType::Password) {
+    return {ValueText(control, values.old_value), ValueText(control, values.new_value)};
+  }
+  ValueTexts texts = PasswordTexts(values);
+  Wipe(values.old_value);
+  Wipe(values.new_value);
+  return texts;
+}
+
 std::optional<String> ChangeLine(const String& name, const ControlRecord& control) {
-  const QuestionValues values = ReadValues(control);
-  const String old_text = ValueText(control, values.old_value);
-  const String new_text = ValueText(control, values.new_value);
+  const auto [old_text, new_text] = TextsOf(control);
   if (old_text == new_text) return std::nullopt;
-  String line = Format(u"%s [%s]->[%s]", name, post::StripColorEscapes(old_text),
-                       post::StripColorEscapes(new_text));
+  // Some option names are padded to a width, which the list has no use for.
+  const auto shown = [](const String& text) { return post::StripColorEscapes(String{Trim(text)}); };
+  String line = Format(u"%s [%s]->[%s]", name, shown(old_text), shown(new_text));
   line.resize(std::min(line.size(), kMaxLineLength));
   return line;
 }
@@ -192,16 +238,10 @@ void WriteEventLog() {
 
 // A save that the engine refuses leaves the user in setup with the edits, and logs nothing.
 void OnSaveResetOk() {
-  if (Windows().return_window == &LumoWindow()) {
-    StoreTuningMode();
-    SaveBootPriority();
-  }
-  if (!SaveAllValuesOrExplain()) return CloseWindow();
-  WriteEventLog();
-  SaveFavorites();
-  SaveFrontPageLayout();
-  engine::State().reset_requested = true;
-  QuitFrontEnd();
+  SaveAndResetSetup([] {
+    WriteEventLog();
+    SaveFavorites();
+  });
 }
 
 std::vector<String> FillLastModifiedList() {
@@ -247,12 +287,7 @@ void BuildListWindow(StringId title, StringId message, std::function<std::vector
 }  // namespace
 
 bool IsSettingQuestion(const ControlRecord& control) {
-  if (!IsSettingKind(control)) return false;
-  const engine::ConditionState state = engine::EvaluateControlCondition(control);
-  if (state != engine::ConditionState::Shown && state != engine::ConditionState::Grayed) {
-    return false;
-  }
-  return !engine::FindSpecialCondition(control);
+  return IsSettingKind(control) && IsShownOrGrey(control) && !engine::FindSpecialCondition(control);
 }
 
 void OpenSaveAndResetDialog() {
@@ -266,38 +301,60 @@ void OpenLastModified() {
 void CloseWindow() { ShowReturnWindow(); }
 
 SettingNames::SettingNames(const PageFilter& listed) {
-  std::vector<std::pair<String, engine::PageIndex>> prompts;
   for (const engine::PageRecord& page : engine::Forms().pages) {
     if (!listed(page)) continue;
     for (const ControlRecord& control : page.controls) {
       // Also those hidden now: which fan a line belongs to does not depend on the other fans.
-      if (IsSettingKind(control)) prompts.emplace_back(PromptOf(control), page.id);
+      if (IsSettingKind(control) || control.type == ControlType::Password)
+        names_.push_back({&control, &page, PromptOf(control)});
     }
   }
-  std::ranges::sort(prompts);
-  for (size_t i = 1; i < prompts.size(); ++i) {
-    const bool shared =
-        prompts[i].first == prompts[i - 1].first && prompts[i].second != prompts[i - 1].second;
-    if (shared && (shared_.empty() || shared_.back() != prompts[i].first))
-      shared_.push_back(prompts[i].first);
+  // Where pages share a prompt, each of them names its page.
+  std::vector<const Name*> by_prompt;
+  for (const Name& name : names_) by_prompt.push_back(&name);
+  std::ranges::sort(by_prompt, {}, [](const Name* name) { return StringView{name->text}; });
+  std::vector<bool> shared(names_.size(), false);
+  for (size_t first = 0, last = 0; first < by_prompt.size(); first = last) {
+    bool pages_differ = false;
+    for (last = first + 1;
+         last < by_prompt.size() && by_prompt[last]->text == by_prompt[first]->text; ++last) {
+      pages_differ |= by_prompt[last]->page != by_prompt[first]->page;
+    }
+    if (!pages_differ) continue;
+    for (size_t i = first; i < last; ++i) shared[by_prompt[i] - names_.data()] = true;
   }
+  for (size_t i = 0; i < names_.size(); ++i) {
+    if (!shared[i]) continue;
+    Name& name = names_[i];
+    name.text =
+        Format(u"%s: %s", post::StripColorEscapes(String{Trim(PageTitle(*name.page))}), name.text);
+  }
+  std::ranges::sort(names_, {}, &Name::control);
 }
 
-String SettingNames::Of(const engine::PageRecord& page, const ControlRecord& control) const {
-  String prompt = PromptOf(control);
-  if (!std::ranges::binary_search(shared_, prompt)) return prompt;
-  return Format(u"%s: %s", post::StripColorEscapes(String{Trim(PageTitle(page))}), prompt);
+String SettingNames::Of(const ControlRecord& control) const {
+  const auto found = std::ranges::lower_bound(names_, &control, {}, &Name::control);
+  return found != names_.end() && found->control == &control ? found->text : PromptOf(control);
 }
 
 std::vector<String> BuildChangeList() {
   const SettingNames names{IsLoggedPage};
   std::vector<String> lines;
+  const auto add = [&lines](std::optional<String> line) {
+    if (line && !Contains(lines, *line)) lines.push_back(std::move(*line));
+  };
   for (const engine::PageRecord& page : engine::Forms().pages) {
     if (!IsLoggedPage(page)) continue;
     for (const ControlRecord& control : page.controls) {
-      if (!IsSettingQuestion(control)) continue;
-      std::optional<String> line = ChangeLine(names.Of(page, control), control);
-      if (line && !Contains(lines, *line)) lines.push_back(std::move(*line));
+      if (IsEntryTemplate(control)) {
+        for (const toolkit::Ref<Question>& entry : ExpandSpecialControl(control)) {
+          if (!IsShownOrGrey(entry->control)) continue;
+          const String prompt = post::StripColorEscapes(String{Trim(entry->prompt.Get())});
+          add(ChangeLine(prompt, entry->control));
+        }
+      } else if (IsSettingQuestion(control) || IsLoggedPassword(control)) {
+        add(ChangeLine(names.Of(control), control));
+      }
     }
   }
   return lines;

@@ -33,10 +33,16 @@ class SettingNames {
   using PageFilter = std::function<bool(const engine::PageRecord&)>;
   explicit SettingNames(const PageFilter& listed);
 
-  String Of(const engine::PageRecord& page, const engine::ControlRecord& control) const;
+  // For a question of the forms, while they stay as they were when the names were made.
+  String Of(const engine::ControlRecord& control) const;
 
  private:
-  std::vector<String> shared_;  // Sorted.
+  struct Name {
+    const engine::ControlRecord* control;
+    const engine::PageRecord* page;
+    String text;
+  };
+  std::vector<Name> names_;  // By the question's place.
 };
 // The clock as the lists' first line: "[year/month/day hour:minute:second]".
 String ClockLine();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/questions/control_value.h"
 #include "frontend/dialogs/change_log.h"
 #include "frontend/dialogs/message_box.h"
 #include "frontend/elements/window.h"
@@ -44,6 +45,9 @@ struct DateTimeDialog {
   Window window{Window::Kind::Overlay, Window::InputPanel::Yes};
   efi::Time time{};
   bool live = true;  // Follows the clock until the user edits a field.
+  // What Save sets; the rest of the clock goes on as it runs.
+  bool date_typed = false;
+  bool time_typed = false;
 };
 
 DateTimeDialog& Dialog() {
@@ -73,7 +77,12 @@ uint8_t WithinMinutes(uint16_t value) {
   return static_cast<uint8_t>(value >= kMinutesPerHour ? 0 : value);
 }
 
+bool IsDateField(TimeField field) {
+  return field == TimeField::Year || field == TimeField::Month || field == TimeField::Day;
+}
+
 void StoreField(TimeField field, uint16_t value) {
+  (IsDateField(field) ? Dialog().date_typed : Dialog().time_typed) = true;
   efi::Time& time = Dialog().time;
   switch (field) {
     case TimeField::Year: time.year = std::clamp(value, kFirstYear, kLastYear); return;
@@ -101,9 +110,15 @@ void ReloadDateTime() {
   Dialog().window.Refresh(UpdateState::Value);
 }
 
-// A year typed after the day may have left a 29 February behind.
+// The dialog stopped following the clock at the first edit, so only the typed half is taken from
+// it. A year typed after the day may have left a 29 February behind.
 void SaveDateTime() {
-  efi::Time& time = Dialog().time;
+  DateTimeDialog& dialog = Dialog();
+  efi::Time time = dialog.time;
+  if (!Failed(RuntimeServices().GetTime(&time, nullptr))) {
+    if (dialog.date_typed) time = engine::TakeClockHalf(time, dialog.time, engine::ClockHalf::Date);
+    if (dialog.time_typed) time = engine::TakeClockHalf(time, dialog.time, engine::ClockHalf::Time);
+  }
   time.day = std::clamp<uint8_t>(time.day, 1, DaysInMonth(time));
   if (Failed(RuntimeServices().SetTime(&time))) {
     ShowMessageBox(StringId::Error, StringId::ClockNotSet, MessageBoxType::Ok);
@@ -167,6 +182,7 @@ void BuildDateTimeDialog() {
 
 void OpenDateTimeDialog() {
   Dialog().live = true;
+  Dialog().date_typed = Dialog().time_typed = false;
   ReadClock();
   BuildDateTimeDialog();
   ShowWindow(Dialog().window);

@@ -3,6 +3,7 @@
 #include "engine/support/shift_state.h"
 #include "frontend/dialogs/change_log.h"
 #include "frontend/dialogs/message_box.h"
+#include "frontend/save_and_exit.h"
 #include "frontend/screens/advanced_frame.h"
 #include "frontend/screens/fan_page.h"
 #include "frontend/screens/favorites.h"
@@ -102,7 +103,8 @@ void OnF5Key() {
 }
 
 void OnF10Key() {
-  SaveBootPriority();
+  // The list shows what the save would write.
+  TakeScreenEdits();
   if (IsMainScreenShown()) OpenSaveAndResetDialog();
 }
 

@@ -312,8 +312,8 @@ ElementTemplate PageList() {
       continue;
     }
     const ifr::FormId form = page.form_id;
-    buttons.push_back(
-        Button(tree::kPageButton, PageTitle(page), [form] { OpenTreeMapPage(form); }));
+    buttons.push_back(Button(tree::kPageButton, Text{page.hii_handle, page.title},
+                             [form] { OpenTreeMapPage(form); }));
   }
   return Container(ElementType::VerticalList, tree::kPageList, std::move(buttons));
 }

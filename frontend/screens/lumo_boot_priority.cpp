@@ -74,6 +74,16 @@ void OnSwitchAllButton() {
   LumoWindow().Refresh();
 }
 
+void BuildRows(BootOrder shown) {
+  ElementNode* list = LumoWindow().FindNodeByKey(lumo::kBootList);
+  if (!list) return;
+  list->RemoveChildNodes();
+  shown_boot_options = std::move(shown);
+  for (const uint16_t number : shown_boot_options)
+    AppendElement(*list, BootOptionRow(number, kBootRowStyles));
+  list->RequestUpdate(UpdateState::Rebuild);
+}
+
 }  // namespace
 
 ElementTemplate BootPriorityPanel() {
@@ -94,22 +104,16 @@ void NumberBootRows() {
   if (!list) return;
   // The list's own numbering would follow the rows as they lie, which after a drag is no longer
   // the order they were made in.
-  NumberRows(*list, ShownBootOptions());
+  NumberRows(*list, shown_boot_options);
 }
 
-void BuildBootPriorityRows() {
-  ElementNode* list = LumoWindow().FindNodeByKey(lumo::kBootList);
-  if (!list) return;
-  list->RemoveChildNodes();
-  shown_boot_options = ShownBootOptions();
-  for (const uint16_t number : shown_boot_options)
-    AppendElement(*list, BootOptionRow(number, kBootRowStyles));
-  list->RequestUpdate(UpdateState::Rebuild);
-}
+void BuildBootPriorityRows() { BuildRows(ShownBootOptions()); }
 
 void FollowStoredBootOrder() {
-  if (BootOrderEditBuffer() || ShownBootOptions() == shown_boot_options) return;
-  BuildBootPriorityRows();
+  if (BootOrderEditBuffer()) return;
+  BootOrder shown = ShownBootOptions();
+  if (shown == shown_boot_options) return;
+  BuildRows(std::move(shown));
   LumoWindow().Refresh();
   NumberBootRows();
 }
@@ -119,10 +123,11 @@ void SaveBootPriority() {
   if (!edited) return;
   // Copied once: a later edit of the order on a setup page, or F2, must not be undone by it.
   const BootOrder order = *std::exchange(edited, std::nullopt);
-  const Result<MutableBytes> cached =
-      engine::FindCachedVariable(u"BootOrder", efi::kGlobalVariableGuid);
-  if (!cached || cached->size() != order.size() * sizeof(uint16_t)) return;
-  std::ranges::copy(ElementBytes(order), cached->begin());
+  engine::VariableArray& cache = engine::VariableCache();
+  if (engine::variable::kBootOrder >= cache.size()) return;
+  ByteVector& cached = cache[engine::variable::kBootOrder];
+  if (cached.size() != order.size() * sizeof(uint16_t)) return;
+  std::ranges::copy(ElementBytes(order), cached.begin());
   engine::State().values_changed = true;
 }
 

@@ -276,8 +276,7 @@ std::vector<String> CollectCurrentSettings() {
   for (const engine::PageRecord& record : engine::Forms().pages) {
     if (!IsListedPage(record)) continue;
     for (const ControlRecord& control : record.controls) {
-      if (IsSettingQuestion(control))
-        lines.push_back(SettingLine(names.Of(record, control), control));
+      if (IsSettingQuestion(control)) lines.push_back(SettingLine(names.Of(control), control));
     }
   }
   return lines;

@@ -187,11 +187,15 @@ void BuildLanguageList() {
           [](std::string_view code, const auto& language) { return code == language.code; })) {
     return;
   }
-  const efi::HiiHandle strings = engine::EngineHiiHandle();
   languages.clear();
-  for (const std::string_view code : codes) {
-    languages.push_back(
-        {std::string{code}, engine::GetHiiString(strings, StringId::LanguageName, code)});
+  for (const std::string_view code : codes) languages.push_back({std::string{code}});
+}
+
+void NameLanguages() {
+  const efi::HiiHandle strings = engine::EngineHiiHandle();
+  for (engine::Language& language : engine::LanguageList()) {
+    if (language.name.empty())
+      language.name = engine::GetHiiString(strings, StringId::LanguageName, language.code);
   }
 }
 
@@ -199,6 +203,7 @@ void FillLanguageOptions(ControlRecord& control) {
   // The engine's package holds the names of its own languages under one id each. Others get their
   // ids only here: a boot that never shows the question spares itself a string for every such name
   // in every language.
+  NameLanguages();
   const efi::HiiHandle strings = engine::EngineHiiHandle();
   std::vector<Choice> choices;
   for (engine::Language& language : engine::LanguageList()) {

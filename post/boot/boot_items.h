@@ -11,8 +11,11 @@ struct ControlRecord;
 
 namespace post {
 
-// Fills the engine's language list from "PlatformLangCodes".
+// Fills the engine's language list from "PlatformLangCodes", with the codes alone: the boot
+// needs no more, and each name is a string read through HII.
 void BuildLanguageList();
+// Gives each language of the list its name in itself, where it has none yet.
+void NameLanguages();
 
 // Each gives a one-of control its own copy of its IFR, with one option per choice.
 void FillLanguageOptions(engine::ControlRecord& control);

@@ -70,12 +70,15 @@ uint16_t BuildList(OptionKind kind, std::span<const VariableName> variables) {
 
 // Lists every option once: the active ones in their stored order, the other active ones, the rest.
 void NormaliseOrder(OptionKind kind) {
+  uint32_t attributes = 0;
+  const ByteVector stored =
+      GetVariable(OrderName(kind), efi::kGlobalVariableGuid, &attributes).value_or({});
   OptionOrder order;
   const auto add = [&order](const BootOptionRecord& option) {
     if (Contains(order, option.option_number)) return;
     order.push_back(option.option_number);
   };
-  for (const uint16_t number : ReadOrder(kind)) {
+  for (const uint16_t number : ReadArray<uint16_t>(stored)) {
     const BootOptionRecord* option = FindOption(kind, number);
     if (option && option->IsActive()) add(*option);
   }
@@ -84,6 +87,9 @@ void NormaliseOrder(OptionKind kind) {
   }
   for (const BootOptionRecord& option : OptionList(kind)) add(option);
   MoveHiddenOptionsBack(kind, order);
+  // Most boots find the order as it should be; a write of the same bytes changes nothing, and
+  // costs the flash a round trip.
+  if (attributes == kVariableStored && std::ranges::equal(stored, ElementBytes(order))) return;
   WriteOrder(kind, order);
 }
 

@@ -23,6 +23,7 @@
 #include "post/flow/boot_walk.h"
 #include "post/flow/cmos_check.h"
 #include "post/flow/post_keys.h"
+#include "post/flow/setup_entry.h"
 #include "post/input/key_reader.h"
 #include "post/post_state.h"
 #include "post/screen/console_arrival.h"
@@ -177,6 +178,8 @@ Status RunPostAndBoot() {
   const ApplicationTplScope tpl;
   if (!RunPost()) return LeaveFastFlow(Status::Unsupported);
 
+  // Asked for, but the user password opens no setup: the user hears so, and the boot goes on.
+  if (State().enter_setup && !engine::AccessLevelOpensSetup()) TellSetupRefused();
   for (bool setup_wanted = State().enter_setup;; setup_wanted = true) {
     (void)EnterSetup(setup_wanted);  // A setup that does not open leaves the boot to go on.
     if (Flow().stay_in_setup && engine::AccessLevelOpensSetup()) continue;

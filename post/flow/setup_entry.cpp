@@ -3,6 +3,7 @@
 #include "engine/hooks.h"
 #include "engine/passwords/setup_password.h"
 #include "engine/services/setup_status.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/support/platform_services.h"
 #include "platform/debug.h"
 #include "platform/protocols/post_services.h"
@@ -11,9 +12,11 @@
 #include "post/flow/system_password.h"
 #include "post/gui_provider.h"
 #include "post/input/key_reader.h"
+#include "post/post_manager.h"
 #include "post/screen/post_messages.h"
 #include "post/screen/post_screen.h"
 #include "post/upcalls.h"
+#include "resources/string_id.h"
 
 namespace post {
 namespace {
@@ -64,6 +67,14 @@ void CheckPasswordAtSetupEntry() {
   } else {
     RecordAccessLevel(AccessLevel::Administrator);
   }
+}
+
+void TellSetupRefused() {
+  const String title = engine::GetHiiString(StringId::Warning);
+  const String message = engine::GetHiiString(StringId::SetupRefusedForUser);
+  ReportIfFailed(
+      PostManager().PostMessageBox(title.c_str(), message.c_str(), MessageBoxType::Ok, nullptr),
+      "Refused setup entry not told");
 }
 
 Status HandleOsIndications() {

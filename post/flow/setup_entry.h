@@ -15,6 +15,10 @@ bool RunCheckUserPassword();
 // Asks for the administrator password when one is set, and halts after three wrong entries.
 void CheckPasswordAtSetupEntry();
 
+// Tells the user, who asked for setup, that the user password opens none, and returns when the
+// message is answered, for the boot to go on.
+void TellSetupRefused();
+
 // Publishes "OsIndicationsSupported" and turns a request for setup into a boot flow.
 Status HandleOsIndications();
 

@@ -28,18 +28,6 @@ void BootTest::StoreOrder(std::initializer_list<uint16_t> order) {
   Store(u"BootOrder", ElementBytes(std::span{order.begin(), order.size()}));
 }
 
-void BootTest::StoreEngineVariable(StringView user_password, StringView admin_password,
-                                   uint8_t quiet_boot) {
-  engine::EngineVariable value{.quiet_boot = quiet_boot};
-  const auto put = [](uint8_t(&field)[engine::EngineVariable::kPasswordSize], StringView text) {
-    const String upper = ToUpper(text);
-    std::copy_n(ElementBytes(StringView{upper}).begin(), upper.size() * 2, field);
-  };
-  put(value.user_password, user_password);
-  put(value.admin_password, admin_password);
-  Store(u"HLVFBESetup", AsBytes(value), kEngineVariableGuid, kVariableStoredBootOnly);
-}
-
 testing::AssertionResult BootTest::BootsFrom(const DevicePath& drive, uint64_t limit) {
   PowerOn();
   if (!RunUntil([this] { return !booted.empty(); }, limit)) {

@@ -1,8 +1,10 @@
 // The boot password, which no key and no boot flow gets round.
 #include "engine/state.h"
+#include "platform/event.h"
 #include "platform/protocol.h"
 #include "platform/protocols/guids.h"
 #include "platform/protocols/password_policy.h"
+#include "platform/protocols/post_manager.h"
 #include "tests/boot/boot_fixture.h"
 #include "tests/firmware/legacy_bios.h"
 
@@ -27,6 +29,22 @@ class Password : public BootTest {
     Type(typed);
   }
 };
+
+// A platform driver whose policy waives the boot prompt withdraws it once the setup driver runs, as
+// one that unloads would: nothing of it waives the prompt after that.
+TEST_F(Password, APolicyThatWasWithdrawnWaivesNothing) {
+  static PasswordPolicyProtocol policy{.enabled = 1};
+  static efi::Handle handle = nullptr;
+  ASSERT_EQ(InstallProtocol(handle, &policy), Status::Success);
+  const Result<Event> withdraw = Event::OnProtocol(PostManagerProtocol::kGuid, [](auto, void*) {
+    ASSERT_EQ(UninstallProtocol(std::exchange(handle, nullptr), &policy), Status::Success);
+  });
+  ASSERT_TRUE(withdraw);
+  StoreEngineVariable(u"secret");
+  PowerOn();
+  EXPECT_TRUE(PromptShown()) << firmware.console.Dump();
+  EXPECT_FALSE(LocateProtocol<PasswordPolicyProtocol>());
+}
 
 TEST_F(Password, NoKeyGetsRoundIt) {
   StoreEngineVariable(u"secret");
@@ -99,6 +117,7 @@ TEST_F(Password, AUserWithNothingToBootGetsTheLegacyBootAndNeverSetup) {
   PowerOn();
   Type(u"user\r");
   Press(Key::Delete);
+  Press(kEnter);  // Past the word that setup is refused.
   ASSERT_TRUE(RunUntil([&] { return bios.boots.size() >= 2; }))
       << firmware.debug_log << firmware.console.Dump();
   EXPECT_EQ(bios.boots.front(), DevicePath{});
@@ -107,10 +126,34 @@ TEST_F(Password, AUserWithNothingToBootGetsTheLegacyBootAndNeverSetup) {
   EXPECT_TRUE(StillWaits(Seconds(5)));
 }
 
+// Setup asked for after the user password is refused, and the user is told so, in the language of
+// the setup, before the boot goes on.
+TEST_F(Password, SetupAskedForAtTheUserLevelIsRefusedInWordsAndTheBootGoesOn) {
+  SetLanguage("de-DE");
+  StoreEngineVariable(u"user", u"admin");
+  PowerOn();
+  Type(u"user\r");
+  Press(Key::Delete);
+  ASSERT_TRUE(RunUntil([this] { return firmware.console.Shows(u"Mit dem Benutzerkennwort"); }))
+      << firmware.console.Dump();
+  EXPECT_TRUE(booted.empty());
+  Screenshot("setup_refused_at_boot");
+  Press(kEnter);
+  ASSERT_TRUE(RunUntil([this] { return !booted.empty(); })) << firmware.console.Dump();
+  EXPECT_EQ(booted.front(), disk->Path());
+  EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::User);
+}
+
 // With the boot prompt waived, setup entry asks: the user password grants only the boot, since
-// the board's forms give that level no questions of its own.
+// the board's forms give that level no questions of its own. The user is told so.
 TEST_F(Password, AtSetupEntryOnlyTheAdministratorPasswordOpensSetup) {
   AnswerAtSetupEntry(u"user\r");
+  // Setup's own screen has started by now, so the box is its own too.
+  ASSERT_TRUE(RunUntil([this] { return bool{Shows(u"Setup cannot be entered")}; }))
+      << firmware.console.Dump();
+  Screenshot("setup_refused_at_setup_entry");
+  EXPECT_TRUE(booted.empty());
+  Press(kEnter);
   ASSERT_TRUE(RunUntil([this] { return !booted.empty(); })) << firmware.debug_log;
   EXPECT_EQ(booted.front(), disk->Path());
   EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::User);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/state.h"
+#include "platform/contains.h"
 #include "platform/protocols/guids.h"
 #include "platform/variable.h"
 #include "tests/frontend/dialog_test.h"
@@ -134,6 +135,57 @@ TEST_F(ChangeLog, LastModifiedListsEveryLineOfALongLog) {
   Press(Key::End);
   EXPECT_TRUE(Shows(u"Fan Step [300]->[0]"));
   EXPECT_FALSE(Shows(u"Fan Step [1]->[0]"));
+}
+
+// What a save writes beside the page questions is listed as they are: the boot order dragged in
+// Lumo mode, the language, and a password cleared, which shows only whether one is set.
+TEST_F(ChangeLog, TheBootOrderTheLanguageAndAClearedPasswordAreListedAndLogged) {
+  SetLanguage("de-DE");
+  StoreEngineVariable({}, u"admin");
+  PowerOn();
+  Press(Key::Delete);
+  ASSERT_TRUE(firmware.console.Shows(u"Kennwort eingeben")) << firmware.console.Dump();
+  Type(u"admin\r");
+  ASSERT_TRUE(RunUntil([] { return !ReadScreenTexts().empty(); }));
+  Settle();
+
+  FocusRow(u"Systemsprache");
+  Press(kEnter);
+  ClickText(u"English");
+  ClickText(u"Security");
+  ClickText(u"Administrator Password");
+  ASSERT_TRUE(Shows(u"Enter Current Password"));
+  Type(u"admin");
+  Press(kEnter);
+  ClickText(u"Ok");
+  ASSERT_TRUE(Shows(u"Clear Old Password. Continue?"));
+  ClickText(u"Ok");
+  ASSERT_EQ(ValueOf(u"Administrator Password Status"), u"Not Installed");
+
+  Press(Key::F7);
+  const String disk = u"UEFI: Hard Drive (64MB)";
+  const String stick = u"UEFI: USB Drive (64MB)";
+  const gfx::IntPoint from = Locate(disk);
+  Drag(from, {from.x, Locate(stick).y + 8});
+  Settle();
+  Press(Key::F10);
+  const String lines[] = {
+      u"System Language [Deutsch]->[English]",
+      u"Administrator Password [Installed]->[Not Installed]",
+      u"Boot Option #1 [" + disk + u"]->[" + stick + u"]",
+      u"Boot Option #2 [" + stick + u"]->[" + disk + u"]",
+  };
+  for (const String& line : lines) EXPECT_TRUE(Shows(line)) << fake::ToUtf8(line);
+  EXPECT_FALSE(Shows(u"You have not made any changes to the BIOS settings."));
+  Screenshot("save_and_reset_boot_language_password");
+
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  const std::vector<String> logged = StoredLogLines();
+  ASSERT_EQ(logged.size(), 1 + std::size(lines));
+  for (const String& line : lines) EXPECT_TRUE(Contains(logged, line)) << fake::ToUtf8(line);
+  // Nothing of the password itself.
+  for (const String& line : logged) EXPECT_FALSE(line.contains(u"ADMIN")) << fake::ToUtf8(line);
 }
 
 TEST_F(ChangeLog, NumbersKeepTheirQuestionsWidthAndSign) {

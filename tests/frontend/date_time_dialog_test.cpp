@@ -69,6 +69,25 @@ TEST_F(DateTimeDialog, AClockThatRefusesTheTimeKeepsTheDialogOpen) {
   EXPECT_FALSE(Shows(u"System Date & Time setting"));
 }
 
+// Once a field is typed the dialog stops following the clock, but Save sets only the half that
+// was typed: the date here, while the time went on.
+TEST_F(DateTimeDialog, SaveKeepsTheClockRunningInWhatWasNotTyped) {
+  SetClock({2026, 4, 15, 10, 0, 0});
+  BootToSetup();
+  ClickText(u"10:00");
+  Retype(u"2026", u"2030");
+  RunFor(Seconds(40));
+  Settle();
+  EXPECT_TRUE(Shows(u"2030"));
+  ClickText(u"Save");
+  const efi::Time now = Clock();
+  EXPECT_EQ(now.year, 2030);
+  EXPECT_EQ(now.month, 4);
+  EXPECT_EQ(now.day, 15);
+  EXPECT_EQ(now.hour, 10);
+  EXPECT_GE(now.minute * 60 + now.second, 40) << int{now.minute} << ":" << int{now.second};
+}
+
 TEST_F(DateTimeDialog, CancelLeavesTheClockAlone) {
   SetClock({2026, 4, 15, 10, 0, 0});
   BootToSetup();

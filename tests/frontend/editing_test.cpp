@@ -139,6 +139,26 @@ TEST_F(Editing, TheDateAndTimeArePickedAndSetInTheClock) {
   EXPECT_EQ(now.hour, 8);
 }
 
+// The picker shows the clock as it was when it opened; the time that it does not set keeps
+// running meanwhile.
+TEST_F(Editing, SettingTheDateLeavesTheTimeRunning) {
+  BootToSetup();
+  efi::Time before{};
+  ASSERT_EQ(RuntimeServices().GetTime(&before, nullptr), Status::Success);
+  FocusRow(u"System Date");
+  Press(kEnter);
+  Press(Key::Up);
+  RunFor(Seconds(30));
+  Press(kEnter);
+  efi::Time now{};
+  ASSERT_EQ(RuntimeServices().GetTime(&now, nullptr), Status::Success);
+  EXPECT_EQ(now.day, before.day + 1);
+  const auto seconds = [](const efi::Time& time) {
+    return (time.hour * 60 + time.minute) * 60 + time.second;
+  };
+  EXPECT_GE(seconds(now), seconds(before) + 30);
+}
+
 TEST_F(Editing, AnotherLanguageShowsAtOnceInEveryPartOfTheFrame) {
   BootToSetup();
   FocusRow(u"System Language");

@@ -2,6 +2,7 @@
 
 #include "engine/strings/languages.h"
 #include "frontend/screens/lumo_page.h"
+#include "platform/contains.h"
 #include "platform/variable.h"
 #include "post/text/console.h"
 #include "tests/frontend/dialog_test.h"
@@ -36,6 +37,37 @@ TEST_F(Popups, ALanguageChosenInThePopupShowsAtOnceAndIsStored) {
   Press(Key::Escape);
   EXPECT_FALSE(Shows(u"日本語"));
   EXPECT_EQ(engine::ReadPlatformLanguage(), "de-DE");
+}
+
+// The tree map is made once, at its first opening; its pages then follow each later language.
+TEST_F(Popups, TheTreeMapNamesItsPagesInEachLanguageChosenAfterItWasMade) {
+  BootToSetup();
+  Press(Key::F3);
+  ASSERT_TRUE(Shows(u"Advanced"));
+  Press(Key::Escape);
+  struct Case {
+    StringView from, to;
+    std::vector<StringView> pages;
+  } cases[] = {
+      {u"English", u"Deutsch", {u"Übersicht", u"Tuning", u"Erweitert", u"Start", u"Beenden"}},
+      {u"Deutsch", u"日本語", {u"メイン", u"調整", u"詳細", u"モニター", u"起動", u"終了"}},
+      {u"日本語", u"Русский", {u"Главная", u"Разгон", u"Устройства", u"Загрузка", u"Выход"}},
+  };
+  // Only the tree map's texts are read while it is open.
+  const auto shown = [](StringView text) {
+    return Contains(ReadScreenTexts(), text, &ScreenText::text);
+  };
+  std::vector<StringView> earlier = {u"Main", u"Advanced", u"Boot", u"Exit"};
+  for (const Case& test : cases) {
+    ClickText(test.from);
+    ClickText(test.to);
+    Press(Key::F3);
+    for (const StringView page : test.pages) EXPECT_TRUE(shown(page)) << fake::ToUtf8(page);
+    for (const StringView page : earlier) EXPECT_FALSE(shown(page)) << fake::ToUtf8(page);
+    Screenshot("tree_map_after_" + fake::ToUtf8(test.to));
+    Press(Key::Escape);
+    earlier = test.pages;
+  }
 }
 
 TEST_F(Popups, TheBootMenuBootsTheChosenDeviceAndSkipsDisabledOnes) {

@@ -9,9 +9,11 @@
 #include "board/guids.h"
 #include "board/sensors/memory_controller.h"
 #include "driver/entry.h"
+#include "engine/passwords/setup_password.h"
 #include "engine/strings/languages.h"
 #include "platform/contains.h"
 #include "platform/format.h"
+#include "platform/text.h"
 #include "platform/variable.h"
 #include "tests/machine/text_fit.h"
 #include "tests/support/paths.h"
@@ -119,6 +121,21 @@ void Machine::SetLanguage(std::string_view code) {
   ASSERT_EQ(SetVariable(u"PlatformLang", efi::kGlobalVariableGuid, kVariableStored,
                         ElementBytes(std::string_view{stored})),
             Status::Success);
+}
+
+void Machine::StoreEngineVariable(StringView user_password, StringView admin_password,
+                                  uint8_t quiet_boot) {
+  static constexpr Guid kEngineVariableGuid{"C811FA38-42C8-4579-A9BB-60E94EDDFB34"};
+  engine::EngineVariable value{.quiet_boot = quiet_boot};
+  const auto put = [](uint8_t(&field)[engine::EngineVariable::kPasswordSize], StringView text) {
+    const String upper = ToUpper(text);
+    std::copy_n(ElementBytes(StringView{upper}).begin(), upper.size() * 2, field);
+  };
+  put(value.user_password, user_password);
+  put(value.admin_password, admin_password);
+  ASSERT_EQ(
+      SetVariable(u"HLVFBESetup", kEngineVariableGuid, kVariableStoredBootOnly, AsBytes(value)),
+      Status::Success);
 }
 
 bool Machine::WasReset() const { return firmware.runtime.reset.has_value(); }

@@ -48,6 +48,9 @@ class Machine : public testing::Test {
 
   // Stores "PlatformLang", for a machine that is not yet on.
   void SetLanguage(std::string_view code);
+  // Stores the engine's own variable, with the passwords upper-cased as the prompt compares them.
+  static void StoreEngineVariable(StringView user_password, StringView admin_password = {},
+                                  uint8_t quiet_boot = 0);
 
   // ---- Time ----
 

@@ -3,8 +3,11 @@
 
 #include "engine/passwords/setup_password.h"
 #include "engine/state.h"
+#include "engine/strings/languages.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/protocol.h"
+#include "platform/variable.h"
+#include "post/boot/boot_items.h"
 #include "post/flow/setup_entry.h"
 #include "post/post_manager.h"
 #include "post/post_state.h"
@@ -17,6 +20,7 @@ using Global = GuiProviderProtocol::Global;
 
 struct Provider {
   static inline std::vector<Global> shared;
+  static inline std::vector<String> language_names;
   static inline std::vector<std::string> calls;
   static inline size_t inits = 0;
   static inline std::optional<Global> refused;
@@ -41,14 +45,25 @@ struct Provider {
         calls.push_back("post state");
         return 77;
       },
+      .TimedInfoBox =
+          [](const char16_t*, const char16_t*, uint64_t, efi::EventHandle*) {
+            calls.push_back("timed box");
+            return Status::Success;
+          },
       .Init =
           [](efi::Handle, efi::SystemTable*) {
             ++inits;
             return Status::Success;
           },
       .SetGlobal =
-          [](Global id, uint64_t, void*, void*) {
+          [](Global id, uint64_t, void* first, void* second) {
             shared.push_back(id);
+            if (id == Global::Languages) {
+              const auto* languages = static_cast<const engine::Language*>(first);
+              const size_t count = *static_cast<const size_t*>(second);
+              language_names.clear();
+              for (size_t i = 0; i < count; ++i) language_names.push_back(languages[i].name);
+            }
             return id == refused ? Status::OutOfResources : Status::Success;
           },
       .PromptPassword = [](GuiProviderProtocol::Password, size_t* attempts, void*) -> uint32_t {
@@ -84,17 +99,25 @@ TEST_F(GuiProviderTest, DelegatedSlotsReachTheProviderAfterItWasHandedTheGlobals
   EXPECT_EQ(Provider::inits, 3);  // The hand-over is repeated on every call.
 }
 
-// Any refused global, not only the last, leaves the work to the engine's own popups.
-TEST_F(GuiProviderTest, AProviderRefusedAGlobalIsNotUsed) {
-  for (const Global refused : {Global::Languages, Global::BootLogoTableKey}) {
-    Provider::refused = refused;
-    Provider::calls.clear();
-    Provider::shared.clear();
-    // The engine's own bar answers, which was never started.
-    EXPECT_EQ(slots.StepPostProgressBar(), Status::Unsupported) << std::to_underlying(refused);
-    EXPECT_TRUE(Provider::calls.empty()) << std::to_underlying(refused);
-    EXPECT_EQ(Provider::shared.size(), 10) << "every global is still offered";
-  }
+TEST_F(GuiProviderTest, TheProviderIsHandedEachLanguageWithItsName) {
+  SetVariable(u"PlatformLangCodes", efi::kGlobalVariableGuid, kVariableVolatile,
+              AsBytes(std::to_array("en-US;de-DE")));
+  BuildLanguageList();
+  uint8_t button = kNoAnswer;
+  slots.PostMessageBox(u"T", u"M", MessageBoxType::Ok, &button);
+  EXPECT_EQ(Provider::language_names, (std::vector<String>{u"English", u"Deutsch"}));
+}
+
+// The hand-over's answer is that of its last global: refused, the engine's own bar answers, which
+// was never started.
+TEST_F(GuiProviderTest, AProviderThatRefusesTheLastGlobalIsNotUsed) {
+  Provider::refused = Global::BootLogoTableKey;
+  Provider::calls.clear();
+  Provider::shared.clear();
+  EXPECT_EQ(slots.StepPostProgressBar(), Status::Unsupported);
+  EXPECT_TRUE(Provider::calls.empty());
+  EXPECT_EQ(Provider::shared.size(), 10) << "every global is still offered";
+  Provider::refused.reset();
 }
 
 TEST_F(GuiProviderTest, ThePostStateIsTheProvidersOnlyInDelegateMode) {
@@ -114,6 +137,57 @@ TEST_F(GuiProviderTest, TheBootPasswordIsAskedThroughTheProvider) {
   EXPECT_TRUE(CheckPasswordAtBoot());
   EXPECT_EQ(Provider::calls, (std::vector<std::string>{"password 3"}));
   EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::User);
+}
+
+// A driver that installs its provider on a handle of its own and takes it back before it unloads.
+class ProviderDriver {
+ public:
+  explicit ProviderDriver(GuiProviderProtocol& protocol) : protocol_(protocol) {}
+  Status Install() {
+    return BootServices().InstallProtocolInterface(&handle_, &GuiProviderProtocol::kGuid,
+                                                   efi::InterfaceType::Native, &protocol_);
+  }
+  Status Uninstall() {
+    return BootServices().UninstallProtocolInterface(handle_, &GuiProviderProtocol::kGuid,
+                                                     &protocol_);
+  }
+
+ private:
+  GuiProviderProtocol& protocol_;
+  efi::Handle handle_ = nullptr;
+};
+
+using ProviderDriverTest = test::PostTest;
+
+TEST_F(ProviderDriverTest, EachHandOverFindsTheProviderThatIsInstalledNow) {
+  PostManagerProtocol& slots = PostManager();
+  Provider::calls.clear();
+  engine::State().post_state = PostState::BootOptionsBuilt;
+  ProviderDriver driver{Provider::protocol};
+  ASSERT_EQ(driver.Install(), Status::Success);
+  EXPECT_EQ(slots.TimedInfoBox(u"T", u"Handed over", 0, nullptr), Status::Success);
+  EXPECT_EQ(Provider::calls, (std::vector<std::string>{"timed box"}));
+  Flow().delegate_mode = true;  // as the provider may set it through the flags it was given
+  EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), 77);
+
+  ASSERT_EQ(driver.Uninstall(), Status::Success);
+  EXPECT_EQ(slots.TimedInfoBox(u"T", u"Drawn by the engine", 0, nullptr), Status::Success);
+  EXPECT_TRUE(firmware.console.Shows(u"Drawn by the engine")) << firmware.console.Dump();
+  EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), 3);
+  EXPECT_EQ(Provider::calls, (std::vector<std::string>{"timed box", "post state"}));
+
+  // Another driver's provider is found once it is there.
+  GuiProviderProtocol other = Provider::protocol;
+  other.TimedInfoBox = [](const char16_t*, const char16_t*, uint64_t, efi::EventHandle*) {
+    Provider::calls.push_back("other timed box");
+    return Status::Success;
+  };
+  ProviderDriver other_driver{other};
+  ASSERT_EQ(other_driver.Install(), Status::Success);
+  EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), 3);  // not handed over yet
+  EXPECT_EQ(slots.TimedInfoBox(u"T", u"M", 0, nullptr), Status::Success);
+  EXPECT_EQ(Provider::calls.back(), "other timed box");
+  ASSERT_EQ(other_driver.Uninstall(), Status::Success);
 }
 
 }  // namespace
