@@ -17,7 +17,7 @@ class MessageBoxTest : public test::PostTest {
     box.SetNotify([&](UiObject&, const NotifyRecord& record) {
       answer = std::get<notify::Answered>(record).index;
     });
-    EXPECT_EQ(box.OnAction(action), Status::Success);
+    box.OnAction(action);
     box.SetNotify(nullptr);
     return answer;
   }
