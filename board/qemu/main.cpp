@@ -22,8 +22,7 @@ namespace board {
 namespace {
 
 Status PowerOn() {
-  // Refused only for a watchdog code below 0x10000 with data, which this call has not.
-  (void)BootServices().SetWatchdogTimer(0, 0, 0, nullptr);
+  ReportIfFailed(BootServices().SetWatchdogTimer(0, 0, 0, nullptr), "board: watchdog not stopped");
   TRY(RouteStatusCodesToDebugPort());
   TRY(InstallVariableOverlay());
   RemoveStockMenuOption();

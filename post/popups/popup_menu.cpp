@@ -31,7 +31,7 @@ class PopupMenu {
     InputActionSource input;
     while (!result_) {
       index_ = sources_[list_.selected()];
-      (void)list_.Paint();  // A list of no entries has nothing to draw.
+      (void)list_.Paint();  // A popup list always draws.
       FlushScreen();
       ActionRecord& action = input.NextAction();
       if (IsExitKey(action)) return Status::Aborted;

@@ -112,7 +112,7 @@ class TextEntryPopup {
     const CellRect& box = window_.area();
     for (size_t i = 0; i < controls_.size(); ++i) {
       controls_[i]->MoveTo(box.column + field_offset_, box.row + 1 + static_cast<int>(i));
-      // Each field takes the focus and is shown: neither fails for an edit field.
+      // Each field takes the focus and is shown: neither fails for a popup field.
       (void)controls_[i]->Focus(i == focus_);
       (void)controls_[i]->Paint();
     }

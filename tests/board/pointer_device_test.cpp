@@ -26,8 +26,8 @@ class PointerDevice : public testing::Test {
   PointerDevice() {
     EXPECT_EQ(board::InstallPointerDevice(), Status::Success);
     device = LocateProtocol<PointerDeviceProtocol>();
-    device->SetArea(device, 0, 0, 1024, 768);
-    device->SetMode(device, PointerMode::Graphical);
+    EXPECT_EQ(device->SetArea(device, 0, 0, 1024, 768), Status::Success);
+    EXPECT_EQ(device->SetMode(device, PointerMode::Graphical), Status::Success);
   }
 
   static void At(int32_t x, bool left = false, int8_t wheel = 0) {
@@ -40,9 +40,9 @@ class PointerDevice : public testing::Test {
     for (int turn = 0; turn < 100; ++turn) {
       Seen now{};
       int32_t y = 0;
-      device->Update(device);
-      device->GetPosition(device, &now.x, &y, nullptr);
-      device->GetState(device, &now.state);
+      EXPECT_EQ(device->Update(device), Status::Success);
+      EXPECT_EQ(device->GetPosition(device, &now.x, &y, nullptr), Status::Success);
+      EXPECT_EQ(device->GetState(device, &now.state), Status::Success);
       if (seen.empty() || seen.back() != now) seen.push_back(now);
     }
     return seen;
@@ -88,9 +88,9 @@ TEST_F(PointerDevice, AFloodOfReportsLeavesNoButtonStuck) {
 }
 
 TEST_F(PointerDevice, ClicksWhileReportingIsOffAreNotReplayed) {
-  device->SetReporting(device, PointerReporting::Off);
+  EXPECT_EQ(device->SetReporting(device, PointerReporting::Off), Status::Success);
   At(50, true), At(50);
-  device->SetReporting(device, PointerReporting::On);
+  EXPECT_EQ(device->SetReporting(device, PointerReporting::On), Status::Success);
   EXPECT_EQ(Drain(), (std::vector<Seen>{{50, None}}));
 }
 

@@ -34,18 +34,18 @@ TEST_F(BoardSensors, AFanFollowsTheCurveItIsProgrammedWith) {
   const int32_t before = sensors->ReadFanSpeed(Sensor::ChassisFan1);
 
   // Chassis fan 1: a single slope from 20 degrees at 40% to full speed at 45.
-  fans->Write(0, 0x69, 20);
-  fans->Write(0, 0x6A, 45);
-  fans->Write(0, 0x6B, 102);
-  fans->Write(0, 0x6C, (255 - 102) * 8 / 25);
-  fans->Write(2, 0x21, 0);
+  EXPECT_EQ(fans->Write(0, 0x69, 20), Status::Success);
+  EXPECT_EQ(fans->Write(0, 0x6A, 45), Status::Success);
+  EXPECT_EQ(fans->Write(0, 0x6B, 102), Status::Success);
+  EXPECT_EQ(fans->Write(0, 0x6C, (255 - 102) * 8 / 25), Status::Success);
+  EXPECT_EQ(fans->Write(2, 0x21, 0), Status::Success);
   EXPECT_GT(sensors->ReadFanSpeed(Sensor::ChassisFan1), before + 500);
   EXPECT_EQ(board::FanDuty(1, 50), 255);
   EXPECT_EQ(board::FanDuty(1, 20), 102);
   EXPECT_EQ(board::FanDuty(1, 30), 102 + (255 - 102) * 8 / 25 * 10 / 8);
 
   // Stopped below 35 degrees.
-  fans->Write(0, 0x68, 35);
+  EXPECT_EQ(fans->Write(0, 0x68, 35), Status::Success);
   EXPECT_EQ(board::FanDuty(1, 34), 0);
   EXPECT_EQ(board::FanDuty(1, 2), 0);
   ASSERT_GE(board::FanRegisterWrites().size(), 6u);

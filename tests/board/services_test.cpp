@@ -29,18 +29,18 @@ std::vector<String> BootDescriptions() {
 TEST_F(Board, GraphicsModeKeepsTextOffTheScreenUntilALoaderStarts) {
   auto* control = LocateProtocol<ConsoleControlProtocol>();
   auto* out = firmware.system_table.con_out;
-  out->OutputString(out, u"before");
+  EXPECT_EQ(out->OutputString(out, u"before"), Status::Success);
 
-  control->SetMode(control, ScreenMode::Graphics);
-  out->OutputString(out, u"hidden");
-  out->ClearScreen(out);
+  EXPECT_EQ(control->SetMode(control, ScreenMode::Graphics), Status::Success);
+  EXPECT_EQ(out->OutputString(out, u"hidden"), Status::Success);
+  EXPECT_EQ(out->ClearScreen(out), Status::Success);
   EXPECT_EQ(out->SetMode(out, 0), Status::Success);
   EXPECT_EQ(out->mode->mode, 0);
   EXPECT_EQ(firmware.console.Row(0), u"before");
   EXPECT_EQ(firmware.console.Columns(), 100);
 
-  SignalEventGroup(efi::kReadyToBootGroupGuid);
-  out->OutputString(out, u"loader");
+  EXPECT_EQ(SignalEventGroup(efi::kReadyToBootGroupGuid), Status::Success);
+  EXPECT_EQ(out->OutputString(out, u"loader"), Status::Success);
   EXPECT_EQ(firmware.console.Row(0), u"loader");
   EXPECT_EQ(firmware.console.Columns(), 80);
 }
@@ -101,7 +101,8 @@ TEST_F(Board, KeepsSoundVariablesAndReplacesDamagedOnes) {
   SetupVariable setup = StoredSetup();
   setup.start_in_lumo_mode = 1;
   StoreSetup(setup);
-  SetVariable(u"Ventra", kSetupVariableGuid, kVariableStored, ByteVector(3));
+  EXPECT_EQ(SetVariable(u"Ventra", kSetupVariableGuid, kVariableStored, ByteVector(3)),
+            Status::Success);
 
   ASSERT_EQ(board::CreateFactoryVariables(), Status::Success);
   EXPECT_EQ(StoredSetup().start_in_lumo_mode, 1);

@@ -29,7 +29,7 @@ TEST_F(Flows, AHotKeyBootsItsOption) {
   const uint16_t option = OptionFor(stick->Path());
   const ByteVector boot = *GetVariable(Format(u"Boot%04X", option), efi::kGlobalVariableGuid);
   uint32_t crc = 0;
-  BootServices().CalculateCrc32(boot.data(), boot.size(), &crc);
+  EXPECT_EQ(BootServices().CalculateCrc32(boot.data(), boot.size(), &crc), Status::Success);
   constexpr uint32_t kOneKey = 1u << 30;
   Store(
       u"Key0001",
@@ -88,7 +88,7 @@ TEST_F(Flows, TheFastFlowHandsTheBootToFastBoot) {
     fake::Firmware::Get().clock.StopTask();
     return Status::Success;
   }};
-  InstallProtocol(&fast_boot);
+  EXPECT_EQ(InstallProtocol(&fast_boot), Status::Success);
   StoreBootFlow(kFastFlow);
   PowerOn();
   ASSERT_TRUE(RunUntil([] { return launches > 0; }));
@@ -113,8 +113,8 @@ TEST_F(Flows, ACmosFailureThatAsksForSetupOpensIt) {
                                      },
                                  .Report = [] {}};
   static CmosCheckProtocol check{[](CmosStatusProtocol*) { return Status::Success; }};
-  InstallProtocol(&cmos);
-  InstallProtocol(&check);
+  EXPECT_EQ(InstallProtocol(&cmos), Status::Success);
+  EXPECT_EQ(InstallProtocol(&check), Status::Success);
   Store(u"CMOSfailflag", ByteVector{0, 1}, kCmosFailFlagGuid);
   PowerOn();
   EXPECT_TRUE(SetupOpens());

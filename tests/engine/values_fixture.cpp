@@ -55,7 +55,7 @@ void ValuesTest::RecordMessageBoxes() {
     *button = kAnswerCancel;
     return Status::Success;
   }};
-  InstallProtocol(&post_manager);
+  EXPECT_EQ(InstallProtocol(&post_manager), Status::Success);
 }
 
 void ValuesTest::NameDevicesBySlot() {
@@ -65,13 +65,14 @@ void ValuesTest::NameDevicesBySlot() {
         const String text = Format(u"Device%d", path.Nodes().at(0).As<efi::PciNode>()->device);
         return CopyToPool(StringView{text}).release();
       }};
-  InstallProtocol(&converter);
+  EXPECT_EQ(InstallProtocol(&converter), Status::Success);
 }
 
 void ValuesTest::AddBootOption(uint16_t number, uint32_t attributes) {
   upcalls.boot_options.push_back({.option_number = number, .attributes = attributes});
-  SetVariable(Format(u"Boot%04X", number), efi::kGlobalVariableGuid, kVariableStored,
-              ByteWriter{}.Write(attributes).Write(number).View());
+  EXPECT_EQ(SetVariable(Format(u"Boot%04X", number), efi::kGlobalVariableGuid, kVariableStored,
+                        ByteWriter{}.Write(attributes).Write(number).View()),
+            Status::Success);
 }
 
 ByteVector ValuesTest::Words(std::initializer_list<uint16_t> words) {

@@ -21,11 +21,11 @@ AcpiTables::AcpiTables() {
                                                                   : Status::NotFound;
   };
   Firmware::Get();
-  InstallProtocol(handle_, static_cast<efi::AcpiTableProtocol*>(&protocol_));
+  Must(InstallProtocol(handle_, static_cast<efi::AcpiTableProtocol*>(&protocol_)), "install");
 }
 
 AcpiTables::~AcpiTables() {
-  UninstallProtocol(handle_, static_cast<efi::AcpiTableProtocol*>(&protocol_));
+  Must(UninstallProtocol(handle_, static_cast<efi::AcpiTableProtocol*>(&protocol_)), "uninstall");
 }
 
 const ByteVector* AcpiTables::Find(std::string_view signature) const {

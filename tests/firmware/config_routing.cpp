@@ -109,7 +109,8 @@ Status ConfigToBlock(Routing*, const char16_t* configuration, uint8_t* block, si
     std::ranges::reverse(value);
     value.resize(width);
     end = std::max(end, offset + width);
-    if (block) WriteBytesAt({block, *size}, offset, value);
+    // What does not fit is told by the size below.
+    if (block) (void)WriteBytesAt({block, *size}, offset, value);
   }
   *progress = configuration + StringView{configuration}.size();
   // On success the size becomes the index of the last byte written.
@@ -123,7 +124,7 @@ Status ConfigToBlock(Routing*, const char16_t* configuration, uint8_t* block, si
 void InstallConfigRouting() {
   static Routing routing{ExtractConfig, nullptr,       RouteConfig,
                          BlockToConfig, ConfigToBlock, nullptr};
-  InstallProtocol(&routing);
+  Must(InstallProtocol(&routing), "install");
 }
 
 }  // namespace fake

@@ -35,7 +35,7 @@ std::string ToUtf8(StringView text) {
 
 void Keyboard::Connect() {
   key_event_ = *Event::Create(efi::EventType::NotifyWait, efi::Tpl::Notify, [](void* event, void*) {
-    if (The().keyboard.KeyReady()) BootServices().SignalEvent(event);
+    if (The().keyboard.KeyReady()) Must(BootServices().SignalEvent(event), "signal");
   });
   const auto reset = [](auto*, bool) { return Called("ConIn.Reset"); };
   input_ = {reset,
@@ -54,15 +54,15 @@ void Keyboard::Connect() {
 
   const TplScope together{efi::Tpl::Notify};
   handle_ = nullptr;
-  InstallProtocol(handle_, &input_);
-  InstallProtocol(handle_, &input_ex_);
+  Must(InstallProtocol(handle_, &input_), "install");
+  Must(InstallProtocol(handle_, &input_ex_), "install");
   SystemTable().console_in_handle = handle_;
   SystemTable().con_in = &input_;
 }
 
 void Keyboard::Disconnect() {
-  UninstallProtocol(handle_, &input_);
-  UninstallProtocol(handle_, &input_ex_);
+  Must(UninstallProtocol(handle_, &input_), "uninstall");
+  Must(UninstallProtocol(handle_, &input_ex_), "uninstall");
   SystemTable().console_in_handle = nullptr;
   SystemTable().con_in = nullptr;
 }
@@ -140,17 +140,17 @@ void TextConsole::Connect() {
                  },
              .mode = &mode_};
   mode_ = {.max_mode = 3, .attribute = std::to_underlying(efi::TextColor::LightGray)};
-  SetMode(0);
+  Must(SetMode(0), "text mode 0");
 
   const TplScope together{efi::Tpl::Notify};
   handle_ = nullptr;
-  InstallProtocol(handle_, &output_);
+  Must(InstallProtocol(handle_, &output_), "install");
   SystemTable().console_out_handle = handle_;
   SystemTable().con_out = &output_;
 }
 
 void TextConsole::Disconnect() {
-  UninstallProtocol(handle_, &output_);
+  Must(UninstallProtocol(handle_, &output_), "uninstall");
   SystemTable().console_out_handle = nullptr;
   SystemTable().con_out = nullptr;
 }

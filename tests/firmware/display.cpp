@@ -42,7 +42,7 @@ ByteVector ZlibStored(Bytes data) {
 void WritePngChunk(ByteWriter& out, std::string_view type, Bytes data) {
   const ByteVector body = ByteWriter{}.WriteBytes(ElementBytes(type)).WriteBytes(data).Take();
   uint32_t crc = 0;
-  BootServices().CalculateCrc32(body.data(), body.size(), &crc);
+  Must(BootServices().CalculateCrc32(body.data(), body.size(), &crc), "CRC");
   out.WriteBigEndian(static_cast<uint32_t>(data.size())).WriteBytes(body).WriteBigEndian(crc);
 }
 
@@ -71,19 +71,19 @@ void Display::Connect() {
              .mode = &mode_};
   SetModes(modes_);
   handle_ = nullptr;
-  InstallProtocol(handle_, &output_);
+  Must(InstallProtocol(handle_, &output_), "install");
 }
 
 void Display::Disconnect() {
-  UninstallProtocol(handle_, path_.Raw());
-  UninstallProtocol(handle_, &output_);
+  Must(UninstallProtocol(handle_, path_.Raw()), "uninstall");
+  Must(UninstallProtocol(handle_, &output_), "uninstall");
 }
 
-void Display::AddDevicePath() { InstallProtocol(handle_, path_.Raw()); }
+void Display::AddDevicePath() { Must(InstallProtocol(handle_, path_.Raw()), "install"); }
 
 void Display::SetModes(std::vector<Resolution> modes) {
   modes_ = std::move(modes);
-  SetMode(0);
+  Must(SetMode(0), "display mode 0");
 }
 
 Status Display::SetMode(uint32_t mode) {

@@ -92,7 +92,7 @@ struct Drive::File : FileProtocol {
   Status DoDelete() {
     const bool allowed = Succeeded(Called("File.Delete")) && HasFlag(mode, FileMode::Write);
     if (allowed) drive.nodes_.erase(key);
-    DoClose();
+    (void)DoClose();  // Closing never fails.
     return allowed ? Status::Success : Status::WarnDeleteFailure;
   }
 
@@ -128,8 +128,9 @@ struct Drive::File : FileProtocol {
     if (end > position) {
       *size = end - position;
       data.resize(std::max(data.size(), end));
-      WriteBytesAt(data, std::exchange(position, end),
-                   {static_cast<const uint8_t*>(buffer), *size});
+      // The file was made long enough above.
+      (void)WriteBytesAt(data, std::exchange(position, end),
+                         {static_cast<const uint8_t*>(buffer), *size});
     }
     return *size == wanted ? Status::Success : Status::VolumeFull;
   }
@@ -211,17 +212,17 @@ Drive::Drive(const DevicePath& path, String label) : path_(path), label_(std::mo
   };
 
   Firmware::Get();
-  InstallProtocol(handle_, path_.Raw());
-  InstallProtocol(handle_, &block_io_);
-  InstallProtocol(handle_, &disk_io_);
-  InstallProtocol(handle_, &file_system_);
+  Must(InstallProtocol(handle_, path_.Raw()), "install");
+  Must(InstallProtocol(handle_, &block_io_), "install");
+  Must(InstallProtocol(handle_, &disk_io_), "install");
+  Must(InstallProtocol(handle_, &file_system_), "install");
 }
 
 Drive::~Drive() {
-  UninstallProtocol(handle_, &file_system_);
-  UninstallProtocol(handle_, &disk_io_);
-  UninstallProtocol(handle_, &block_io_);
-  UninstallProtocol(handle_, path_.Raw());
+  Must(UninstallProtocol(handle_, &file_system_), "uninstall");
+  Must(UninstallProtocol(handle_, &disk_io_), "uninstall");
+  Must(UninstallProtocol(handle_, &block_io_), "uninstall");
+  Must(UninstallProtocol(handle_, path_.Raw()), "uninstall");
 }
 
 void Drive::AddFile(StringView name, Bytes contents) {

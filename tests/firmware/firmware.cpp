@@ -74,7 +74,7 @@ void Firmware::PowerOn() {
   };
 
   static efi::StatusCodeProtocol status_code{ReportStatusCode};
-  InstallProtocol(&status_code);
+  Must(InstallProtocol(&status_code), "install");
   keyboard.Connect();
   display.Connect();
   console.Connect();
@@ -85,7 +85,7 @@ void Firmware::PowerOn() {
   loaded_image_.system_table = &system_table;
   loaded_image_.device_handle = volume.Handle();
   SetDriverFile(kDriverFile);
-  InstallProtocol(image, &loaded_image_);
+  Must(InstallProtocol(image, &loaded_image_), "install");
   AttachFirmware(image, &system_table);
 }
 
@@ -96,7 +96,7 @@ void Firmware::SetDriverFile(const Guid& name) {
 
 void Firmware::AttachDriverStrings() {
   driver_strings_ = test::ReadFile(test::GeneratedPath("strings.bin"));
-  InstallProtocol(image, efi::HiiPackageListHeader::kGuid, driver_strings_.data());
+  Must(InstallProtocol(image, efi::HiiPackageListHeader::kGuid, driver_strings_.data()), "install");
 }
 
 }  // namespace fake

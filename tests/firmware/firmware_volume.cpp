@@ -38,7 +38,7 @@ void FirmwareVolume::Install() {
   protocol_ = {.ReadFile = ReadFile, .ReadSection = ReadSection};
   handle_ = The().handles.AddDevice(
       DevicePath{}.Append({efi::DevicePathKind::FirmwareVolume, AsBytes(kVolumeName)}));
-  InstallProtocol(handle_, &protocol_);
+  Must(InstallProtocol(handle_, &protocol_), "install");
 }
 
 void FirmwareVolume::Add(const Guid& file, efi::SectionType type, Bytes data) {

@@ -97,7 +97,7 @@ void Handles::Install(efi::BootServices& services) {
 
 Handle Handles::AddDevice(const DevicePath& path) {
   Handle handle = nullptr;
-  InstallProtocol(handle, paths_.emplace_back(path).Raw());
+  Must(InstallProtocol(handle, paths_.emplace_back(path).Raw()), "install");
   return handle;
 }
 
@@ -118,7 +118,8 @@ Status Handles::Add(Handle* handle, const Guid& guid, void* interface) {
 
   const TplScope locked{efi::Tpl::Notify};
   for (const Registration& registration : registrations_) {
-    if (registration.guid == guid) BootServices().SignalEvent(registration.event);
+    // Closing an event ends its registrations; the fake keeps them, and refuses a closed one here.
+    if (registration.guid == guid) (void)BootServices().SignalEvent(registration.event);
   }
   return Status::Success;
 }

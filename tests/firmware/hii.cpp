@@ -78,7 +78,7 @@ Status GetGlyph(efi::HiiFontProtocol* self, char16_t character, const efi::FontD
 
 void HiiDatabase::Install() {
   static efi::HiiFontProtocol font{.StringToImage = StringToImage, .GetGlyph = GetGlyph};
-  InstallProtocol(&font);
+  Must(InstallProtocol(&font), "install");
   InstallDatabase();
   InstallStrings();
 }
@@ -134,7 +134,7 @@ void HiiDatabase::InstallDatabase() {
     *driver = TRY(The().hii.Find(handle))->driver;
     return Status::Success;
   };
-  InstallProtocol(&database_);
+  Must(InstallProtocol(&database_), "install");
 }
 
 void HiiDatabase::InstallStrings() {
@@ -180,7 +180,7 @@ void HiiDatabase::InstallStrings() {
   strings_.GetSecondaryLanguages = [](Strings*, HiiHandle, const char*, char*, size_t*) {
     return Status::NotFound;
   };
-  InstallProtocol(&strings_);
+  Must(InstallProtocol(&strings_), "install");
 }
 
 HiiHandle HiiDatabase::Add(efi::Handle driver, Bytes packages, const std::vector<String>& english) {
@@ -242,8 +242,10 @@ void HiiDatabase::RemovePackages(List& list, HiiPackageType type) {
 void HiiDatabase::Announce(const List& list, const ByteVector& package, HiiNotifyType reason) {
   for (const Notify& notify : std::list{notifies_}) {
     if (notify.type != reason || notify.package_type != TypeOf(package)) continue;
-    notify.function(notify.package_type, nullptr,
-                    reinterpret_cast<const HiiPackageHeader*>(package.data()), list.handle, reason);
+    // The database goes on whatever a notification answers.
+    (void)notify.function(notify.package_type, nullptr,
+                          reinterpret_cast<const HiiPackageHeader*>(package.data()), list.handle,
+                          reason);
   }
 }
 

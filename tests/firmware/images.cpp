@@ -57,14 +57,14 @@ Status Images::Start(efi::Handle image) {
   TRY(loaded->program.load_status);
   started.push_back(loaded->path);
   const Status status = loaded->program.entry(image);
-  if (Failed(status)) Unload(image);
+  if (Failed(status)) Must(Unload(image), "unload");
   return status;
 }
 
 Status Images::Unload(efi::Handle image) {
   const auto loaded = std::ranges::find(loaded_, image, &Loaded::handle);
   if (loaded == loaded_.end()) return Status::InvalidParameter;
-  UninstallProtocol(image, &loaded->protocol);
+  Must(UninstallProtocol(image, &loaded->protocol), "uninstall");
   loaded_.erase(loaded);
   return Status::Success;
 }

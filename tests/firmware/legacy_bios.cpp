@@ -37,11 +37,11 @@ LegacyBios::LegacyBios() {
     return Status::Success;
   };
   Firmware::Get();
-  InstallProtocol(handle_, static_cast<efi::LegacyBiosProtocol*>(&protocol_));
+  Must(InstallProtocol(handle_, static_cast<efi::LegacyBiosProtocol*>(&protocol_)), "install");
 }
 
 LegacyBios::~LegacyBios() {
-  UninstallProtocol(handle_, static_cast<efi::LegacyBiosProtocol*>(&protocol_));
+  Must(UninstallProtocol(handle_, static_cast<efi::LegacyBiosProtocol*>(&protocol_)), "uninstall");
 }
 
 size_t LegacyBios::AddDevice(efi::BbsDeviceType type, efi::Handle handle) {

@@ -17,7 +17,7 @@ constexpr size_t kEthernetHeader = 14;
 
 void Complete(efi::EventHandle event, Status& status, Status result) {
   status = result;
-  BootServices().SignalEvent(event);
+  Must(BootServices().SignalEvent(event), "signal");
 }
 
 }  // namespace
@@ -207,10 +207,11 @@ void DeliverUdp(UdpChild& child) {
   auto* received = new UdpReceived{.bytes = std::move(child.answers.front())};
   child.answers.pop_front();
   ++NetworkAccess::Unrecycled();
-  BootServices().CreateEvent(
+  // Refused only where a test plants the failure: the packet then comes without a recycle event.
+  (void)BootServices().CreateEvent(
       efi::EventType::NotifySignal, efi::Tpl::Notify,
       [](efi::EventHandle event, void* context) {
-        BootServices().CloseEvent(event);
+        Must(BootServices().CloseEvent(event), "close");
         delete static_cast<UdpReceived*>(context);
         --NetworkAccess::Unrecycled();
       },
@@ -389,7 +390,7 @@ void InstallDhcp(DhcpChild& child) {
     }
     card->lease = *the_network->dhcp;
     card->dhcp_state = efi::Dhcp4State::Bound;
-    if (completion) BootServices().SignalEvent(completion);
+    if (completion) Must(BootServices().SignalEvent(completion), "signal");
     return Status::Success;
   };
   p.Stop = [](efi::Dhcp4Protocol* self) {
@@ -486,10 +487,11 @@ void DeliverMnp(Card& card, MnpChild& child) {
     if (child.config->protocol_type_filter && type != child.config->protocol_type_filter) continue;
     auto* received = new MnpReceived{.frame = std::move(frame)};
     ++NetworkAccess::Unrecycled();
-    BootServices().CreateEvent(
+    // As for a datagram above.
+    (void)BootServices().CreateEvent(
         efi::EventType::NotifySignal, efi::Tpl::Notify,
         [](efi::EventHandle event, void* context) {
-          BootServices().CloseEvent(event);
+          Must(BootServices().CloseEvent(event), "close");
           delete static_cast<MnpReceived*>(context);
           --NetworkAccess::Unrecycled();
         },
@@ -604,7 +606,8 @@ Network::Network() { the_network = this; }
 Network::~Network() {
   for (auto& card : cards_) {
     const auto remove = [&](auto& children, const Guid& guid) {
-      for (auto& child : children) UninstallProtocol(child->handle, guid, &child->protocol);
+      for (auto& child : children)
+        Must(UninstallProtocol(child->handle, guid, &child->protocol), "uninstall");
       children.clear();
     };
     remove(card->udp, efi::Udp4Protocol::kGuid);
@@ -612,12 +615,18 @@ Network::~Network() {
     remove(card->dhcp, efi::Dhcp4Protocol::kGuid);
     remove(card->mnp, efi::ManagedNetworkProtocol::kGuid);
     for (auto& child : card->ip4)
-      UninstallProtocol(child->handle, efi::kIp4ProtocolGuid, &child->unused);
-    UninstallProtocol(card->handle, efi::kUdp4ServiceBindingGuid, &card->udp_binding);
-    UninstallProtocol(card->handle, efi::kTcp4ServiceBindingGuid, &card->tcp_binding);
-    UninstallProtocol(card->handle, efi::kDhcp4ServiceBindingGuid, &card->dhcp_binding);
-    UninstallProtocol(card->handle, efi::kManagedNetworkServiceBindingGuid, &card->mnp_binding);
-    UninstallProtocol(card->handle, efi::kIp4ServiceBindingGuid, &card->ip4_binding);
+      Must(UninstallProtocol(child->handle, efi::kIp4ProtocolGuid, &child->unused), "uninstall");
+    Must(UninstallProtocol(card->handle, efi::kUdp4ServiceBindingGuid, &card->udp_binding),
+         "uninstall");
+    Must(UninstallProtocol(card->handle, efi::kTcp4ServiceBindingGuid, &card->tcp_binding),
+         "uninstall");
+    Must(UninstallProtocol(card->handle, efi::kDhcp4ServiceBindingGuid, &card->dhcp_binding),
+         "uninstall");
+    Must(
+        UninstallProtocol(card->handle, efi::kManagedNetworkServiceBindingGuid, &card->mnp_binding),
+        "uninstall");
+    Must(UninstallProtocol(card->handle, efi::kIp4ServiceBindingGuid, &card->ip4_binding),
+         "uninstall");
   }
   if (the_network == this) the_network = nullptr;
 }
@@ -627,11 +636,13 @@ efi::Handle Network::AddCard() {
   card->mac = kCardMac;
   card->mac[5] = static_cast<uint8_t>(card->mac[5] + cards_.size());
   InstallBindings(*card);
-  InstallProtocol(card->handle, efi::kUdp4ServiceBindingGuid, &card->udp_binding);
-  InstallProtocol(card->handle, efi::kTcp4ServiceBindingGuid, &card->tcp_binding);
-  InstallProtocol(card->handle, efi::kDhcp4ServiceBindingGuid, &card->dhcp_binding);
-  InstallProtocol(card->handle, efi::kManagedNetworkServiceBindingGuid, &card->mnp_binding);
-  InstallProtocol(card->handle, efi::kIp4ServiceBindingGuid, &card->ip4_binding);
+  Must(InstallProtocol(card->handle, efi::kUdp4ServiceBindingGuid, &card->udp_binding), "install");
+  Must(InstallProtocol(card->handle, efi::kTcp4ServiceBindingGuid, &card->tcp_binding), "install");
+  Must(InstallProtocol(card->handle, efi::kDhcp4ServiceBindingGuid, &card->dhcp_binding),
+       "install");
+  Must(InstallProtocol(card->handle, efi::kManagedNetworkServiceBindingGuid, &card->mnp_binding),
+       "install");
+  Must(InstallProtocol(card->handle, efi::kIp4ServiceBindingGuid, &card->ip4_binding), "install");
   if (dhcp_bound && dhcp) {
     card->lease = *dhcp;
     card->dhcp_state = efi::Dhcp4State::Bound;

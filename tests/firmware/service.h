@@ -2,6 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/firmware.h"
 #include "platform/pool.h"
@@ -14,6 +17,15 @@ inline Firmware& The() { return Firmware::Get(); }
 
 // Counts a call of a service, and gives the failure that the test has planted for it.
 inline Status Called(const char* service) { return The().faults.Call(service); }
+
+// For a step of the fake's own making, whose failure is a fault of the test itself: it stops the
+// run.
+inline void Must(Status status, const char* what) {
+  if (Failed(status)) {
+    std::fprintf(stderr, "fake firmware: %s: %s\n", what, std::string{StatusName(status)}.c_str());
+    std::abort();
+  }
+}
 
 // The usual way to fill a caller's buffer: the size is always told.
 inline Status CopyOut(Bytes data, size_t* size, void* buffer) {

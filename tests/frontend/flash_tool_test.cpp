@@ -207,7 +207,8 @@ class FlashTool : public Machine {
 
   void BootInRecoveryMode() {
     hobs_.hand_off.boot_mode = efi::BootMode::Recovery;
-    BootServices().InstallConfigurationTable(&efi::kHobListGuid, &hobs_);
+    EXPECT_EQ(BootServices().InstallConfigurationTable(&efi::kHobListGuid, &hobs_),
+              Status::Success);
   }
 
   // The flash-update boot mode, with the image in a capsule of its own.
@@ -215,7 +216,8 @@ class FlashTool : public Machine {
     capsule_ = ToVector(image);
     hobs_.capsule.base_address = reinterpret_cast<uint64_t>(capsule_.data());
     hobs_.capsule.length = capsule_.size();
-    BootServices().InstallConfigurationTable(&efi::kHobListGuid, &hobs_);
+    EXPECT_EQ(BootServices().InstallConfigurationTable(&efi::kHobListGuid, &hobs_),
+              Status::Success);
   }
 
  private:

@@ -622,7 +622,7 @@ TEST_P(LumoSata, SataInformationNamesTheBoardsDisk) {
     Screenshot("lumo_sata_information_" + size + "_" + code);
   }
   Press(Key::F7);
-  UninstallProtocol(handle, efi::DiskInfoProtocol::kGuid, &info);
+  EXPECT_EQ(UninstallProtocol(handle, efi::DiskInfoProtocol::kGuid, &info), Status::Success);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LumoSata, kLayoutScreens, ScreenName);

@@ -28,7 +28,7 @@ class MemoryTimings : public testing::Test {
     ASSERT_EQ(InstallProtocol(handle_, &monitor_), Status::Success);
   }
   ~MemoryTimings() override {
-    if (handle_) UninstallProtocol(handle_, &monitor_);
+    if (handle_) EXPECT_EQ(UninstallProtocol(handle_, &monitor_), Status::Success);
   }
 
   void Set32(uint64_t address, uint32_t value) {
@@ -123,7 +123,7 @@ TEST_F(MemoryTimings, VoltagesHaveThreeDecimals) {
     Rail::millivolts = mv;
     EXPECT_EQ(frontend::FormatMemoryDetailText(Prompt(1810), frontend::kVoltageTileLevel), text);
   }
-  UninstallProtocol(handle, guid, &rail);
+  EXPECT_EQ(UninstallProtocol(handle, guid, &rail), Status::Success);
 }
 
 // The board's memory controller: a module in A1 and one in B1, the timings programmed at power-on.

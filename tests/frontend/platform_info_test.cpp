@@ -63,7 +63,7 @@ TEST_F(PlatformInfo, AFanIsRedAtItsLimitAndGreyWhenItStands) {
 
   // Chassis fan 2 stopped below 50 degrees.
   auto* fans = LocateProtocol<FanRegisterAccessProtocol>();
-  fans->Write(0, 0x70, 50);
+  EXPECT_EQ(fans->Write(0, 0x70, 50), Status::Success);
   EXPECT_EQ(GetSystemSummaryText(SummaryKind::ChassisFan2, &rpm), String{kGreyText} + u"N/A");
   EXPECT_EQ(rpm, 0u);
 }

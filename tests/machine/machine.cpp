@@ -55,7 +55,8 @@ Machine::Machine() {
   firmware.clock.poll_time = kTurnTime;
   firmware.display.SetModes({{1024, 768}, {800, 600}, {640, 480}});
   constexpr size_t kLargeTextMode = 2;
-  firmware.system_table.con_out->SetMode(firmware.system_table.con_out, kLargeTextMode);
+  EXPECT_EQ(firmware.system_table.con_out->SetMode(firmware.system_table.con_out, kLargeTextMode),
+            Status::Success);
 
   EXPECT_EQ(firmware.volume.AddImage(test::ReadFile(test::GeneratedPath("board/volume.fv"))),
             Status::Success);
@@ -80,7 +81,7 @@ void Machine::PowerOn() {
   firmware.clock.Start([this] {
     ASSERT_EQ(SetupEngineEntry(firmware.image), Status::Success);
     board::UpdateDiskBootOptions();
-    board::RunBootManager();
+    EXPECT_EQ(board::RunBootManager(), Status::Success);
   });
   RunFor(kRestTime);
 }

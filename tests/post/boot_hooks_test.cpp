@@ -29,9 +29,11 @@ struct TableCopier {
 class BootHooksTest : public test::PostTest {
  protected:
   BootHooksTest() {
-    InstallProtocol(&TableCopier::protocol);
-    BootServices().InstallConfigurationTable(&efi::kAcpi20TableGuid, rsdp.data());
-    BootServices().InstallConfigurationTable(&efi::kSmbiosEntryPointGuid, smbios.data());
+    EXPECT_EQ(InstallProtocol(&TableCopier::protocol), Status::Success);
+    EXPECT_EQ(BootServices().InstallConfigurationTable(&efi::kAcpi20TableGuid, rsdp.data()),
+              Status::Success);
+    EXPECT_EQ(BootServices().InstallConfigurationTable(&efi::kSmbiosEntryPointGuid, smbios.data()),
+              Status::Success);
   }
 
   std::array<uint8_t, 36> rsdp{'R', 'S', 'D', ' ', 'P', 'T', 'R', ' '};
@@ -45,7 +47,7 @@ TEST_F(BootHooksTest, TheTablesAreCopiedIntoTheLegacyRegionUnlessAskedNotTo) {
   EXPECT_EQ(CopyLegacyTablesOnBoot(), Status::Success);
   EXPECT_TRUE(TableCopier::copies.empty());
 
-  DeleteVariable(u"Exitflag", LegacyTableCopyProtocol::kGuid);
+  EXPECT_EQ(DeleteVariable(u"Exitflag", LegacyTableCopyProtocol::kGuid), Status::Success);
   EXPECT_EQ(CopyLegacyTablesOnBoot(), Status::Success);
   EXPECT_EQ(TableCopier::copies,
             (std::vector{ToVector(rsdp), ByteVector{'I', 'F', 'E', '$', 0}, ToVector(smbios)}));

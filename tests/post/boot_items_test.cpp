@@ -27,7 +27,7 @@ class BootItemsTest : public test::PostTest {
       *button = kAnswerOk;
       return Status::Success;
     }};
-    InstallProtocol(&post_manager);
+    EXPECT_EQ(InstallProtocol(&post_manager), Status::Success);
   }
 
   static std::vector<uint16_t> CachedOrder(engine::VariableIndex index) {
@@ -43,7 +43,7 @@ TEST_F(BootItemsTest, DeletingAnInactiveOptionRemovesOneMarker) {
   StoreBootOption(4, 0);
   StoreBootOption(3, kHidden);
   BuildBootOptionLists();
-  engine::BuildVariableCache();
+  EXPECT_EQ(engine::BuildVariableCache(), Status::Success);
   const uint16_t m = engine::OrderDisabledMarkers().boot_order;
   ASSERT_EQ(CachedOrder(engine::variable::kBootOrder), (std::vector<uint16_t>{1, m, m, 3}));
 
@@ -60,7 +60,7 @@ TEST_F(BootItemsTest, DeletingAnInactiveDriverRemovesOneMarker) {
                 LoadOption(number == 2 ? 0 : kActive, u"Driver", PathOf(number)));
   }
   BuildBootOptionLists();
-  engine::BuildVariableCache();
+  EXPECT_EQ(engine::BuildVariableCache(), Status::Success);
   const uint16_t m = engine::OrderDisabledMarkers().driver_order;
   ASSERT_EQ(CachedOrder(engine::variable::kDriverOrder), (std::vector<uint16_t>{1, 3, m}));
 
@@ -80,11 +80,13 @@ TEST_F(BootItemsTest, EmptyLanguageCodesAreSkipped) {
       {"only separators", ";;", {"en-US"}},
   };
   for (const auto& c : cases) {
-    SetVariable(u"PlatformLang", efi::kGlobalVariableGuid, kVariableStored,
-                AsBytes(std::array{'e', 'n', '-', 'U', 'S', '\0'}));
+    EXPECT_EQ(SetVariable(u"PlatformLang", efi::kGlobalVariableGuid, kVariableStored,
+                          AsBytes(std::array{'e', 'n', '-', 'U', 'S', '\0'})),
+              Status::Success);
     ByteVector codes = ToVector(ElementBytes(c.codes));
     codes.push_back(0);
-    SetVariable(u"PlatformLangCodes", efi::kGlobalVariableGuid, kVariableVolatile, codes);
+    EXPECT_EQ(SetVariable(u"PlatformLangCodes", efi::kGlobalVariableGuid, kVariableVolatile, codes),
+              Status::Success);
     BuildLanguageList();
     std::vector<std::string> listed;
     for (const engine::Language& language : engine::LanguageList()) listed.push_back(language.code);
@@ -121,7 +123,7 @@ class BootNowMenuTest : public test::PostTest {
       *index = answer.index;
       return answer.status;
     }};
-    InstallProtocol(&post_manager);
+    EXPECT_EQ(InstallProtocol(&post_manager), Status::Success);
   }
 
   static inline std::vector<PopupMenuItem> shown;

@@ -25,7 +25,7 @@ class BootOptionsTest : public test::PostTest {
 
   static uint32_t Crc(Bytes data) {
     uint32_t crc = 0;
-    BootServices().CalculateCrc32(data.data(), data.size(), &crc);
+    EXPECT_EQ(BootServices().CalculateCrc32(data.data(), data.size(), &crc), Status::Success);
     return crc;
   }
 

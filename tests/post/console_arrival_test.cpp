@@ -32,7 +32,7 @@ class ConsoleArrivalTest : public test::PostTest {
               return Status::Success;
             },
         .SetMode = [](ConsoleControlProtocol*, ScreenMode) { return Status::Success; }};
-    InstallProtocol(&control);
+    EXPECT_EQ(InstallProtocol(&control), Status::Success);
   }
 
   bool PromptShown() const { return firmware.console.Shows(u"Enter Password"); }
@@ -52,7 +52,7 @@ TEST_F(ConsoleArrivalTest, ConsoleInputAfterThePostScreenStillMeetsThePassword) 
   InstallConsoleControl();  // The post screen starts, but without input there is no prompt yet.
   EXPECT_FALSE(PromptShown());
 
-  firmware.clock.Start([] { RunPostAndBoot(); });
+  firmware.clock.Start([] { EXPECT_EQ(RunPostAndBoot(), Status::Success); });
   firmware.clock.RunFor(Seconds(20));
   EXPECT_TRUE(PromptShown()) << firmware.console.Dump();
   EXPECT_EQ(setup_runs, 0);

@@ -100,11 +100,12 @@ TEST_F(GuiProviderTest, DelegatedSlotsReachTheProviderAfterItWasHandedTheGlobals
 }
 
 TEST_F(GuiProviderTest, TheProviderIsHandedEachLanguageWithItsName) {
-  SetVariable(u"PlatformLangCodes", efi::kGlobalVariableGuid, kVariableVolatile,
-              AsBytes(std::to_array("en-US;de-DE")));
+  ASSERT_EQ(SetVariable(u"PlatformLangCodes", efi::kGlobalVariableGuid, kVariableVolatile,
+                        AsBytes(std::to_array("en-US;de-DE"))),
+            Status::Success);
   BuildLanguageList();
   uint8_t button = kNoAnswer;
-  slots.PostMessageBox(u"T", u"M", MessageBoxType::Ok, &button);
+  EXPECT_EQ(slots.PostMessageBox(u"T", u"M", MessageBoxType::Ok, &button), Status::Success);
   EXPECT_EQ(Provider::language_names, (std::vector<String>{u"English", u"Deutsch"}));
 }
 

@@ -28,7 +28,7 @@ TEST_F(HookTableTest, SavesAreCounted) {
 
 TEST_F(HookTableTest, LoadingValuesPublishesTheKeyStates) {
   for (const auto hook : {engine::HookLoadDefaults, engine::HookLoadPreviousValues}) {
-    DeleteVariable(u"SecureVarPresent", kLinkedFormSetGuid);
+    (void)DeleteVariable(u"SecureVarPresent", kLinkedFormSetGuid);  // Not there the first time.
     engine::CallHook(hook);
     EXPECT_EQ(GetVariable(u"SecureVarPresent", kLinkedFormSetGuid).value_or({}), ByteVector(6));
   }

@@ -98,8 +98,9 @@ TEST_F(LegacyGroupsTest, OnlyDevicesInDisabledDevsStayDisabled) {
     StoreLegacyOption(1, c.type);
     Store(u"BootOrder", efi::kGlobalVariableGuid, Words({1}));
     Store(u"LegacyDevOrder", kLegacyDevOrderGuid, Group(c.type, {3, kOff | 1, 2}));
-    SetVariable(u"DisabledDevs", kBootManagerGuid, kVariableStored,
-                c.listed ? PathOf(1).View() : Bytes{});
+    EXPECT_EQ(SetVariable(u"DisabledDevs", kBootManagerGuid, kVariableStored,
+                          c.listed ? PathOf(1).View() : Bytes{}),
+              Status::Success);
     BuildBootOptionLists();
     EXPECT_EQ(StoredGroups(), Group(c.type, c.after)) << c.name;
   }
@@ -173,7 +174,7 @@ TEST_F(LegacyGroupsTest, ABootNowEntryOfAGroupBootsThatDeviceFirst) {
 
   EXPECT_EQ(BootBootNowEntry(4), Status::OutOfResources);
   EXPECT_TRUE(bios.boots.empty());
-  BootBootNowEntry(2);  // The group's second device: BBS entry 0.
+  EXPECT_EQ(BootBootNowEntry(2), Status::Success);  // The group's second device: BBS entry 0.
   ASSERT_FALSE(bios.boots.empty());
   EXPECT_EQ(bios.boots.front(), FindBootOption(2)->device_path);
   EXPECT_EQ(bios.priorities.front(), (std::vector<uint16_t>{0, 2, 1}));

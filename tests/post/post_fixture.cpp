@@ -14,7 +14,7 @@ PostTest::PostTest() {
   ::test::RegisterEngineStrings();
   engine::LanguageList() = {{.code = "en-US"}};
   ::test::UseBoardSetupData();
-  engine::BuildVariableCache();
+  EXPECT_EQ(engine::BuildVariableCache(), Status::Success);
   AllocateScreenBuffers();  // As the driver's entry does.
 }
 

@@ -238,17 +238,22 @@ TEST_F(PostManagerTest, AMessageBoxOnThePostScreenPutsTheGraphicsBack) {
   auto* graphics = LocateGraphicsOutput();
   ASSERT_NE(graphics, nullptr);
   efi::BltPixel logo{0x10, 0x80, 0xF0, 0};
-  graphics->Blt(graphics, &logo, efi::BltOperation::VideoFill, 0, 0, 100, 100, 200, 150, 0);
+  EXPECT_EQ(
+      graphics->Blt(graphics, &logo, efi::BltOperation::VideoFill, 0, 0, 100, 100, 200, 150, 0),
+      Status::Success);
   const std::vector<uint32_t> before = firmware.display.Pixels();
   engine::State().post_state = PostState::TextScreen;
 
   uint8_t button = kNoAnswer;
-  firmware.clock.Start(
-      [&] { slots.PostMessageBox(u"Title", u"Message", MessageBoxType::Ok, &button); });
+  firmware.clock.Start([&] {
+    EXPECT_EQ(slots.PostMessageBox(u"Title", u"Message", MessageBoxType::Ok, &button),
+              Status::Success);
+  });
   ASSERT_TRUE(firmware.clock.RunUntil([&] { return firmware.console.Shows(u"Message"); }));
   efi::BltPixel black{};
-  graphics->Blt(graphics, &black, efi::BltOperation::VideoFill, 0, 0, 0, 0,
-                firmware.display.Width(), firmware.display.Height(), 0);
+  EXPECT_EQ(graphics->Blt(graphics, &black, efi::BltOperation::VideoFill, 0, 0, 0, 0,
+                          firmware.display.Width(), firmware.display.Height(), 0),
+            Status::Success);
   firmware.keyboard.Press(u'\r');
   ASSERT_TRUE(firmware.clock.RunToEnd());
   EXPECT_EQ(button, kAnswerOk);

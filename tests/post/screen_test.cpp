@@ -89,7 +89,7 @@ TEST_F(ScreenTest, TheModeFollowsTheDisplaysNativeSizeOnlyWhenItsEdidSaysSo) {
     EXPECT_EQ(std::pair(firmware.display.Width(), firmware.display.Height()),
               std::pair(c.chosen.width, c.chosen.height))
         << c.name;
-    UninstallProtocol(display, &edid);
+    EXPECT_EQ(UninstallProtocol(display, &edid), Status::Success);
   }
 }
 
@@ -146,7 +146,8 @@ TEST_F(ScreenTest, ThePostScreenIsReadBackOnlyForAPromptThatDraws) {
   efi::GraphicsOutputProtocol& output = *EngineGraphicsOutput();
   const auto cover_screen = [&] {
     efi::BltPixel white{0xFF, 0xFF, 0xFF, 0};
-    output.Blt(&output, &white, efi::BltOperation::VideoFill, 0, 0, 0, 0, 1024, 768, 0);
+    EXPECT_EQ(output.Blt(&output, &white, efi::BltOperation::VideoFill, 0, 0, 0, 0, 1024, 768, 0),
+              Status::Success);
   };
 
   firmware.display.read_backs = 0;

@@ -110,7 +110,7 @@ TEST_F(SecureBootTest, CountSignaturesRefusesListsThatDoNotHoldTogether) {
 }
 
 TEST_F(SecureBootTest, KeyStatesComparedWithTheDefaults) {
-  InstallProtocol(&hasher);
+  EXPECT_EQ(InstallProtocol(&hasher), Status::Success);
   const ByteVector first = SignatureList({Hash(1)});
   const ByteVector second = SignatureList({Hash(2)});
   const ByteVector test_key = SignatureList(

@@ -2,6 +2,7 @@
 
 #include "platform/protocol.h"
 #include "tests/firmware/firmware.h"
+#include "tests/firmware/service.h"
 
 namespace test {
 
@@ -29,13 +30,13 @@ AtaDrive::AtaDrive(String model, std::string user_password, Bus on_bus)
     *channel = kPort;
     return Status::Success;
   };
-  if (bus == Bus::Ahci) InstallProtocol(handle, &disk_info_);
-  InstallProtocol(handle, static_cast<HddSecurityProtocol*>(this));
+  if (bus == Bus::Ahci) fake::Must(InstallProtocol(handle, &disk_info_), "install");
+  fake::Must(InstallProtocol(handle, static_cast<HddSecurityProtocol*>(this)), "install");
 }
 
 efi::Handle AtaDrive::AnnounceDrives() {
   efi::Handle driver = nullptr;
-  InstallProtocol(driver, kHddSecurityDriverGuid, nullptr);
+  fake::Must(InstallProtocol(driver, kHddSecurityDriverGuid, nullptr), "install");
   return driver;
 }
 

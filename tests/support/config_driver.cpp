@@ -7,6 +7,7 @@
 #include "platform/protocol.h"
 #include "platform/text.h"
 #include "tests/firmware/firmware.h"
+#include "tests/firmware/service.h"
 
 namespace test {
 namespace {
@@ -35,7 +36,7 @@ ConfigDriver::ConfigDriver(Bytes forms_package, const std::vector<String>& strin
 
   fake::Firmware& firmware = fake::Firmware::Get();
   device = firmware.handles.AddDevice(DevicePath{}.Append(efi::PciNode{0, slot}));
-  InstallProtocol(device, static_cast<Access*>(this));
+  fake::Must(InstallProtocol(device, static_cast<Access*>(this)), "install");
   hii_handle = firmware.hii.Add(device, forms_package, strings);
 }
 

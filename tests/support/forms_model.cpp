@@ -6,6 +6,7 @@
 #include "platform/debug.h"
 #include "platform/protocol.h"
 #include "tests/firmware/firmware.h"
+#include "tests/firmware/service.h"
 #include "tests/support/paths.h"
 
 namespace test {
@@ -14,8 +15,10 @@ void RegisterEngineStrings() {
   fake::Firmware& firmware = fake::Firmware::Get();
   firmware.AttachDriverStrings();
   auto* database = LocateProtocol<efi::HiiDatabaseProtocol>();
-  database->NewPackageList(database, HandleProtocol<efi::HiiPackageListHeader>(firmware.image),
-                           nullptr, &engine::EngineHiiHandle());
+  fake::Must(
+      database->NewPackageList(database, HandleProtocol<efi::HiiPackageListHeader>(firmware.image),
+                               nullptr, &engine::EngineHiiHandle()),
+      "engine strings");
 }
 
 void UseBoardSetupData() {

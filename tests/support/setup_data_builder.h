@@ -58,7 +58,7 @@ class SetupDataBuilder {
     WriteList(out, Pack(form_sets, [](const FormSet& set) { return set.record; }));
 
     ByteVector blob = out.Take();
-    WriteAt(blob, 0, header);
+    (void)WriteAt(blob, 0, header);  // The blob begins with room for it.
     return blob;
   }
 

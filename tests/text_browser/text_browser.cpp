@@ -69,7 +69,7 @@ void TextBrowser::Start() {
     StartEngine(firmware.image);
     post::TextApplication browser;
     ASSERT_EQ(browser.Bind(kHotKeys), Status::Success);
-    browser.Run();
+    EXPECT_EQ(browser.Run(), Status::Success);
   });
   ASSERT_TRUE(RunUntil([this] { return firmware.console.Shows(u"Main"); }, Seconds(10)))
       << firmware.debug_log << Screen();

@@ -306,7 +306,7 @@ TEST_F(TextBrowser, StringDateAndTimeEdits) {
   Key(kEnter);
   const auto now = [this] {
     efi::Time time{};
-    firmware.system_table.runtime_services->GetTime(&time, nullptr);
+    EXPECT_EQ(firmware.system_table.runtime_services->GetTime(&time, nullptr), Status::Success);
     return time;
   };
   EXPECT_EQ(now().hour, 17);
@@ -323,7 +323,7 @@ TEST_F(TextBrowser, ADateStepShowsTheStoredDateAndNothingOfTheOldText) {
   efi::RuntimeServices& clock = *firmware.system_table.runtime_services;
   const auto today = [&] {
     efi::Time time{};
-    clock.GetTime(&time, nullptr);
+    EXPECT_EQ(clock.GetTime(&time, nullptr), Status::Success);
     return time;
   };
   constexpr int kMonth = 0;

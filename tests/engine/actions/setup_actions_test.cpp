@@ -87,7 +87,7 @@ TEST_F(SetupActionsTest, ValuesWithoutAStoreAreNoFailure) {
   auto& leaving = Publish(Begin(kOtherFormSet).Numeric({2, kBuffer, 0}).End());
   Edit(1, 1);
   Edit(2, 1);
-  firmware.hii.Remove(leaving.hii_handle);
+  EXPECT_EQ(firmware.hii.Remove(leaving.hii_handle), Status::Success);
   EXPECT_EQ(WriteAllValues(), Status::Success);
 }
 
@@ -133,10 +133,11 @@ TEST_F(SetupActionsTest, LoadingDefaultsAsksDriversAndSparesPasswordsAndLanguage
     *static_cast<uint8_t*>(value) = 99;
     return Status::Success;
   };
-  SetVariable(u"DefaultBootOrder", Guid{"45CF35F6-0D6E-4D04-856A-0370A5B16F53"}, kVariableBootOnly,
-              Words({4, 3}));
-  LoadBootOrderDefaults();
-  StorePassword(Control(4), u"new");
+  EXPECT_EQ(SetVariable(u"DefaultBootOrder", Guid{"45CF35F6-0D6E-4D04-856A-0370A5B16F53"},
+                        kVariableBootOnly, Words({4, 3})),
+            Status::Success);
+  EXPECT_EQ(LoadBootOrderDefaults(), Status::Success);
+  EXPECT_EQ(StorePassword(Control(4), u"new"), Status::Success);
   Edit(6, 2);
 
   LoadDefaultValues(DefaultSet::Standard);
@@ -200,7 +201,7 @@ TEST_F(SetupActionsTest, AtTheUserLevelLoadsChangeOnlyTheUsersOwnQuestions) {
 
 TEST_F(SetupActionsTest, LeavingUndoesEditsAndKeepsAResetOnlyAfterASave) {
   Publish(Begin().Numeric({1, kBuffer, 0}).End().OneOf({2, kLanguage, 0}).End());
-  LoadBootOrderDefaults();
+  EXPECT_EQ(LoadBootOrderDefaults(), Status::Success);
   Edit(1, 5);
   Edit(2, 1);
   State().reset_requested = true;

@@ -51,10 +51,11 @@ TEST_F(OrderTest, ChoosingAPriorityKeepsTheListWhole) {
       {"replace by a disabled one", Words({1, 2, M}), 0, 3, Words({3, 2, M})},
       {"past the end", Words({1, 2}), 2, M, Words({1, 2})},
   };
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   for (const auto& c : cases) {
     VariableCache()[variable::kBootOrder] = c.before;
-    WriteVariableValue(variable::kBootOrder, 2 * c.position, AsBytes(c.value));
+    EXPECT_EQ(WriteVariableValue(variable::kBootOrder, 2 * c.position, AsBytes(c.value)),
+              Status::Success);
     EXPECT_EQ(CopyCachedVariable(variable::kBootOrder), c.after) << c.name;
   }
 }
@@ -65,7 +66,7 @@ TEST_F(OrderTest, MarkersBecomeInactiveOptionsAndBack) {
   AddBootOption(0xC, 0);
   AddBootOption(0xD, kHidden);
   Store(variable::kBootOrder, Words({0xA, 0xB, 0xC, 0xD}));
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   EXPECT_EQ(CopyCachedVariable(variable::kBootOrder), Words({0xA, 0xB, M, 0xD}));
   ASSERT_TRUE(SaveAllValuesNoConfirm());
   EXPECT_EQ(TimesSignalled(kLegacyDevOrderChangedGuid), 0);
@@ -88,7 +89,7 @@ TEST_F(OrderTest, OnlyRealOptionsAreStored) {
 
   // A driver may show its forms before the option list has been built.
   upcalls.boot_options.clear();
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   ASSERT_TRUE(SaveAllValuesNoConfirm());
   EXPECT_EQ(Stored(variable::kBootOrder), Words({3, 1, 2}));
 }
@@ -97,7 +98,7 @@ TEST_F(OrderTest, LegacyGroupThatDoesNotFitEndsTheWalk) {
   ByteVector value = Groups({{2, {0xFF03, 1}}, {3, {0xFF02, 4}}});
   value.pop_back();
   Store(variable::kLegacyDevOrder, value);
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   value[LegacyGroup::kHeadSize] = 0xFF;
   EXPECT_EQ(CopyCachedVariable(variable::kLegacyDevOrder), value);
 }
@@ -108,11 +109,12 @@ TEST_F(OrderTest, DisabledLegacyDeviceIsStoredWithItsPath) {
   AddLegacyOption(2, 10, {{3}});
   Store(variable::kBootOrder, Words({1, 2}));
   Store(variable::kLegacyDevOrder, Groups({{2, {1, 2}}, {3, {3}}}));
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
 
   SetCurrentLegacyGroup(FindBootOption(1));
-  WriteVariableValue(variable::kLegacyDevOrder, LegacyGroup::kHeadSize, Words({M}));
-  WriteVariableValue(variable::kBootOrder, 0, Words({2}));
+  EXPECT_EQ(WriteVariableValue(variable::kLegacyDevOrder, LegacyGroup::kHeadSize, Words({M})),
+            Status::Success);
+  EXPECT_EQ(WriteVariableValue(variable::kBootOrder, 0, Words({2})), Status::Success);
   ASSERT_TRUE(SaveAllValuesNoConfirm());
 
   EXPECT_EQ(Stored(variable::kLegacyDevOrder), Groups({{3, {3}}, {2, {2, 0xFF01}}}));

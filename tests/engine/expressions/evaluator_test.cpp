@@ -63,7 +63,7 @@ class EvaluatorTest : public test::ValuesTest {
                                    [](Collation*, char16_t* c) {
                                      for (; *c; ++c) *c = ::ToUpper(*c);
                                    }};
-    InstallProtocol(&collation);
+    EXPECT_EQ(InstallProtocol(&collation), Status::Success);
     NameDevicesBySlot();
   }
 };

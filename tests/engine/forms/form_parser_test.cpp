@@ -95,30 +95,31 @@ TEST(FormParser, CountsTheOpcodesInTheScopesOfEarlierQuestions) {
 }
 
 TEST(FormParser, AControlsConditionIsTheOutermostOneAroundIt) {
-  test::AddFormSet(Ifr{}
-                       .FormSet(kGuid)
-                       .Form(1)
-                       .GrayOutIf()
-                       .Bool(true)
-                       .SuppressIf()
-                       .Bool(true)
-                       .Action({.id = 1})
-                       .End(2)
-                       .Action({.id = 2})
-                       .End(2)
-                       .Action({.id = 3})
-                       .End(2)
-                       .Open(Op::DisableIf)
-                       .Bool(true)
-                       .Form(2)
-                       .SuppressIf()
-                       .Bool(true)
-                       .Action({.id = 4})
-                       .End(4)
-                       .Form(3)
-                       .Action({.id = 5})
-                       .End(3)
-                       .Package());
+  EXPECT_EQ(test::AddFormSet(Ifr{}
+                                 .FormSet(kGuid)
+                                 .Form(1)
+                                 .GrayOutIf()
+                                 .Bool(true)
+                                 .SuppressIf()
+                                 .Bool(true)
+                                 .Action({.id = 1})
+                                 .End(2)
+                                 .Action({.id = 2})
+                                 .End(2)
+                                 .Action({.id = 3})
+                                 .End(2)
+                                 .Open(Op::DisableIf)
+                                 .Bool(true)
+                                 .Form(2)
+                                 .SuppressIf()
+                                 .Bool(true)
+                                 .Action({.id = 4})
+                                 .End(4)
+                                 .Form(3)
+                                 .Action({.id = 5})
+                                 .End(3)
+                                 .Package()),
+            Status::Success);
   std::vector<Op> conditions;
   for (int id = 1; id <= 5; ++id) conditions.push_back(test::Control(id).condition.code());
   EXPECT_EQ(conditions,
@@ -126,17 +127,18 @@ TEST(FormParser, AControlsConditionIsTheOutermostOneAroundIt) {
 }
 
 TEST(FormParser, LinksLeadToThePageOfTheirFormOrToTheRoot) {
-  test::AddFormSet(Ifr{}
-                       .FormSet(kGuid)
-                       .Form(1)
-                       .Ref(2, {.id = 1})
-                       .Ref(9, {.id = 2})
-                       .Add(Op::Ref, Ifr::Head({.id = 3}), uint16_t{2}, uint16_t{77})
-                       .Action({.id = 4})
-                       .End(2)
-                       .Form(2)
-                       .End(2)
-                       .Package());
+  EXPECT_EQ(test::AddFormSet(Ifr{}
+                                 .FormSet(kGuid)
+                                 .Form(1)
+                                 .Ref(2, {.id = 1})
+                                 .Ref(9, {.id = 2})
+                                 .Add(Op::Ref, Ifr::Head({.id = 3}), uint16_t{2}, uint16_t{77})
+                                 .Action({.id = 4})
+                                 .End(2)
+                                 .Form(2)
+                                 .End(2)
+                                 .Package()),
+            Status::Success);
   const PageRecord& page = *FindPage(kGuid, 1);
   const PageIndex second = FindPage(kGuid, 2)->id;
   EXPECT_EQ(Each(page, &ControlRecord::destination),

@@ -167,7 +167,8 @@ TEST_F(FormSetParser, PlacesTheTopPageByWhoAsksForIt) {
 }
 
 TEST_F(FormSetParser, TheEighthRootLinkHasTwoSpacers) {
-  for (int i = 1; i <= 9; ++i) Parse(Ifr{}.FormSet(kGuid).Form(1).End(2), {FakeHiiHandle(i)});
+  for (int i = 1; i <= 9; ++i)
+    EXPECT_EQ(Parse(Ifr{}.FormSet(kGuid).Form(1).End(2), {FakeHiiHandle(i)}), Status::Success);
   std::string layout;
   for (const ControlRecord& control : Forms().pages[kRootPage].controls) {
     layout += control.type == ControlType::Link ? 'L' : '.';
@@ -178,18 +179,20 @@ TEST_F(FormSetParser, TheEighthRootLinkHasTwoSpacers) {
 
 TEST_F(FormSetParser, AFormMapTakesTheTitleOfTheStandardMethod) {
   const uint16_t id = 2, first = 5, standard = 6;
-  Parse(Ifr{}
-            .FormSet(kGuid)
-            .Form(1)
-            .End()
-            .Open(Op::FormMap, id, first, kOtherGuid, standard, ifr::kStandardFormMethodGuid)
-            .Numeric({.id = 1})
-            .Add(Op::Read)
-            .End(2)
-            .Open(Op::FormMap, uint16_t{3}, first, kOtherGuid)
-            .Numeric({.id = 2})
-            .Add(Op::Read)
-            .End(3));
+  EXPECT_EQ(
+      Parse(Ifr{}
+                .FormSet(kGuid)
+                .Form(1)
+                .End()
+                .Open(Op::FormMap, id, first, kOtherGuid, standard, ifr::kStandardFormMethodGuid)
+                .Numeric({.id = 1})
+                .Add(Op::Read)
+                .End(2)
+                .Open(Op::FormMap, uint16_t{3}, first, kOtherGuid)
+                .Numeric({.id = 2})
+                .Add(Op::Read)
+                .End(3)),
+      Status::Success);
   EXPECT_EQ(FindPage(kGuid, 2)->title, StringId{standard});
   EXPECT_TRUE(Control(1).Has(ControlFlags::HasExpressions));
   EXPECT_EQ(FindPage(kGuid, 3)->title, StringId{first});
@@ -201,23 +204,24 @@ TEST_F(FormSetParser, SharesUefiVariablesButNotTheBuffersOfDrivers) {
     const auto question = [driver](uint16_t store) {
       return test::Question{.id = static_cast<uint16_t>(driver * 10 + store), .store = store};
     };
-    Parse(Ifr{}
-              .FormSet(kGuid)
-              .VarStore(1, kGuid, "Buffer", 4)
-              .EfiVarStore(2, kGuid, "Efi", 8, 3)
-              .VarStore(3, SetupVariable::kGuid, "Setup", 458)
-              .Form(1)
-              .Numeric(question(0))
-              .End()
-              .Numeric(question(1))
-              .End()
-              .Numeric(question(2))
-              .End()
-              .Numeric(question(3))
-              .End()
-              .Numeric(question(9))
-              .End(3),
-          {FakeHiiHandle(driver)});
+    EXPECT_EQ(Parse(Ifr{}
+                        .FormSet(kGuid)
+                        .VarStore(1, kGuid, "Buffer", 4)
+                        .EfiVarStore(2, kGuid, "Efi", 8, 3)
+                        .VarStore(3, SetupVariable::kGuid, "Setup", 458)
+                        .Form(1)
+                        .Numeric(question(0))
+                        .End()
+                        .Numeric(question(1))
+                        .End()
+                        .Numeric(question(2))
+                        .End()
+                        .Numeric(question(3))
+                        .End()
+                        .Numeric(question(9))
+                        .End(3),
+                    {FakeHiiHandle(driver)}),
+              Status::Success);
   }
   EXPECT_NE(Control(11).variable, Control(21).variable);
   EXPECT_EQ(VariableOf(11).hii_handle, FakeHiiHandle(1));
@@ -233,12 +237,13 @@ TEST_F(FormSetParser, SharesUefiVariablesButNotTheBuffersOfDrivers) {
 }
 
 TEST_F(FormSetParser, DeclaringAReadOnlyVariableDoesNotMakeItWritable) {
-  Parse(Ifr{}
-            .FormSet(kGuid)
-            .EfiVarStore(5, kDynamicPageCountGuid, "DynamicPageCount", 2)
-            .Form(1)
-            .Numeric({.id = 1, .store = 5})
-            .End(3));
+  EXPECT_EQ(Parse(Ifr{}
+                      .FormSet(kGuid)
+                      .EfiVarStore(5, kDynamicPageCountGuid, "DynamicPageCount", 2)
+                      .Form(1)
+                      .Numeric({.id = 1, .store = 5})
+                      .End(3)),
+            Status::Success);
   EXPECT_EQ(Control(1).variable, variable::kDynamicPageCount);
   EXPECT_EQ(VariableOf(1).kind, VariableKind::Efi | VariableKind::ReadOnly);
   EXPECT_EQ(VariableOf(1).key, 5);
@@ -258,14 +263,15 @@ TEST_F(FormSetParser, GivesEachNamedValueItsOwnVariableAndLeavesTheBufferAlone) 
                          .End()
                          .StringField({.id = 3, .store = 2, .offset = 3}, 0, 10)
                          .End(3);
-  Parse(source);
-  Parse(Ifr{}
-            .FormSet(kOtherGuid)
-            .NameValueStore(1, kGuid)
-            .Form(1)
-            .Numeric({.id = 4, .store = 1, .offset = 2})
-            .End(3),
-        {FakeHiiHandle(2)});
+  EXPECT_EQ(Parse(source), Status::Success);
+  EXPECT_EQ(Parse(Ifr{}
+                      .FormSet(kOtherGuid)
+                      .NameValueStore(1, kGuid)
+                      .Form(1)
+                      .Numeric({.id = 4, .store = 1, .offset = 2})
+                      .End(3),
+                  {FakeHiiHandle(2)}),
+            Status::Success);
 
   const std::map<int, std::tuple<String, int, size_t>> kExpected = {
       {1, {u"Buffer", 8, 6}}, {2, {u"b", 2, 0}}, {3, {u"c", 20, 0}}, {4, {u"b", 1, 0}}};
@@ -277,7 +283,7 @@ TEST_F(FormSetParser, GivesEachNamedValueItsOwnVariableAndLeavesTheBufferAlone) 
   EXPECT_EQ(VariableOf(2).hii_handle, FakeHiiHandle(1));
 
   const size_t variables = Forms().variables.size();
-  Parse(source);
+  EXPECT_EQ(Parse(source), Status::Success);
   EXPECT_EQ(Forms().variables.size(), variables);
   EXPECT_EQ(Forms().pages.back().controls[2].variable, Control(3).variable);
 }

@@ -107,7 +107,7 @@ TEST_F(PageTables, SendFormParsesOnlyItsHandles) {
   const efi::HiiHandle other = Publish(DriverForms(kDriverA));
   State().send_form_handles = {Publish(DriverForms(kDriverB))};
   StartSetup();
-  firmware_.hii.Update(other, DriverForms(kDriverA));
+  EXPECT_EQ(firmware_.hii.Update(other, DriverForms(kDriverA)), Status::Success);
   ApplyPackageChanges();
   EXPECT_EQ(PublishedForms(), (std::vector<ifr::FormId>{0, 0, 0, 1, 2}));
   EXPECT_EQ(FindPage(kDriverB, 1)->flags, PageFlags::None);
@@ -132,7 +132,9 @@ TEST_F(PageTables, ReportsTheVariableLimitAndGoesOn) {
   StartSetup();
   EXPECT_FALSE(firmware_.console.Shows(u"Reached FBE Maximum supported variables"));
 
-  firmware_.hii.Update(handle, source.EfiVarStore(1, kDriverA, "Last", 1).Form(1).End(2).Package());
+  EXPECT_EQ(firmware_.hii.Update(
+                handle, source.EfiVarStore(1, kDriverA, "Last", 1).Form(1).End(2).Package()),
+            Status::Success);
   ApplyPackageChanges();
   EXPECT_EQ(Forms().variables.size(), 300);
   EXPECT_TRUE(firmware_.console.Shows(u"Reached FBE Maximum supported variables"));
@@ -147,7 +149,7 @@ TEST_F(PageTables, ShowsALimitInABoxThatGoesAwayByItself) {
     boxes.emplace_back(title, text, seconds);
     return Status::Success;
   }};
-  InstallProtocol(&post_manager);
+  EXPECT_EQ(InstallProtocol(&post_manager), Status::Success);
   Ifr source = Ifr{}.FormSet(kDriverA);
   for (size_t i = Forms().variables.size() + 1; i < 300; ++i) {
     source.EfiVarStore(i, kDriverA, Format("V%d", i), 1);
@@ -249,8 +251,8 @@ TEST_F(PackageChanges, AnUpdateKeepsThePagesAndTheirRecordsInPlace) {
   const size_t root_controls = Forms().pages[kRootPage].controls.size();
   test::EngineUpcalls().shown_page = 4;
 
-  firmware_.hii.Update(a_, DriverForms(kDriverA, 1, 8));
-  firmware_.hii.Update(a_, DriverForms(kDriverA, 1, 9));
+  EXPECT_EQ(firmware_.hii.Update(a_, DriverForms(kDriverA, 1, 8)), Status::Success);
+  EXPECT_EQ(firmware_.hii.Update(a_, DriverForms(kDriverA, 1, 9)), Status::Success);
   EXPECT_EQ(text.prompt, StringId{1}) << "only queued so far";
   ApplyPackageChanges();
 
@@ -267,7 +269,7 @@ TEST_F(PackageChanges, AnUpdateKeepsThePagesAndTheirRecordsInPlace) {
 TEST_F(PackageChanges, AFormWithAnotherControlBecomesANewPage) {
   const ControlRecord& old_text = Forms().pages[4].controls[0];
   test::EngineUpcalls().shown_page = 4;
-  firmware_.hii.Update(a_, DriverForms(kDriverA, 2));
+  EXPECT_EQ(firmware_.hii.Update(a_, DriverForms(kDriverA, 2)), Status::Success);
   ApplyPackageChanges();
 
   EXPECT_EQ(PublishedForms(), (std::vector<ifr::FormId>{0, 0x2711, 0x2714, 1, 0, 1, 2, 2}));
@@ -280,7 +282,7 @@ TEST_F(PackageChanges, AFormWithAnotherControlBecomesANewPage) {
 
 TEST_F(PackageChanges, ARemovedPageIsLeftForTheListOfDrivers) {
   test::EngineUpcalls().shown_page = 4;
-  firmware_.hii.Remove(a_);
+  EXPECT_EQ(firmware_.hii.Remove(a_), Status::Success);
   ApplyPackageChanges();
   EXPECT_EQ(PublishedForms(), (std::vector<ifr::FormId>{0, 0x2711, 0x2714, 0, 0, 1, 2}));
   EXPECT_EQ(test::EngineUpcalls().shown_page, kDriverList);
@@ -288,20 +290,22 @@ TEST_F(PackageChanges, ARemovedPageIsLeftForTheListOfDrivers) {
 }
 
 TEST_F(PackageChanges, TheBoardsOwnFormSetIsNeverCounted) {
-  firmware_.hii.Update(board_, BoardForms(9));
+  EXPECT_EQ(firmware_.hii.Update(board_, BoardForms(9)), Status::Success);
   ApplyPackageChanges();
   EXPECT_EQ(Forms().pages[2].controls[0].prompt, StringId{9});
   EXPECT_EQ(DynamicPageCount(), 2);
-  firmware_.hii.Remove(board_);
+  EXPECT_EQ(firmware_.hii.Remove(board_), Status::Success);
   ApplyPackageChanges();
   EXPECT_EQ(DynamicPageCount(), 2);
 }
 
 TEST_F(PackageChanges, EachHandleEndsInItsLastState) {
-  firmware_.hii.Remove(Publish(DriverForms(kRefreshGroup, 5)));
-  firmware_.hii.Remove(a_);
-  firmware_.hii.Update(b_, DriverForms(kDriverB, 1, 9));
-  firmware_.hii.Update(Publish(DriverForms(kRefreshGroup)), DriverForms(kRefreshGroup, 3));
+  EXPECT_EQ(firmware_.hii.Remove(Publish(DriverForms(kRefreshGroup, 5))), Status::Success);
+  EXPECT_EQ(firmware_.hii.Remove(a_), Status::Success);
+  EXPECT_EQ(firmware_.hii.Update(b_, DriverForms(kDriverB, 1, 9)), Status::Success);
+  EXPECT_EQ(
+      firmware_.hii.Update(Publish(DriverForms(kRefreshGroup)), DriverForms(kRefreshGroup, 3)),
+      Status::Success);
   {
     const DriverCallScope in_driver;
     ApplyPackageChanges();
@@ -317,17 +321,18 @@ TEST_F(PackageChanges, EachHandleEndsInItsLastState) {
 }
 
 TEST_F(PackageChanges, AMalformedUpdateTakesOnlyThatDriversPagesUntilItIsMended) {
-  firmware_.hii.Update(a_, Ifr{}.FormSet(kDriverA).Form(1).End().Package());
+  EXPECT_EQ(firmware_.hii.Update(a_, Ifr{}.FormSet(kDriverA).Form(1).End().Package()),
+            Status::Success);
   ApplyPackageChanges();
   EXPECT_EQ(PublishedForms(), (std::vector<ifr::FormId>{0, 0x2711, 0x2714, 0, 0, 1, 2}));
-  firmware_.hii.Update(a_, DriverForms(kDriverA));
+  EXPECT_EQ(firmware_.hii.Update(a_, DriverForms(kDriverA)), Status::Success);
   ApplyPackageChanges();
   EXPECT_NE(FindPage(kDriverA, 2), nullptr);
   EXPECT_EQ(DynamicPageCount(), 2);
 }
 
 TEST_F(PackageChanges, NewVariablesStartFromTheirStoreOrElseTheirDefault) {
-  SetVariable(u"Stored", kDriverA, kVariableStored, ByteVector{3});
+  EXPECT_EQ(SetVariable(u"Stored", kDriverA, kVariableStored, ByteVector{3}), Status::Success);
   const ByteVector forms = Ifr{}
                                .FormSet(kRefreshGroup)
                                .EfiVarStore(1, kDriverA, "Stored", 1)
@@ -346,8 +351,8 @@ TEST_F(PackageChanges, NewVariablesStartFromTheirStoreOrElseTheirDefault) {
   EXPECT_EQ(StandardDefaults().at(Control(1).variable), ByteVector{8});
   EXPECT_EQ(VariableCache().at(Control(2).variable), ByteVector{9});
 
-  WriteVariableValue(Control(1).variable, 0, ByteVector{4});
-  firmware_.hii.Update(handle, forms);
+  EXPECT_EQ(WriteVariableValue(Control(1).variable, 0, ByteVector{4}), Status::Success);
+  EXPECT_EQ(firmware_.hii.Update(handle, forms), Status::Success);
   ApplyPackageChanges();
   EXPECT_EQ(VariableCache().at(Control(1).variable), ByteVector{4}) << "an edit outlasts an update";
 }
@@ -364,14 +369,14 @@ TEST_F(PackageChanges, ADriverThatHasGoneLeavesNoValueToSave) {
   ApplyPackageChanges();
   const VariableIndex index = Control(1).variable;
   ASSERT_EQ(VariableCache().at(index), ByteVector{8});
-  firmware_.hii.Remove(handle);
+  EXPECT_EQ(firmware_.hii.Remove(handle), Status::Success);
   ApplyPackageChanges();
   EXPECT_TRUE(VariableCache()[index].empty());
   EXPECT_TRUE(StandardDefaults()[index].empty());
 }
 
 TEST_F(PackageChanges, ADriverThatComesChangesAndGoesIsReadThroughItsConfigAccess) {
-  SetVariable(u"Options", kDriverA, kVariableStored, ByteVector{3});
+  EXPECT_EQ(SetVariable(u"Options", kDriverA, kVariableStored, ByteVector{3}), Status::Success);
   const auto forms = [](uint16_t offset) {
     return Ifr{}
         .FormSet(kRefreshGroup)
@@ -414,7 +419,7 @@ TEST_F(PackageChanges, ADriverThatComesChangesAndGoesIsReadThroughItsConfigAcces
 }
 
 TEST_F(PackageChanges, ARefreshEventRereadsItsQuestionWhileTheFormExists) {
-  SetVariable(u"Reading", kDriverA, kVariableBootOnly, ByteVector{1});
+  EXPECT_EQ(SetVariable(u"Reading", kDriverA, kVariableBootOnly, ByteVector{1}), Status::Success);
   const size_t events = firmware_.events.OpenEvents();
   const efi::HiiHandle handle =
       Publish(Ifr{}
@@ -427,12 +432,12 @@ TEST_F(PackageChanges, ARefreshEventRereadsItsQuestionWhileTheFormExists) {
                   .Package());
   ApplyPackageChanges();
 
-  SetVariable(u"Reading", kDriverA, kVariableBootOnly, ByteVector{2});
-  SignalEventGroup(kRefreshGroup);
+  EXPECT_EQ(SetVariable(u"Reading", kDriverA, kVariableBootOnly, ByteVector{2}), Status::Success);
+  EXPECT_EQ(SignalEventGroup(kRefreshGroup), Status::Success);
   EXPECT_EQ(VariableCache()[Control(1).variable], ByteVector{2});
   EXPECT_EQ(test::EngineUpcalls().text_pages_repainted, std::vector{Control(1).page});
 
-  firmware_.hii.Remove(handle);
+  EXPECT_EQ(firmware_.hii.Remove(handle), Status::Success);
   ApplyPackageChanges();
   EXPECT_EQ(firmware_.events.OpenEvents(), events);
 }

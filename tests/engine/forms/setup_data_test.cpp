@@ -77,7 +77,7 @@ TEST(SetupData, RefusesEveryTruncationAndEveryWildHeaderOffset) {
   for (size_t at = offsetof(setup_data::Header, global_record); at < sizeof(setup_data::Header);
        at += sizeof(uint32_t)) {
     ByteVector damaged = blob;
-    WriteAt(damaged, at, uint32_t{0xFFFFFFF0});
+    EXPECT_EQ(WriteAt(damaged, at, uint32_t{0xFFFFFFF0}), Status::Success);
     EXPECT_FALSE(ParseSetupData(damaged)) << at;
   }
 }

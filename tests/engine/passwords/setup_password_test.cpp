@@ -42,7 +42,7 @@ TEST_F(SetupPasswordTest, StoredFormIsADigestOfTheUpperCasedText) {
 
 TEST_F(SetupPasswordTest, PlainStoredFormIsAcceptedButNoLongerText) {
   const String longest(EngineVariable::kPasswordLength, u'A');
-  WriteVariableValue(variable::kEngine, 0, ElementBytes(longest));
+  EXPECT_EQ(WriteVariableValue(variable::kEngine, 0, ElementBytes(longest)), Status::Success);
   EXPECT_TRUE(VerifyPassword(Control(kUser), String(longest.size(), u'a')));
   EXPECT_FALSE(VerifyPassword(Control(kUser), longest + u'A'));
   EXPECT_EQ(StorePassword(Control(kUser), longest + u'A'), Status::BadBufferSize);
@@ -50,14 +50,14 @@ TEST_F(SetupPasswordTest, PlainStoredFormIsAcceptedButNoLongerText) {
 }
 
 TEST_F(SetupPasswordTest, DigestThatStartsWithZeroCountsAsSet) {
-  WriteVariableValue(variable::kEngine, 39, ByteVector{1});
+  EXPECT_EQ(WriteVariableValue(variable::kEngine, 39, ByteVector{1}), Status::Success);
   EXPECT_TRUE(IsStringQuestionSet(Control(kUser)));
-  StorePassword(Control(kUser), u"");
+  EXPECT_EQ(StorePassword(Control(kUser), u""), Status::Success);
   EXPECT_FALSE(IsStringQuestionSet(Control(kUser)));
 }
 
 TEST_F(SetupPasswordTest, DriversKeepTheirsAsTyped) {
-  StorePassword(Control(kDriverOwn), u"MixEd");
+  EXPECT_EQ(StorePassword(Control(kDriverOwn), u"MixEd"), Status::Success);
   EXPECT_EQ(Ucs2Field(CopyCachedVariable(Control(kDriverOwn).variable)), u"MixEd");
   EXPECT_TRUE(VerifyPassword(Control(kDriverOwn), u"MixEd"));
   EXPECT_FALSE(VerifyPassword(Control(kDriverOwn), u"MIXED"));

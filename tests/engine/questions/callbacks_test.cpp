@@ -80,7 +80,7 @@ TEST_F(CallbacksTest, BroadcastsOfferEachKindOfValue) {
   // clang-format on
   driver.on_callback = Accept;
   driver.buffer = {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0};
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
 
   BroadcastBrowserAction(CallbackRequest::FormOpen);
   EXPECT_EQ(driver.calls.at(0), (Call{BrowserAction::FormOpen, 1, Type::Undefined, 0}));
@@ -125,8 +125,8 @@ TEST_F(CallbacksTest, PasswordIsEncodedOnceAndLeavesNoText) {
   const auto enter = [](StringView text) {
     SnapshotEditedValue(Control(1), text);
     SnapshotControlValue(&Control(1));
-    StorePassword(Control(1), text);
-    RunControlCallback(Control(1));
+    EXPECT_EQ(StorePassword(Control(1), text), Status::Success);
+    EXPECT_EQ(RunControlCallback(Control(1)), Status::Success);
   };
 
   BroadcastBrowserAction(CallbackRequest::Retrieve);
@@ -144,15 +144,15 @@ TEST_F(CallbacksTest, BootPriorityIsTakenOrRefusedAsAWhole) {
   Store(variable::kBootOrder, Words({1, 2, 3}));
   auto& driver = Publish(Begin().OneOf({1, kBootOrder, 0, kInteractive}, Type::Uint16).End());
   driver.on_callback = [](const Call&, void*, Request&) { return Status::AccessDenied; };
-  Change(1, 3);
+  EXPECT_EQ(Change(1, 3), Status::AccessDenied);
   EXPECT_EQ(CopyCachedVariable(variable::kBootOrder), Words({1, 2, 3}));
   driver.on_callback = Accept;
-  Change(1, 0xFFFF);
+  EXPECT_EQ(Change(1, 0xFFFF), Status::Success);
   EXPECT_EQ(CopyCachedVariable(variable::kBootOrder), Words({2, 3, 0xFFFF}));
 }
 
 TEST_F(CallbacksTest, RereadingTakesANewValueOrAsksTheDriver) {
-  SetVariable(u"Options", kFormSet, kVariableStored, ByteVector{1});
+  EXPECT_EQ(SetVariable(u"Options", kFormSet, kVariableStored, ByteVector{1}), Status::Success);
   // clang-format off
   auto& driver = Publish(Begin()
       .Numeric({1, kBuffer, 4, kInteractive}).End()
@@ -163,7 +163,7 @@ TEST_F(CallbacksTest, RereadingTakesANewValueOrAsksTheDriver) {
   EXPECT_EQ(Value(1), 9);
   EXPECT_TRUE(driver.calls.empty());
   EXPECT_FALSE(State().values_changed);
-  ReadControlValue(Control(1));
+  EXPECT_EQ(ReadControlValue(Control(1)), Status::Success);
   EXPECT_EQ(driver.calls, (std::vector<Call>{{BrowserAction::Retrieve, 1, Type::Uint8, 9}}));
 
   Edit(2, 0x505);

@@ -22,22 +22,23 @@ TEST_F(ControlTest, DatesAndTimesGoWhereTheQuestionSays) {
       .Date({3}, ifr::TimeStorage::Clock).End()
       .Time({4}, ifr::TimeStorage::WakeUp).End());
   // clang-format on
-  WriteDateTimeControl(Control(1), {2023, 5, 6});
-  WriteDateTimeControl(Control(1), {2024, 13, 40});
+  EXPECT_EQ(WriteDateTimeControl(Control(1), {2023, 5, 6}), Status::Success);
+  EXPECT_EQ(WriteDateTimeControl(Control(1), {2024, 13, 40}), Status::Success);
   EXPECT_EQ(*ReadDateTimeControl(Control(1)), (efi::Time{2024, 5, 6}));
   Edit(2, 0x1E6363);
-  WriteDateTimeControl(Control(2), {.hour = 24, .minute = 59, .second = 60});
+  EXPECT_EQ(WriteDateTimeControl(Control(2), {.hour = 24, .minute = 59, .second = 60}),
+            Status::Success);
   EXPECT_EQ(Value(2), 0x1E3B00);
 
   const efi::Time moment{2030, 1, 2, 3, 4, 5};
   ASSERT_EQ(WriteDateTimeControl(Control(4), moment), Status::Success);
   bool enabled = false, pending = false;
   efi::Time alarm;
-  RuntimeServices().GetWakeupTime(&enabled, &pending, &alarm);
+  EXPECT_EQ(RuntimeServices().GetWakeupTime(&enabled, &pending, &alarm), Status::Success);
   EXPECT_TRUE(enabled);
   EXPECT_EQ(alarm, moment);
   EXPECT_NE(ReadDateTimeControl(Control(3))->year, 2030);
-  WriteDateTimeControl(Control(3), moment);
+  EXPECT_EQ(WriteDateTimeControl(Control(3), moment), Status::Success);
   EXPECT_EQ(ReadDateTimeControl(Control(3))->year, 2030);
 }
 

@@ -33,7 +33,7 @@ TEST_F(ServicesTest, SetupStatusReportsWhatWasAskedFor) {
 
 TEST_F(ServicesTest, EngineServiceHandsOutTheCacheItself) {
   Store(variable::kSetup, {1, 2, 3});
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   InstallEngineServiceProtocol();
   InstallEngineServiceProtocol();
   EXPECT_EQ(TimesSignalled(EngineServiceProtocol::kReadyGuid), 2);
@@ -48,7 +48,7 @@ TEST_F(ServicesTest, EngineServiceHandsOutTheCacheItself) {
   static_cast<uint8_t*>(buffer)[size - 1] = 7;
   const PoolPtr<uint8_t> stored{static_cast<uint8_t*>(service->ReadCachedVariable(0, &size))};
   EXPECT_EQ(ToVector({stored.get(), size}), (ByteVector{1, 2, 3}));
-  SaveVariable(variable::kSetup);
+  EXPECT_EQ(SaveVariable(variable::kSetup), Status::Success);
   EXPECT_EQ(Stored(variable::kSetup), (ByteVector{1, 2, 7}));
 
   EngineServiceProtocol::VariableTables tables;
@@ -90,7 +90,7 @@ TEST_F(ServicesTest, TheSetupScreensOfTheServiceWaitForSetup) {
 
 TEST_F(ServicesTest, PendingResetIsPerformed) {
   ResetRequestProtocol request{0, 1};
-  InstallProtocol(&request);
+  EXPECT_EQ(InstallProtocol(&request), Status::Success);
   HandlePendingReset();
   EXPECT_FALSE(firmware.runtime.reset);
 
@@ -119,7 +119,7 @@ TEST_F(ServicesTest, BeforeAResetOnlyUnlockedSecureDrivesStopPreserving) {
         commanded.push_back(device);
         return Status::Success;
       }};
-  InstallProtocol(&controller);
+  EXPECT_EQ(InstallProtocol(&controller), Status::Success);
   DisableSataSoftwareSettingsPreservation();
   EXPECT_EQ(commanded, std::vector{&devices[4]});
 
@@ -131,7 +131,7 @@ TEST_F(ServicesTest, BeforeAResetOnlyUnlockedSecureDrivesStopPreserving) {
 
 TEST_F(ServicesTest, ProcessorVariableIsCopiedForItsModelOnly) {
   constexpr Guid kGuid{"3A997502-647A-4C82-998E-52EF9486A247"};
-  SetVariable(u"Cpu", kGuid, kVariableStored, ByteVector{4});
+  EXPECT_EQ(SetVariable(u"Cpu", kGuid, kVariableStored, ByteVector{4}), Status::Success);
   Publish(Begin().EfiVarStore(9, kGuid, "Cpu", 1));
   firmware.hardware.cpuid[hardware::kCpuidExtendedSignature] = {0x00810F12, 0x40000000};
   ReadCpuSetupVariableModel1();

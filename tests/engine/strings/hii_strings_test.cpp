@@ -14,8 +14,9 @@ namespace engine {
 namespace {
 
 void SetPlatformLanguage(std::string_view code) {
-  SetVariable(u"PlatformLang", efi::kGlobalVariableGuid, kVariableStored,
-              ByteWriter{}.WriteAsciiString(code).View());
+  EXPECT_EQ(SetVariable(u"PlatformLang", efi::kGlobalVariableGuid, kVariableStored,
+                        ByteWriter{}.WriteAsciiString(code).View()),
+            Status::Success);
 }
 
 TEST(Languages, ChoosesAWholeMatchBeforeARelatedOne) {
@@ -40,8 +41,10 @@ class HiiStrings : public testing::Test {
   HiiStrings() {
     firmware_.AttachDriverStrings();
     auto* database = LocateHiiProtocols()->database;
-    database->NewPackageList(database, HandleProtocol<efi::HiiPackageListHeader>(firmware_.image),
-                             nullptr, &EngineHiiHandle());
+    EXPECT_EQ(database->NewPackageList(database,
+                                       HandleProtocol<efi::HiiPackageListHeader>(firmware_.image),
+                                       nullptr, &EngineHiiHandle()),
+              Status::Success);
   }
 
   fake::Firmware& firmware_ = fake::Firmware::Get();

@@ -73,7 +73,7 @@ TEST(HobList, StepsFromCapsuleToCapsule) {
     efi::CapsuleHob second{{HobType::Capsule, 24}};
     efi::HobHeader end{HobType::EndOfList, 8};
   } list;
-  BootServices().InstallConfigurationTable(&efi::kHobListGuid, &list);
+  EXPECT_EQ(BootServices().InstallConfigurationTable(&efi::kHobListGuid, &list), Status::Success);
   EXPECT_EQ(GetBootMode(), efi::BootMode::FlashUpdate);
   EXPECT_EQ(GetNextCapsuleHob(GetHobList()), &list.first);
   EXPECT_EQ(GetNextCapsuleHob(&list.first.header), &list.second);
@@ -101,12 +101,13 @@ TEST(PlatformServices, AControllerIsNamedByTheDriverThatManagesIt) {
     return std::string_view{language} == "en" ? Status::Success : Status::Unsupported;
   };
   efi::Handle driver = nullptr, controller = nullptr, child = nullptr;
-  InstallProtocol(driver, &names);
-  InstallProtocol(child, kGuid, &names);
+  EXPECT_EQ(InstallProtocol(driver, &names), Status::Success);
+  EXPECT_EQ(InstallProtocol(child, kGuid, &names), Status::Success);
   const auto open = [&](const Guid& protocol, efi::Handle user, efi::OpenAttributes how) {
-    InstallProtocol(controller, protocol, &names);
+    (void)InstallProtocol(controller, protocol, &names);  // Refused when it is there already.
     void* interface = nullptr;
-    BootServices().OpenProtocol(controller, &protocol, &interface, driver, user, how);
+    EXPECT_EQ(BootServices().OpenProtocol(controller, &protocol, &interface, driver, user, how),
+              Status::Success);
   };
 
   open(efi::DiskIoProtocol::kGuid, child, efi::OpenAttributes::ByDriver);
@@ -121,7 +122,7 @@ TEST(PlatformServices, AControllerIsNamedByTheDriverThatManagesIt) {
 
 class VariableConfigAccess : public testing::Test {
  protected:
-  VariableConfigAccess() { InstallProtocol(driver_, &access_); }
+  VariableConfigAccess() { EXPECT_EQ(InstallProtocol(driver_, &access_), Status::Success); }
 
   Status Route(const String& configuration) {
     return VariableRouteConfig(&access_, configuration.c_str(), &progress_);
@@ -166,17 +167,18 @@ TEST_F(VariableConfigAccess, RefusesWhatItCannotRead) {
 TEST_F(VariableConfigAccess, SetBrowserDataReplacesTheCachedValueOnly) {
   const ByteVector stored{1, 2, 3}, edited{7, 8, 9};
   EXPECT_EQ(SetBrowserData(edited, kGuid, u"Config"), Status::NotFound) << "no browser";
-  InstallProtocol(&FormBrowser());
-  SetVariable(u"Config", kGuid, kVariableStored, stored);
-  test::AddFormSet(test::Ifr{}
-                       .FormSet(kGuid)
-                       .VarStore(1, kGuid, "Config", 3)
-                       .Form(1)
-                       .Numeric({.id = 1, .store = 1})
-                       .End(3)
-                       .Package(),
-                   firmware_.hii.Add(driver_, {}));
-  BuildVariableCache();
+  EXPECT_EQ(InstallProtocol(&FormBrowser()), Status::Success);
+  EXPECT_EQ(SetVariable(u"Config", kGuid, kVariableStored, stored), Status::Success);
+  EXPECT_EQ(test::AddFormSet(test::Ifr{}
+                                 .FormSet(kGuid)
+                                 .VarStore(1, kGuid, "Config", 3)
+                                 .Form(1)
+                                 .Numeric({.id = 1, .store = 1})
+                                 .End(3)
+                                 .Package(),
+                             firmware_.hii.Add(driver_, {})),
+            Status::Success);
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   ASSERT_EQ(VariableCache()[test::Control(1).variable], stored);
 
   const DriverCallScope in_driver;

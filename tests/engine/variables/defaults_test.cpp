@@ -19,7 +19,9 @@ class DefaultsTest : public test::ValuesTest {
   static constexpr uint16_t kManufacturing = 0x20;
 
   static void PlantStore(StringView name, const ByteVector& image) {
-    SetVariable(name, Guid{"4599D26F-1A11-49B8-B91F-858745CFF824"}, kVariableBootOnly, image);
+    EXPECT_EQ(
+        SetVariable(name, Guid{"4599D26F-1A11-49B8-B91F-858745CFF824"}, kVariableBootOnly, image),
+        Status::Success);
   }
   static ByteVector EngineDefault(const ByteVector& value) {
     return test::nvar::Variable("HLVFBESetup", GetVariableRecord(variable::kEngine)->guid, value);
@@ -32,7 +34,8 @@ class DefaultsTest : public test::ValuesTest {
 };
 
 TEST_F(DefaultsTest, StoredValuesThenQuestionsThenDefaultStores) {
-  SetVariable(u"Options", kFormSet, kVariableStored, ByteVector{1, 1, 1});
+  EXPECT_EQ(SetVariable(u"Options", kFormSet, kVariableStored, ByteVector{1, 1, 1}),
+            Status::Success);
   PlantStore(u"StdDefaults", test::nvar::Variable("Options", kFormSet, {7}));
   PlantStore(u"MfgDefaults", {'N', 'V', 'A', 'R', 0xF0, 0x0F, 0, 0, 0, 0, 0});
   // clang-format off
@@ -50,7 +53,8 @@ TEST_F(DefaultsTest, StoredValuesThenQuestionsThenDefaultStores) {
 
 // A set that a question has no default in keeps its stored value there, not a zero.
 TEST_F(DefaultsTest, EachSetHasOnlyTheDefaultsThatItsQuestionsDeclare) {
-  SetVariable(u"Options", kFormSet, kVariableStored, ByteVector{1, 1, 1});
+  EXPECT_EQ(SetVariable(u"Options", kFormSet, kVariableStored, ByteVector{1, 1, 1}),
+            Status::Success);
   // clang-format off
   Publish(Begin()
       .Numeric({1, kEfi, 0}).Default(kManufacturing, 3).End()
@@ -73,7 +77,7 @@ TEST_F(DefaultsTest, DefaultStoreNeverSuppliesPasswords) {
   Store(variable::kEngine, EngineValue(0xAA, 0));
   PlantStore(u"StdDefaults", EngineDefault(EngineValue(0x55, 1)));
   PlantStore(u"MfgDefaults", EngineDefault(ByteVector(40, 0x55)));
-  BuildDefaultArrays();
+  EXPECT_EQ(BuildDefaultArrays(), Status::Success);
   EXPECT_EQ(StandardDefaults()[variable::kEngine], EngineValue(0xAA, 1));
   EXPECT_EQ(ManufacturingDefaults()[variable::kEngine], EngineValue(0xAA, 0));
 }
@@ -90,7 +94,7 @@ TEST_F(DefaultsTest, FirmwareCallsDoNotGrowWithTheQuestions) {
     return firmware.faults.Calls("ExtractConfig") + firmware.faults.Calls("GetVariable");
   };
   const size_t before = calls();
-  BuildDefaultArrays();
+  EXPECT_EQ(BuildDefaultArrays(), Status::Success);
   ApplyPageDefaults(*GetPageRecord(Control(1).page), 0);
   EXPECT_LT(calls() - before, 3 * Forms().variables.size());
   EXPECT_EQ(StandardDefaults()[Control(1).variable].at(4999), 199);
@@ -104,7 +108,7 @@ TEST_F(DefaultsTest, AddedPageKeepsWhatItsStoreGave) {
       .Numeric({3, kEfi, 1}).Default(0, 7).End());
   // clang-format on
   driver.buffer[0] = 1;
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   ApplyPageDefaults(*GetPageRecord(Control(1).page), Control(1).variable);
   EXPECT_EQ(std::tuple(Value(1), Value(2), Value(3)), std::tuple(1, 6, 7));
 }
@@ -147,7 +151,7 @@ TEST_F(DefaultsTest, DamagedOrUnsavedUserDefaultsChangeNothing) {
   EXPECT_EQ(SaveUserDefaults(), Status::OutOfResources);
   EXPECT_TRUE(CopyCachedVariable(variable::kUserDefaults).empty());
 
-  SaveUserDefaults();
+  EXPECT_EQ(SaveUserDefaults(), Status::Success);
   Edit(1, 42);
   for (ByteVector& data = VariableCache()[variable::kUserDefaults]; !data.empty();) {
     data.resize(data.size() - std::min<size_t>(data.size(), 37));

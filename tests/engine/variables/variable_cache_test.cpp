@@ -11,7 +11,8 @@ using test::Control;
 using VariableCacheTest = test::ValuesTest;
 
 TEST_F(VariableCacheTest, ReadsAndWritesEveryKindOfStore) {
-  SetVariable(u"Options", kFormSet, kVariableStoredBootOnly, ByteVector{0, 11});
+  EXPECT_EQ(SetVariable(u"Options", kFormSet, kVariableStoredBootOnly, ByteVector{0, 11}),
+            Status::Success);
   // clang-format off
   auto& driver = Publish(Begin()
       .Numeric({1, kBuffer, 3}).End()
@@ -20,7 +21,7 @@ TEST_F(VariableCacheTest, ReadsAndWritesEveryKindOfStore) {
   // clang-format on
   driver.buffer[3] = 10;
   driver.name_values[u"Speed"] = u"10c";
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   EXPECT_EQ(std::tuple(Value(1), Value(2), Value(3)), std::tuple(10, 11, 0x10C));
 
   for (ifr::QuestionId id : {1, 2, 3}) Edit(id, 0xA0 + id);
@@ -49,15 +50,15 @@ TEST_F(VariableCacheTest, DamagedReplyLeavesOnlyThatVariableEmpty) {
 
 TEST_F(VariableCacheTest, RangesPadAndGrow) {
   Store(variable::kSetup, {1, 2, 3, 4, 5, 6});
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   EXPECT_EQ(ReadVariableValueAs<uint32_t>(variable::kSetup, 4), 0x0605);
   ByteVector out{9, 9};
   EXPECT_EQ(ReadVariableValue(variable::kSetup, 8, out), Status::Success);
   EXPECT_EQ(out, (ByteVector{0, 0}));
 
-  WriteVariableValueQuiet(variable::kSetup, 8, ByteVector{7});
+  EXPECT_EQ(WriteVariableValueQuiet(variable::kSetup, 8, ByteVector{7}), Status::Success);
   EXPECT_EQ(CopyCachedVariable(variable::kSetup), (ByteVector{1, 2, 3, 4, 5, 6, 0, 0, 7}));
-  WriteVariableValue(variable::kBootOptionCount, 0, Words({3}));
+  EXPECT_EQ(WriteVariableValue(variable::kBootOptionCount, 0, Words({3})), Status::Success);
   EXPECT_EQ(CopyCachedVariable(variable::kBootOptionCount), Words({3}));
   EXPECT_FALSE(State().values_changed);
 
@@ -69,7 +70,7 @@ TEST_F(VariableCacheTest, RangesPadAndGrow) {
 
 // Indices 4, 9-15, 17-20, 22 and 24-30 are the engine's own notes: a write to one is no edit.
 TEST_F(VariableCacheTest, OnlyWritesOutsideTheBookkeepingCountAsEdits) {
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   const auto bookkeeping = [](VariableIndex index) {
     return index == 4 || (index >= 9 && index <= 15) || (index >= 17 && index <= 20) ||
            index == 22 || (index >= 24 && index <= 30);
@@ -83,14 +84,14 @@ TEST_F(VariableCacheTest, OnlyWritesOutsideTheBookkeepingCountAsEdits) {
 }
 
 TEST_F(VariableCacheTest, LanguageIsAPositionAndStoredAtOnce) {
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   const auto stored = [] { return std::string{AsciiField(Stored(variable::kLanguage))}; };
   EXPECT_EQ(WriteVariableValue(variable::kLanguage, 0, Words({3})), Status::InvalidParameter);
   EXPECT_EQ(stored(), "en-US");
 
   EXPECT_EQ(WriteVariableValue(variable::kLanguage, 0, Words({1})), Status::Success);
   EXPECT_EQ(stored(), "zh-Hans");
-  WriteVariableValueQuiet(variable::kLanguage, 0, ByteVector{2});
+  EXPECT_EQ(WriteVariableValueQuiet(variable::kLanguage, 0, ByteVector{2}), Status::Success);
   EXPECT_EQ(stored(), "zh-Hans");
   EXPECT_EQ(ReadVariableValueAs<uint16_t>(variable::kLanguage), 2);
   EXPECT_EQ(CopyCachedVariable(variable::kLanguage).size(), sizeof "fr-FR");
@@ -116,13 +117,13 @@ TEST_F(VariableCacheTest, SomeStoresAreNeverWritten) {
 
 TEST_F(VariableCacheTest, SnapshotStandsOnlyWhileSetupRuns) {
   Store(variable::kBootTimeout, Words({1}));
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   Store(variable::kBootTimeout, Words({2}));
   State().post_state = PostState::InSetup;
   EXPECT_EQ(CopyVariableSnapshot()[variable::kBootTimeout], Words({1}));
 
   ReleaseVariableCache();
-  BuildVariableCache();
+  EXPECT_EQ(BuildVariableCache(), Status::Success);
   EXPECT_EQ(CopyCachedVariable(variable::kBootTimeout), Words({2}));
 }
 

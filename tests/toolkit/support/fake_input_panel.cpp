@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/protocol.h"
+#include "tests/firmware/service.h"
 
 namespace test {
 namespace {
@@ -59,10 +60,12 @@ FakeInputPanel::FakeInputPanel() : InputPanelProtocol{} {
     std::fill_n(*pixels, panel.bounds.width() * panel.bounds.height(), panel.face);
     return Status::Success;
   };
-  InstallProtocol<InputPanelProtocol>(handle_, this);
+  fake::Must(InstallProtocol<InputPanelProtocol>(handle_, this), "install");
 }
 
-FakeInputPanel::~FakeInputPanel() { UninstallProtocol<InputPanelProtocol>(handle_, this); }
+FakeInputPanel::~FakeInputPanel() {
+  fake::Must(UninstallProtocol<InputPanelProtocol>(handle_, this), "uninstall");
+}
 
 Status FakeInputPanel::Draw(const gfx::IntRect& area, gfx::Pixel pixel) {
   std::vector<gfx::Pixel> pixels(area.width() * area.height(), pixel);
@@ -71,7 +74,7 @@ Status FakeInputPanel::Draw(const gfx::IntRect& area, gfx::Pixel pixel) {
 
 std::vector<gfx::Pixel> FakeInputPanel::ReadBack(const gfx::IntRect& area) {
   std::vector<gfx::Pixel> pixels(area.width() * area.height());
-  Transfer(display, pixels, efi::BltOperation::VideoToBuffer, area);
+  fake::Must(Transfer(display, pixels, efi::BltOperation::VideoToBuffer, area), "read back");
   return pixels;
 }
 

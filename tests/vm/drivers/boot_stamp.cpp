@@ -13,7 +13,7 @@ Status EfiMain(efi::Handle, efi::SystemTable* system_table) {
   efi::InputKey key;
   size_t index = 0;
   while (Failed(in->ReadKeyStroke(in, &key))) {
-    BootServices().WaitForEvent(1, &in->wait_for_key, &index);
+    (void)BootServices().WaitForEvent(1, &in->wait_for_key, &index);  // The read above decides.
   }
   return Status::Success;
 }

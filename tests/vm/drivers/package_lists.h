@@ -14,7 +14,8 @@ inline std::vector<efi::HiiHandle> PackageListsOf(const Guid& guid) {
   auto* database = LocateProtocol<efi::HiiDatabaseProtocol>();
   if (!database) return {};
   size_t size = 0;
-  database->ListPackageLists(database, efi::HiiPackageType::All, nullptr, &size, nullptr);
+  // Asked for the size alone, which it answers with Buffer Too Small.
+  (void)database->ListPackageLists(database, efi::HiiPackageType::All, nullptr, &size, nullptr);
   std::vector<efi::HiiHandle> handles(size / sizeof(efi::HiiHandle));
   if (Failed(database->ListPackageLists(database, efi::HiiPackageType::All, nullptr, &size,
                                         handles.data())))
@@ -22,7 +23,7 @@ inline std::vector<efi::HiiHandle> PackageListsOf(const Guid& guid) {
 
   std::erase_if(handles, [&](efi::HiiHandle handle) {
     size_t length = 0;
-    database->ExportPackageLists(database, handle, &length, nullptr);
+    (void)database->ExportPackageLists(database, handle, &length, nullptr);  // As above.
     ByteVector list(length);
     return length < sizeof(Guid) ||
            Failed(database->ExportPackageLists(database, handle, &length, list.data())) ||

@@ -14,10 +14,11 @@ void Poll(efi::EventHandle, void* context) {
   int32_t x = 0;
   int32_t y = 0;
   PointerState state{};
-  device->Update(device);
-  device->GetPosition(device, &x, &y, nullptr);
-  device->GetState(device, &state);
-  const std::string line = Format("pointer: %d,%d state %d", x, y, state);
+  const bool answered = Succeeded(device->Update(device)) &&
+                        Succeeded(device->GetPosition(device, &x, &y, nullptr)) &&
+                        Succeeded(device->GetState(device, &state));
+  const std::string line =
+      answered ? Format("pointer: %d,%d state %d", x, y, state) : std::string{"pointer: no answer"};
   if (std::exchange(last, line) != line) DebugPrint("%s", line);
 }
 

@@ -46,7 +46,8 @@ Status WaitFor(Session& session, efi::Tcp4CompletionToken& token) {
   if (!deadline) return deadline.error();
   while (!session.done) {
     if (deadline->Check()) return Status::Timeout;
-    session.tcp->Poll(session.tcp);
+    (void)session.tcp->Poll(
+        session.tcp);  // It only hurries the transfer; the loop waits for its end.
   }
   session.done = false;
   return token.status;
@@ -132,8 +133,8 @@ Status Receive() {
   }
   const uint64_t ticks = hardware::ReadTsc() - start;
   DebugPrint("bench: tcp-receive %d %d", body, ticks);
-  tcp.Configure(&tcp, nullptr);
-  binding->DestroyChild(binding, child);
+  ReportIfFailed(tcp.Configure(&tcp, nullptr), "bench: connection not reset");
+  ReportIfFailed(binding->DestroyChild(binding, child), "bench: child not destroyed");
   return Status::Success;
 }
 

@@ -222,8 +222,11 @@ void TimeFrameFloor(efi::GraphicsOutputProtocol& display) {
   gfx::Canvas canvas{*screen};
   for (int run = 0; run < kFloorRuns; ++run) {
     const uint64_t before_blt = hardware::ReadTsc();
-    display.Blt(&display, reinterpret_cast<efi::BltPixel*>(screen->Row(0)),
-                efi::BltOperation::BufferToVideo, 0, 0, 0, 0, kWidth, kHeight, 0);
+    if (Failed(display.Blt(&display, reinterpret_cast<efi::BltPixel*>(screen->Row(0)),
+                           efi::BltOperation::BufferToVideo, 0, 0, 0, 0, kWidth, kHeight, 0))) {
+      DebugError("bench: the display refused the frame");
+      return;
+    }
     const uint64_t before_blend = hardware::ReadTsc();
     canvas.DrawBitmap(*veil, 0, 0);
     const uint64_t after = hardware::ReadTsc();
@@ -234,7 +237,7 @@ void TimeFrameFloor(efi::GraphicsOutputProtocol& display) {
 
 void TimeCounter() {
   const uint64_t before = hardware::ReadTsc();
-  BootServices().Stall(kCalibrationMicroseconds);
+  (void)BootServices().Stall(kCalibrationMicroseconds);  // Stall has no failure to give.
   const uint64_t ticks = hardware::ReadTsc() - before;
   DebugPrint("bench: ticks-per-ms %d",
              ticks * kMicrosecondsPerMillisecond / kCalibrationMicroseconds);
