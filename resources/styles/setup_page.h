@@ -68,20 +68,22 @@ inline constexpr auto kOneOf = Size(kValueWidth, kFieldHeight) + kComboBox;
 inline constexpr auto kEntry =
     Size(kValueWidth, kFieldHeight) + kEditBox + With(Attr::ConfirmOnChange, true);
 inline constexpr auto kCheckbox = kToggleSwitch;
+inline constexpr PartPictures kStepUpPictures{.normal = Art(ImageId::StepUp),
+                                              .hovered = Art(ImageId::StepUpActive)};
+inline constexpr PartPictures kStepDownPictures{.normal = Art(ImageId::StepDown),
+                                                .hovered = Art(ImageId::StepDownActive)};
+inline constexpr PartPictures kSmallButtonPictures{.normal = Art(ImageId::SmallButton),
+                                                   .hovered = Art(ImageId::SmallButtonActive)};
 inline constexpr auto kPicker =
     Cell(240, kFieldHeight) + With({{Attr::FocusedTextColor, color::kAccent},
                                     {Attr::ColumnWidth, 72},
                                     {Attr::ColumnHeight, 24},
                                     {Attr::ColumnSpacing, 6},
                                     {Attr::RowSpacing, 2},
-                                    {Attr::UpImage, ImageId::StepUp},
-                                    {Attr::HoveredUpImage, ImageId::StepUpActive},
-                                    {Attr::DownImage, ImageId::StepDown},
-                                    {Attr::HoveredDownImage, ImageId::StepDownActive},
-                                    {Attr::SetImage, ImageId::SmallButton},
-                                    {Attr::HoveredSetImage, ImageId::SmallButtonActive},
-                                    {Attr::CancelImage, ImageId::SmallButton},
-                                    {Attr::HoveredCancelImage, ImageId::SmallButtonActive}});
+                                    {Attr::UpPictures, &kStepUpPictures},
+                                    {Attr::DownPictures, &kStepDownPictures},
+                                    {Attr::SetPictures, &kSmallButtonPictures},
+                                    {Attr::CancelPictures, &kSmallButtonPictures}});
 
 constexpr auto ChannelTile(ImageId image) {
   return Size(kTileWidth, kFieldHeight) + Picture(image) +

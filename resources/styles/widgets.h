@@ -1,13 +1,20 @@
 // The looks that screens share. A screen adds a place and a size: Box(...) + kPushButton.
 #pragma once
 
+#include <utility>
+
 #include "resources/image_id.h"
 #include "resources/styles/theme.h"
+#include "toolkit/controls/control_style.h"
 #include "toolkit/core/view/frame_buffer.h"
 
 namespace frontend::style {
 
 using toolkit::PageNavigation;
+using toolkit::PartPictures;
+
+// A picture of the GUI's own image set, for a part's pictures.
+constexpr toolkit::ImageSource Art(ImageId id) { return {.id = std::to_underlying(id)}; }
 
 inline constexpr auto kFullScreen = Box(0, 0, toolkit::kDesignWidth, toolkit::kDesignHeight);
 
@@ -114,19 +121,20 @@ inline constexpr auto kComboBox = kEditBox + kListRows +
                                         {Attr::FocusedImage, ImageId::DropDownArrowActive},
                                         {Attr::HoveredImage, ImageId::DropDownArrowActive}});
 
-inline constexpr auto kToggleSwitch =
-    Size(188, 25) + kBody + kLiveText +
-    With({{Attr::HoveredTextColor, color::kText},
-          {Attr::HoveredFocusedTextColor, color::kText},
-          {Attr::OnImage, ImageId::SwitchOn},
-          {Attr::OffImage, ImageId::SwitchOff},
-          {Attr::FocusedOnImage, ImageId::SwitchOnActive},
-          {Attr::FocusedOffImage, ImageId::SwitchOffActive},
-          {Attr::HoveredOnImage, ImageId::SwitchOnActive},
-          {Attr::HoveredOffImage, ImageId::SwitchOffActive},
-          {Attr::HoveredFocusedOnImage, ImageId::SwitchOnActive},
-          {Attr::HoveredFocusedOffImage, ImageId::SwitchOffActive},
-          {Attr::DisabledOnImage, ImageId::SwitchOnDisabled},
-          {Attr::DisabledOffImage, ImageId::SwitchOffDisabled}});
+inline constexpr PartPictures kSwitchOnPictures{.normal = Art(ImageId::SwitchOn),
+                                                .focused = Art(ImageId::SwitchOnActive),
+                                                .disabled = Art(ImageId::SwitchOnDisabled),
+                                                .hovered = Art(ImageId::SwitchOnActive),
+                                                .hovered_focused = Art(ImageId::SwitchOnActive)};
+inline constexpr PartPictures kSwitchOffPictures{.normal = Art(ImageId::SwitchOff),
+                                                 .focused = Art(ImageId::SwitchOffActive),
+                                                 .disabled = Art(ImageId::SwitchOffDisabled),
+                                                 .hovered = Art(ImageId::SwitchOffActive),
+                                                 .hovered_focused = Art(ImageId::SwitchOffActive)};
+inline constexpr auto kToggleSwitch = Size(188, 25) + kBody + kLiveText +
+                                      With({{Attr::HoveredTextColor, color::kText},
+                                            {Attr::HoveredFocusedTextColor, color::kText},
+                                            {Attr::OnPictures, &kSwitchOnPictures},
+                                            {Attr::OffPictures, &kSwitchOffPictures}});
 
 }  // namespace frontend::style

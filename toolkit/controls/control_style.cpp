@@ -82,6 +82,10 @@ void ApplyToPictures(Pictures& pictures, std::span<const PictureAttributes> tabl
   }
 }
 
+void KeepPictures(PartPictures& pictures, const Attribute& attribute) {
+  if (const PartPictures* given = attribute.pictures()) pictures = *given;
+}
+
 void ImageSource::Assign(const Guid& guid, uint16_t image_id) {
   if (image_id == 0) {
     file = guid;

@@ -66,6 +66,8 @@ struct PictureAttributes {
 // Stores the attribute when it is one of the table's.
 void ApplyToPictures(ByLook<ImageSource>& pictures, std::span<const PictureAttributes> table,
                      const Attribute& attribute);
+// Takes the part's pictures that the attribute carries; a value of another type changes nothing.
+void KeepPictures(PartPictures& pictures, const Attribute& attribute);
 
 // For containers, in design pixels.
 struct LayoutParameters {

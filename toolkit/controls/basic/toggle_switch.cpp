@@ -11,30 +11,6 @@ namespace {
 
 constexpr int kLabelSize = 14;
 
-using Pictures = ByLook<ImageSource>;
-
-constexpr PictureAttributes kOnAttributes[] = {
-    {&Pictures::normal, Attr::OnImageSet, Attr::OnImage, Attr::OnImageFile},
-    {&Pictures::focused, Attr::FocusedOnImageSet, Attr::FocusedOnImage, Attr::FocusedOnImageFile},
-    {&Pictures::disabled, Attr::DisabledOnImageSet, Attr::DisabledOnImage,
-     Attr::DisabledOnImageFile},
-    {&Pictures::hovered, Attr::HoveredOnImageSet, Attr::HoveredOnImage, Attr::HoveredOnImageFile},
-    {&Pictures::hovered_focused, Attr::HoveredFocusedOnImageSet, Attr::HoveredFocusedOnImage,
-     Attr::HoveredFocusedOnImageFile},
-};
-
-constexpr PictureAttributes kOffAttributes[] = {
-    {&Pictures::normal, Attr::OffImageSet, Attr::OffImage, Attr::OffImageFile},
-    {&Pictures::focused, Attr::FocusedOffImageSet, Attr::FocusedOffImage,
-     Attr::FocusedOffImageFile},
-    {&Pictures::disabled, Attr::DisabledOffImageSet, Attr::DisabledOffImage,
-     Attr::DisabledOffImageFile},
-    {&Pictures::hovered, Attr::HoveredOffImageSet, Attr::HoveredOffImage,
-     Attr::HoveredOffImageFile},
-    {&Pictures::hovered_focused, Attr::HoveredFocusedOffImageSet, Attr::HoveredFocusedOffImage,
-     Attr::HoveredFocusedOffImageFile},
-};
-
 CTextView& CreateLabel(CView& track) {
   auto& label = Create<CTextView>(track);
   label.style().size = ScaleText(kLabelSize);
@@ -66,10 +42,10 @@ void CToggleSwitch::ApplyAttributes(AttributeList attributes) {
       case Attr::SwitchLabels: labels_shown_ = attribute.flag(); break;
       case Attr::OnLabel: on_label_ = attribute.as<StringId>(); break;
       case Attr::OffLabel: off_label_ = attribute.as<StringId>(); break;
+      case Attr::OnPictures: KeepPictures(on_images_, attribute); break;
+      case Attr::OffPictures: KeepPictures(off_images_, attribute); break;
       default: break;
     }
-    ApplyToPictures(on_images_, kOnAttributes, attribute);
-    ApplyToPictures(off_images_, kOffAttributes, attribute);
   }
   left_label_.view().SetVisible(labels_shown_);
   right_label_.view().SetVisible(labels_shown_);

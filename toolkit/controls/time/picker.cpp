@@ -1,6 +1,7 @@
 #include "toolkit/controls/time/picker.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/strings/hii_strings.h"
 #include "platform/contains.h"
@@ -19,47 +20,23 @@ constexpr int kCancelLabelX = 15;
 // For a button that has no picture to take its size from.
 constexpr gfx::IntPoint kPlainButtonSize{90, 28};
 
-// A picker names each of its buttons' pictures with attributes of its own, which stand for these.
-constexpr std::array kButtonPictures = {
-    Attr::ImageFile, Attr::HoveredImageFile, Attr::FocusedImageFile,
-    Attr::ImageSet,  Attr::HoveredImageSet,  Attr::FocusedImageSet,
-    Attr::Image,     Attr::HoveredImage,     Attr::FocusedImage};
-using PictureNames = decltype(kButtonPictures);
-
-constexpr PictureNames kUpPictures = {
-    Attr::UpImageFile, Attr::HoveredUpImageFile, Attr::FocusedUpImageFile,
-    Attr::UpImageSet,  Attr::HoveredUpImageSet,  Attr::FocusedUpImageSet,
-    Attr::UpImage,     Attr::HoveredUpImage,     Attr::FocusedUpImage};
-constexpr PictureNames kDownPictures = {
-    Attr::DownImageFile, Attr::HoveredDownImageFile, Attr::FocusedDownImageFile,
-    Attr::DownImageSet,  Attr::HoveredDownImageSet,  Attr::FocusedDownImageSet,
-    Attr::DownImage,     Attr::HoveredDownImage,     Attr::FocusedDownImage};
-constexpr PictureNames kSetPictures = {
-    Attr::SetImageFile, Attr::HoveredSetImageFile, Attr::FocusedSetImageFile,
-    Attr::SetImageSet,  Attr::HoveredSetImageSet,  Attr::FocusedSetImageSet,
-    Attr::SetImage,     Attr::HoveredSetImage,     Attr::FocusedSetImage};
-constexpr PictureNames kCancelPictures = {
-    Attr::CancelImageFile, Attr::HoveredCancelImageFile, Attr::FocusedCancelImageFile,
-    Attr::CancelImageSet,  Attr::HoveredCancelImageSet,  Attr::FocusedCancelImageSet,
-    Attr::CancelImage,     Attr::HoveredCancelImage,     Attr::FocusedCancelImage};
-
 // "Set" and "Cancel" take these as they stand.
 constexpr std::array kLabelAttributes = {Attr::TextColor,         Attr::FocusedTextColor,
                                          Attr::DisabledTextColor, Attr::HoveredTextColor,
                                          Attr::Background,        Attr::Font,
                                          Attr::TextSize};
 
-void StyleButton(CButton& button, AttributeList attributes, const PictureNames& pictures,
+// `part` names the button's pictures.
+void StyleButton(CButton& button, AttributeList attributes, Attr part,
                  std::span<const Attr> shared = {}) {
   std::vector<Attribute> own;
-  for (const Attribute& attribute : attributes) {
-    if (const auto name = std::ranges::find(pictures, attribute.id()); name != pictures.end()) {
-      own.push_back(attribute.WithId(kButtonPictures[name - pictures.begin()]));
-    } else if (Contains(shared, attribute.id())) {
-      own.push_back(attribute);
-    }
-  }
+  std::copy_if(attributes.begin(), attributes.end(), std::back_inserter(own),
+               [shared](const Attribute& attribute) { return Contains(shared, attribute.id()); });
   button.ApplyAttributes(own);
+  // They show, as the other attributes do, at the button's next UpdateAppearance.
+  for (const Attribute& attribute : attributes) {
+    if (attribute.id() == part) KeepPictures(button.style().image, attribute);
+  }
 
   const ImageSource& normal = button.style().image.normal;
   const gfx::Bitmap* picture = normal.IsSet() ? normal.Load() : nullptr;
@@ -145,10 +122,10 @@ void CPicker::ApplyPickerAttribute(const Attribute& attribute) {
 }
 
 void CPicker::StyleButtons(AttributeList attributes) {
-  for (CButton* button : up_buttons_) StyleButton(*button, attributes, kUpPictures);
-  for (CButton* button : down_buttons_) StyleButton(*button, attributes, kDownPictures);
-  StyleButton(*set_button_, attributes, kSetPictures, kLabelAttributes);
-  StyleButton(*cancel_button_, attributes, kCancelPictures, kLabelAttributes);
+  for (CButton* button : up_buttons_) StyleButton(*button, attributes, Attr::UpPictures);
+  for (CButton* button : down_buttons_) StyleButton(*button, attributes, Attr::DownPictures);
+  StyleButton(*set_button_, attributes, Attr::SetPictures, kLabelAttributes);
+  StyleButton(*cancel_button_, attributes, Attr::CancelPictures, kLabelAttributes);
 }
 
 void CPicker::SetData(Value value) {

@@ -39,6 +39,8 @@ void CTextView::SetText(StringView text) {
   mark_ = text.find(kKeepEndMark);
   text_ = text;
   if (mark_ != StringView::npos) text_.erase(mark_, 1);
+  shrunk_.reset();
+  shortened_.reset();
   FitViewToText();
   view().MarkDirty();
 }
@@ -130,10 +132,18 @@ gfx::Paint CTextView::MakePaint() const {
 
 void CTextView::ShrinkToWidth(gfx::Paint& paint) const {
   if (style_.smallest_size <= 0 || style_.multi_line) return;
-  const float room = TextArea(view().GetWidth(), view().GetHeight()).width();
+  const FitKey key{.room = TextArea(view().GetWidth(), view().GetHeight()).width(),
+                   .typeface = paint.typeface,
+                   .size = paint.text_size,
+                   .smallest_size = style_.smallest_size};
+  if (shrunk_ && shrunk_->key == key) {
+    paint.text_size = shrunk_->size;
+    return;
+  }
   while (paint.text_size > style_.smallest_size &&
-         static_cast<float>(MeasureText(text_, paint)) > room)
+         static_cast<float>(MeasureText(text_, paint)) > key.room)
     --paint.text_size;
+  shrunk_ = ShrunkSize{key, paint.text_size};
 }
 
 WrapMode CTextView::GetWrapMode() const {
@@ -165,6 +175,18 @@ void CTextView::FillBlock(const gfx::Paint& paint, const gfx::Rect& area, WrapMo
 
 void CTextView::ShortenAtMark(float room) {
   if (mark_ > block_.text.size() || !block_.colors.empty()) return;
+  const gfx::Paint& paint = block_.paint;
+  const FitKey key{.room = room, .typeface = paint.typeface, .size = paint.text_size};
+  if (shortened_ && shortened_->key == key) {
+    block_.text = shortened_->text;
+    return;
+  }
+  FitAtMark(room);
+  shortened_ = ShortenedText{key, block_.text};
+}
+
+// Keeps what stands before the mark, and as much of the end as fits after an ellipsis.
+void CTextView::FitAtMark(float room) {
   const gfx::Paint& paint = block_.paint;
   if (static_cast<float>(MeasureText(block_.text, paint)) <= room) return;
   const String kept = block_.text.substr(0, mark_) + u"\u2026";

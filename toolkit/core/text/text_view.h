@@ -75,6 +75,7 @@ class CTextView final : public CViewDelegate {
   gfx::Rect TextArea(int width, int height) const;
   void FillBlock(const gfx::Paint& paint, const gfx::Rect& area, WrapMode mode);
   void ShortenAtMark(float room);
+  void FitAtMark(float room);
   void PlaceBlock(const gfx::Paint& paint, WrapMode mode, int shift);
   void AlignVertically();
   void AlignHorizontally();
@@ -86,11 +87,33 @@ class CTextView final : public CViewDelegate {
   void DrawLoneCaret(gfx::Canvas& canvas) const;
   void DrawGlow(gfx::Canvas& canvas);
 
+  // What a text was fitted to: the room in its view and the font. A fit holds for its text, until
+  // SetText, and for this.
+  struct FitKey {
+    float room = 0;
+    gfx::Typeface* typeface = nullptr;
+    int size = 0;
+    int smallest_size = 0;
+
+    bool operator==(const FitKey&) const = default;
+  };
+  struct ShrunkSize {
+    FitKey key;
+    int size = 0;
+  };
+  struct ShortenedText {
+    FitKey key;
+    String text;
+  };
+
   TextStyle style_;
   String text_;
   // Where kKeepEndMark stood.
   size_t mark_ = StringView::npos;
   TextBlock block_;
+  // Each text is measured to fit once for each room and font, not at every draw.
+  mutable std::optional<ShrunkSize> shrunk_;
+  std::optional<ShortenedText> shortened_;
 };
 
 }  // namespace toolkit
