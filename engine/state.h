@@ -10,6 +10,9 @@
 
 namespace engine {
 
+// How long a notice of a limit that was reached stays on the screen, unless Ok closes it sooner.
+inline constexpr uint64_t kLimitNoticeSeconds = 20;
+
 // How far the power-on has come. Other drivers see these values through the post manager.
 enum class PostState : uint64_t {
   Loaded,

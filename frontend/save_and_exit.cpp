@@ -105,8 +105,8 @@ void LoadPreviousSetupValues() {
 }
 
 void LoadOptimizedSetupDefaults() {
-  const engine::VariableArray& defaults = engine::StandardDefaults();
-  engine::CallHook(post::HookLoadDefaultsAction, post::LoadDefaultsFromHook, &defaults, nullptr);
+  engine::CallHook(post::HookLoadDefaultsAction, post::LoadDefaultsFromHook,
+                   engine::DefaultSet::Standard, nullptr);
   LoadOcSettingsState();
   RefreshStandingWindows();
   if (Windows().return_window == &LumoWindow()) {

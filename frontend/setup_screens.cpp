@@ -103,14 +103,15 @@ Status EnterSetupScreens() {
 void TellEngineNotices() {
   const std::vector<StringId> notices = std::exchange(engine::State().notices, {});
   if (notices.empty()) return;
-  TellInMessageBox(StringId::UnrecoverableError, [notices] {
+  const auto text = [notices] {
     String text;
     for (const StringId notice : notices) {
       if (!text.empty()) text += u'\n';
       text += engine::GetHiiString(notice);
     }
     return text;
-  });
+  };
+  TellInTimedMessageBox(StringId::UnrecoverableError, text, engine::kLimitNoticeSeconds);
 }
 
 void CleanUpOnExit() {

@@ -257,6 +257,10 @@ void OnDownloadBiosOk() {
                                                            path.c_str(), 1, 1, &image, &size)
                                  : Status::NotFound;
   ReportIfFailed(ShowDownloadProgress(false), "Download progress not put away");
+  if (IsUsbCopyFailure(status)) {
+    ReportNetworkResult(ResultKind::CopyFailed);
+    return;
+  }
   if (Failed(status) || !image || size == 0 || size > SIZE_MAX) {
     ReportNetworkResult(ResultKind::DownloadFailed);
     return;

@@ -32,9 +32,9 @@ Status Fail(std::string_view what, Status status) {
 }
 
 Status FailAndReport(std::string_view what, Status status, ResultKind kind) {
-  Fail(what, status);
+  const Status failed = Fail(what, status);
   ReportNetworkResult(kind);
-  return status;
+  return failed;
 }
 
 template <class Protocol>
@@ -139,8 +139,8 @@ Status InitPppoe(NET_PPPOE_PROTOCOL& pppoe) {
 Status RetryPppoeInit(NET_PPPOE_PROTOCOL& pppoe) {
   Wizard().handle_index = 1;
   const Status status = InitPppoe(pppoe);
-  if (Failed(status)) FailAndReport("velkpppoe->PPPOEInit", status, ResultKind::NotStarted);
-  return status;
+  return Failed(status) ? FailAndReport("velkpppoe->PPPOEInit", status, ResultKind::NotStarted)
+                        : status;
 }
 
 Status DiscoverPppoe(NET_PPPOE_PROTOCOL& pppoe) {

@@ -18,6 +18,7 @@ enum class ResultKind : uint8_t {
   IndexNotFound = 2,
   DownloadFailed = 3,
   UpToDate = 4,
+  CopyFailed = 5,  // The image came in, but a USB drive did not take its copy.
 };
 
 // The octets as typed: IP address, subnet mask, gateway, primary DNS server.

@@ -126,6 +126,7 @@ String MessageTitle() {
     case ResultKind::IndexNotFound:
     case ResultKind::DownloadFailed: return engine::GetHiiString(StringId::FileNotFound);
     case ResultKind::UpToDate: return engine::GetHiiString(StringId::Smile);
+    case ResultKind::CopyFailed: return engine::GetHiiString(StringId::UsbOutOfResources);
     default: return engine::GetHiiString(StringId::ConnectionFailedTitle);
   }
 }
@@ -135,6 +136,7 @@ String MessageText() {
     case ResultKind::IndexNotFound:
     case ResultKind::DownloadFailed: return engine::GetHiiString(StringId::ServerConnectionFailed);
     case ResultKind::UpToDate: return engine::GetHiiString(StringId::BiosUpToDate);
+    case ResultKind::CopyFailed: return engine::GetHiiString(StringId::PlugInUsbDrive);
     default: return engine::GetHiiString(StringId::CheckNetwork);
   }
 }

@@ -9,6 +9,10 @@ Status ReportStatusCodeValue(efi::StatusCodeType type, uint32_t value);
 
 enum class DebugLevel { Info, Error };
 
+// One line as it stands; a line end is added when the text has none. Fails when the firmware did
+// not take it.
+Status DebugText(DebugLevel level, std::string_view text);
+
 // One line; a line end is added when the text has none.
 void DebugLine(DebugLevel level, std::string_view format, FormatArguments arguments);
 

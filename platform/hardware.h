@@ -27,6 +27,13 @@ inline constexpr uint32_t kCpuidExtendedSignature = 0x80000001;
 
 uint64_t ReadTsc();
 
+// The processor's memory-mapped PCI configuration space: bus 0, device 0, function 0 first.
+inline constexpr uint64_t kPciConfigBase = 0xF8000000;
+// The index and data registers of its system-management network, in the configuration space of
+// the root complex (bus 0, device 0, function 0).
+inline constexpr uint16_t kSmnIndexRegister = 0xB8;
+inline constexpr uint16_t kSmnDataRegister = 0xBC;
+
 // Stops the processor for good.
 [[noreturn]] void Halt();
 

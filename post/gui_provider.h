@@ -9,7 +9,7 @@ namespace post {
 // none or it refuses; the caller then does the work itself.
 GuiProviderProtocol* DelegateToGuiProvider();
 
-// The provider that an earlier hand-over found, if any.
+// The provider that the last hand-over reached, while it is still the one installed.
 GuiProviderProtocol* KnownGuiProvider();
 
 }  // namespace post

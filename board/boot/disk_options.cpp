@@ -78,9 +78,8 @@ bool WasMadeHere(const LoadOption& option, const std::vector<uint16_t>& numbers)
 }  // namespace
 
 void UpdateDiskBootOptions() {
-  kBootOptions.RemoveRepeats();
+  const std::vector<LoadOption> options = kBootOptions.RemoveRepeats(kBootOptions.List());
   const std::vector<Volume> volumes = FindVolumes();
-  const std::vector<LoadOption> options = kBootOptions.List();
   const std::vector<uint16_t> old_numbers = DiskOptionNumbers();
 
   for (const LoadOption& option : options) {

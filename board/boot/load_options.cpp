@@ -43,19 +43,22 @@ Status LoadOptions::Remove(uint16_t number) const {
   return DeleteVariable(NameOf(number), kGlobalVariableGuid);
 }
 
-void LoadOptions::RemoveRepeats() const {
+std::vector<LoadOption> LoadOptions::RemoveRepeats(std::vector<LoadOption> options) const {
   std::vector<LoadOption> kept;
-  for (LoadOption& option : List()) {
+  for (LoadOption& option : options) {
     const bool repeats = std::ranges::any_of(kept, [&](const LoadOption& earlier) {
       return earlier.description == option.description && earlier.path == option.path &&
              earlier.optional_data == option.optional_data;
     });
     if (repeats) {
-      ReportIfFailed(Remove(option.number), "board: a repeated boot option stays");
-    } else {
-      kept.push_back(std::move(option));
+      const Status removed = Remove(option.number);
+      if (Succeeded(removed)) continue;
+      // Still stored, so still one of the options.
+      ReportIfFailed(removed, "board: a repeated boot option stays");
     }
+    kept.push_back(std::move(option));
   }
+  return kept;
 }
 
 String LoadOptions::NameOf(uint16_t number) const { return Format(u"%s%04X", prefix_, number); }

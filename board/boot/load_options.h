@@ -29,9 +29,10 @@ class LoadOptions {
   // Stores an active option under the lowest free number, last in the order.
   Result<uint16_t> Add(StringView description, const DevicePath& path) const;
   Status Remove(uint16_t number) const;
-  // Removes every option that repeats one before it in the order: the same description, path and
-  // optional data, which nobody could tell apart. A boot manager keeps one option for each.
-  void RemoveRepeats() const;
+  // Removes every option of the list (as List gives it) that repeats one before it: the same
+  // description, path and optional data, which nobody could tell apart. A boot manager keeps one
+  // option for each. Returns the options that remain.
+  std::vector<LoadOption> RemoveRepeats(std::vector<LoadOption> options) const;
 
  private:
   String NameOf(uint16_t number) const;

@@ -7,14 +7,13 @@
 #include <cstdint>
 
 #include "platform/base.h"
+#include "platform/hardware.h"
 
 namespace board {
 
-// The network's index and data registers, in the configuration space of the root complex (bus 0,
-// device 0, function 0) under the processor's memory-mapped configuration base.
-inline constexpr uint64_t kPciConfigBase = 0xF8000000;
-inline constexpr uint64_t kSmnIndexAddress = kPciConfigBase + 0xB8;
-inline constexpr uint64_t kSmnDataAddress = kPciConfigBase + 0xBC;
+// Where the network's index and data registers are mapped.
+inline constexpr uint64_t kSmnIndexAddress = hardware::kPciConfigBase + hardware::kSmnIndexRegister;
+inline constexpr uint64_t kSmnDataAddress = hardware::kPciConfigBase + hardware::kSmnDataRegister;
 
 // Reads the timings that the platform would program from the tuning store.
 void ProgramMemoryController();

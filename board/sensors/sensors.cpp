@@ -25,8 +25,12 @@ constexpr uint32_t kCoreRatioThousandths = 36250;
 constexpr uint64_t kMemoryMillivolts = 1350;
 constexpr int32_t kSocMillivolts = 1100;
 constexpr int32_t kBoardTemperatureTenths = 345;
-// Each reading moves by up to this much about its centre, a step at each read.
+// Each reading moves by up to this many steps about its centre, a step at each read.
 constexpr int32_t kWanderSteps = 8;
+// What one step is worth in each kind of reading; the board's temperature moves by a tenth.
+constexpr int32_t kProcessorWanderTenths = 5;
+constexpr int32_t kVoltageWanderMillivolts = 2;
+constexpr int32_t kFanWanderRpm = 3;
 
 struct FanSpec {
   Sensor sensor;
@@ -68,7 +72,8 @@ int32_t Wander() {
 int32_t ReadTemperature(Sensor sensor) {
   switch (sensor) {
     case Sensor::ProcessorTemperature:
-      return sensors.processor_tenths + (sensors.processor_held ? 0 : 5 * Wander());
+      return sensors.processor_tenths +
+             (sensors.processor_held ? 0 : kProcessorWanderTenths * Wander());
     case Sensor::BoardTemperature: return kBoardTemperatureTenths + Wander();
     default: return 0;
   }
@@ -76,7 +81,7 @@ int32_t ReadTemperature(Sensor sensor) {
 
 int32_t ReadVoltage(Sensor sensor) {
   const auto rail = std::ranges::find(kRails, sensor, &Rail::sensor);
-  return rail == std::end(kRails) ? 0 : rail->millivolts + 2 * Wander();
+  return rail == std::end(kRails) ? 0 : rail->millivolts + kVoltageWanderMillivolts * Wander();
 }
 
 int32_t ReadFanSpeed(Sensor sensor) {
@@ -85,7 +90,7 @@ int32_t ReadFanSpeed(Sensor sensor) {
   const auto index = static_cast<size_t>(fan - kFans);
   const uint8_t duty = FanDuty(index, sensors.processor_tenths / 10);
   if (duty == 0) return 0;
-  return fan->full_speed_rpm * duty / kFullDuty + 3 * Wander();
+  return fan->full_speed_rpm * duty / kFullDuty + kFanWanderRpm * Wander();
 }
 
 Status ReadMemoryVoltage(uint64_t* millivolts) {
@@ -103,7 +108,7 @@ Status ReadCoreVoltage(uint64_t* millivolts) {
 
 Status ReadSocVoltage(uint64_t* millivolts) {
   if (!millivolts) return Status::InvalidParameter;
-  *millivolts = static_cast<uint64_t>(kSocMillivolts + 2 * Wander());
+  *millivolts = static_cast<uint64_t>(kSocMillivolts + kVoltageWanderMillivolts * Wander());
   return Status::Success;
 }
 

@@ -67,14 +67,15 @@ void CopyDefault(const VariableArray& defaults, const ValuePlace& place) {
   }
 }
 
-void LoadControlDefault(const VariableArray& defaults, const ControlRecord& control) {
+void LoadControlDefault(DefaultSet set, const ControlRecord& control) {
   const ValuePlace place = GetValuePlace(control);
   if (!control.opcode || IsPasswordFieldOffset(place.variable, place.offset)) return;
+  if (!AccessLevelMayChange(control)) return;
   const bool by_expression = control.Has(ControlFlags::DefaultByExpression);
   if (control.interactive() &&
       RunControlCallback(control, CallbackRequest::DefaultStandard) != Status::Unsupported)
     return;
-  if (!by_expression && HasDefaultIn(defaults, control)) CopyDefault(defaults, place);
+  if (!by_expression && HasDefaultIn(set, control)) CopyDefault(DefaultValues(set), place);
 }
 
 }  // namespace
@@ -110,14 +111,14 @@ bool SaveAndReset() {
   return true;
 }
 
-void LoadDefaultValues(const VariableArray& defaults, const MessageBoxTemplate* confirmation) {
+void LoadDefaultValues(DefaultSet set, const MessageBoxTemplate* confirmation) {
   if (Declined(confirmation)) return;
   {
     // Listeners to the notification may use the browser's data too.
     const DriverCallScope browser_open;
     for (size_t index = 0; const PageRecord* page = GetPageRecord(index); ++index) {
       for (size_t i = 0; page->hii_handle && i < page->controls.size(); ++i)
-        LoadControlDefault(defaults, page->controls[i]);
+        LoadControlDefault(set, page->controls[i]);
     }
     SignalProtocolGuid(kDefaultsLoadedGuid);
   }
@@ -128,7 +129,9 @@ void LoadDefaultValues(const VariableArray& defaults, const MessageBoxTemplate* 
 
 Status LoadPreviousValues(bool confirm) {
   if (confirm && Declined(&GetMessageTemplate(Message::LoadPreviousValues))) return Status::Aborted;
+  const ValuesOutOfReach kept = ValuesOutOfReach::Take();
   TRY(BuildVariableCache());
+  kept.PutBack();
   // The language was stored as soon as it was chosen.
   if (Succeeded(WriteVariable(variable::kLanguage, SavedLanguageValue()))) LanguageState().clear();
   CallHook(HookLoadPreviousValues);

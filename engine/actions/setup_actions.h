@@ -24,8 +24,7 @@ bool SaveAllValues(const MessageBoxTemplate* confirmation);
 bool SaveAllValuesNoConfirm();
 bool SaveAndReset();
 
-void LoadDefaultValues(const VariableArray& defaults,
-                       const MessageBoxTemplate* confirmation = nullptr);
+void LoadDefaultValues(DefaultSet set, const MessageBoxTemplate* confirmation = nullptr);
 // Aborted when the user declines.
 Status LoadPreviousValues(bool confirm = false);
 // True when the user confirmed leaving.

@@ -5,9 +5,13 @@
 #include "engine/expressions/evaluator.h"
 #include "engine/forms/model.h"
 #include "engine/ifr/accessors.h"
+#include "engine/questions/control_value.h"
 #include "engine/services/message_box.h"
 #include "engine/state.h"
 #include "engine/strings/hii_strings.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/byte_reader.h"
+#include "platform/debug.h"
 #include "resources/string_id.h"
 
 namespace engine {
@@ -118,6 +122,33 @@ bool AccessLevelOpensSetup() {
       return control.password_rule == PasswordRule::AlwaysShown;
     });
   });
+}
+
+bool AccessLevelMayChange(const ControlRecord& control) {
+  return !AtUserLevel() || EvaluateControlCondition(control) == ConditionState::Shown;
+}
+
+ValuesOutOfReach ValuesOutOfReach::Take() {
+  ValuesOutOfReach values;
+  if (!AtUserLevel()) return values;
+  const VariableArray& cache = VariableCache();
+  for (const PageRecord& page : Forms().pages) {
+    if (!page.hii_handle) continue;
+    for (const ControlRecord& control : page.controls) {
+      if (!IsQuestion(control.opcode.code()) || AccessLevelMayChange(control)) continue;
+      const ValuePlace place = GetValuePlace(control);
+      if (place.variable >= cache.size()) continue;
+      if (const auto bytes = Slice(cache[place.variable], place.offset, place.size))
+        values.kept_.push_back({place.variable, place.offset, ToVector(*bytes)});
+    }
+  }
+  return values;
+}
+
+void ValuesOutOfReach::PutBack() const {
+  for (const Kept& kept : kept_)
+    ReportIfFailed(WriteVariableRange(VariableCache(), kept.variable, kept.offset, kept.value),
+                   "Value out of the access level's reach not kept");
 }
 
 ConditionState EvaluateOptionCondition(const ControlRecord& control, Bytes scope,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ifr/opcode.h"
+#include "engine/variables/variable_index.h"
 #include "platform/base.h"
 
 namespace engine {
@@ -33,6 +34,26 @@ std::vector<Opcode> EnclosingConditions(Opcode first, const uint8_t* target);
 // Setup opens at the user's access level only when the forms give that level questions of its
 // own, through the password rule that shows them to it; every other level opens it.
 bool AccessLevelOpensSetup();
+
+// Whether the access level that setup runs at may change the question: the user's level only
+// changes the questions that it is shown.
+bool AccessLevelMayChange(const ControlRecord& control);
+
+// What loads many values at once leaves to the access level: at the user's level, the values of
+// the questions that it may not change, to be put back once the load is done.
+class ValuesOutOfReach {
+ public:
+  static ValuesOutOfReach Take();
+  void PutBack() const;
+
+ private:
+  struct Kept {
+    VariableIndex variable;
+    size_t offset;
+    ByteVector value;
+  };
+  std::vector<Kept> kept_;
+};
 
 // True when a check holds; the user has then seen its message.
 bool CheckInconsistentIf(const PageRecord& page);

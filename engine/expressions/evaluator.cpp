@@ -86,7 +86,11 @@ class Evaluator {
 
     for (Opcode at = first; at != end && IsExpressionOpcode(at.code());) {
       if (++steps_ > kMostSteps) return Status::OutOfResources;
-      stack_.push_back(TRY(Execute(at)));
+      if (mode_ == Mode::Condition) {
+        stack_.push_back(TRY(Execute(at)));
+      } else if (auto value = TRY(ExecuteForQuestion(at))) {
+        stack_.push_back(*std::move(value));
+      }
       at = at.code() == Op::Map ? at.NextSibling() : at.Next();
     }
     if (mode_ == Mode::Condition && stack_.size() > 1) return Status::InvalidParameter;
@@ -107,31 +111,76 @@ class Evaluator {
       case Op::StringRef1: return Text(opcode.As<ifr::StringRef1>().string);
       case Op::StringRef2: return Text(StringId{TRY(PopId())}).value_or(IfrValue::Text({}));
       case Op::Dup: return Duplicate();
-      default: return mode_ == Mode::Question ? ExecuteForQuestion(opcode) : Operate(opcode);
+      default: return Operate(opcode);
     }
   }
 
-  Result<IfrValue> ExecuteForQuestion(Opcode opcode) {
+  // READ and WRITE know fewer opcodes, and some of them differently; all others they step over
+  // (nothing). What they cannot compare they leave out, and arithmetic they cannot do gives 0.
+  Result<std::optional<IfrValue>> ExecuteForQuestion(Opcode opcode) {
     switch (opcode.code()) {
       case Op::Get: return Get(opcode.As<ifr::StoreAccess>());
-      case Op::Set: return Set(opcode.As<ifr::StoreAccess>());
-      case Op::Map: return Map(opcode);
+      case Op::Set: return TRY(Set(opcode.As<ifr::StoreAccess>()));
+      case Op::Map: return TRY(Map(opcode));
+      case Op::This: return TRY(OwnQuestion());
       case Op::Undefined: return Status::Aborted;
-      default: return Operate(opcode);
+      case Op::Uint8:
+      case Op::Uint16:
+      case Op::Uint32:
+      case Op::Uint64: return TRY(Operate(opcode));
+      case Op::Equal:
+      case Op::NotEqual:
+      case Op::GreaterThan:
+      case Op::GreaterEqual:
+      case Op::LessThan:
+      case Op::LessEqual: return CompareForQuestion(opcode);
+      case Op::BitwiseAnd:
+      case Op::BitwiseOr:
+      case Op::ShiftLeft:
+      case Op::ShiftRight:
+      case Op::Add:
+      case Op::Subtract:
+      case Op::Multiply:
+      case Op::Divide:
+      case Op::Modulo: return TRY(CalculateForQuestion(opcode));
+      case Op::Conditional: return TRY(ChooseForQuestion());
+      default: return std::nullopt;
     }
+  }
+
+  Result<std::span<IfrValue>> TopOperands(size_t count) {
+    if (count > stack_.size()) return Status::AccessDenied;
+    return std::span{stack_}.last(count);
   }
 
   Result<IfrValue> Operate(Opcode opcode) {
     const auto count = CountOperands(opcode.code());
     if (!count) return Status::Unsupported;
-    if (*count > stack_.size()) return Status::AccessDenied;
-    const std::span operands = std::span{stack_}.last(*count);
-    // A stored flag serves as the condition of a READ or WRITE.
-    if (mode_ == Mode::Question && opcode.code() == Op::Conditional && operands[0].IsNumeric())
-      operands[0] = IfrValue::Boolean(operands[0].IsTrue());
+    const std::span operands = TRY(TopOperands(*count));
     auto result = ApplyIfrOperator(opcode, operands);
     stack_.resize(stack_.size() - *count);
     return result;
+  }
+
+  Result<std::optional<IfrValue>> CompareForQuestion(Opcode opcode) {
+    const IfrValue& right = TRY(TopOperands(2))[1];
+    const bool comparable = right.IsInteger() || right.IsBoolean() || right.IsText();
+    auto result = Operate(opcode);
+    if (!comparable || !result) return std::nullopt;
+    return std::optional{*std::move(result)};
+  }
+
+  Result<IfrValue> CalculateForQuestion(Opcode opcode) {
+    TRY(TopOperands(2));
+    return Operate(opcode).value_or(IfrValue::Number(0, ifr::ValueType::Uint8));
+  }
+
+  // The condition lies deepest; when it holds, the middle value is taken, else the top one.
+  Result<IfrValue> ChooseForQuestion() {
+    const std::span operands = TRY(TopOperands(3));
+    IfrValue chosen = std::move(operands[operands[0].IsTrue() ? 1 : 2]);
+    stack_.resize(stack_.size() - operands.size());
+    return chosen;
   }
 
   Result<IfrValue> Pop() {
@@ -211,21 +260,31 @@ class Evaluator {
     return Status::NotFound;
   }
 
+  // Within a store that the form set declares, as far as the store reaches.
   Result<ValuePlace> PlaceOf(ifr::StoreAccess access) const {
     const auto index = FindVariableIndex(control_.hii_handle, access.var_store);
     if (!index) return Status::NotFound;
-    return ValuePlace{*index, access.var_store_info, WidthOf(access.type)};
+    const ValuePlace place{*index, access.var_store_info, WidthOf(access.type)};
+    const VariableRecord* record = GetVariableRecord(*index);
+    const bool sized = record->size != 0 && !record->Is(VariableKind::NameValue);
+    if (sized && place.offset + place.size > record->size) return Status::NotFound;
+    return place;
   }
 
-  Result<IfrValue> Get(ifr::StoreAccess access) const {
-    const uint64_t number = ReadNumber(TRY(PlaceOf(access)));
+  // A store that the form set does not declare gives nothing.
+  std::optional<IfrValue> Get(ifr::StoreAccess access) const {
+    const auto place = PlaceOf(access);
+    if (!place) return std::nullopt;
+    const uint64_t number = ReadNumber(*place);
     if (access.type == ifr::ValueType::Boolean) return IfrValue::Boolean(number != 0);
     return IfrValue::Number(number);
   }
 
+  // The value stays on the stack; it is written when it is a number and the store is declared.
   Result<IfrValue> Set(ifr::StoreAccess access) {
     IfrValue value = TRY(Pop());
-    if (value.IsDefined()) TRY(WriteNumber(TRY(PlaceOf(access)), value));
+    const auto place = PlaceOf(access);
+    if (place && value.IsNumeric()) TRY(WriteNumber(*place, value));
     return value;
   }
 

@@ -32,7 +32,8 @@ struct IfrValue {
   String text;
 };
 
-// Numbers compare unsigned, texts by code unit. Any other pair is InvalidParameter.
+// Numbers compare by the sign of their 64-bit difference, texts by code unit. Any other pair is
+// InvalidParameter.
 Result<std::strong_ordering> CompareIfrValues(const IfrValue& left, const IfrValue& right);
 
 }  // namespace engine

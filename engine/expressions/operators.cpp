@@ -20,7 +20,8 @@ constexpr uint64_t kShiftModulus = 64;
 // Keeps a form from doubling a text until memory runs out.
 constexpr size_t kLongestText = 0x8000;
 
-enum class NumberFormat : uint8_t { Unsigned, Signed, LowerHex, UpperHex };
+// Both decimal formats are signed.
+enum class NumberFormat : uint8_t { Decimal, AlsoDecimal, LowerHex, UpperHex };
 enum class FindFormat : uint8_t { Exact, IgnoreCase };
 constexpr uint8_t kSpanFirstOutside = 0x01;
 
@@ -82,6 +83,8 @@ Result<IfrValue> Comparison(Opcode opcode, Operands operands) {
 Result<IfrValue> Arithmetic(Opcode opcode, Operands operands) {
   const uint64_t a = TRY(NumberOf(operands.front()));
   const uint64_t b = TRY(NumberOf(operands.back()));
+  // Factors, divisors and moduli are 32-bit: only the low half of the right operand counts.
+  const uint64_t low_b = static_cast<uint32_t>(b);
   switch (opcode.code()) {
     case Op::BitwiseNot: return IfrValue::Number(~a);
     case Op::BitwiseAnd: return IfrValue::Number(a & b);
@@ -90,10 +93,10 @@ Result<IfrValue> Arithmetic(Opcode opcode, Operands operands) {
     case Op::ShiftRight: return IfrValue::Number(a >> b % kShiftModulus);
     case Op::Add: return IfrValue::Number(a + b);
     case Op::Subtract: return IfrValue::Number(a - b);
-    case Op::Multiply: return IfrValue::Number(a * b);
+    case Op::Multiply: return IfrValue::Number(a * low_b);
     default:
-      if (b == 0) return Status::InvalidParameter;
-      return IfrValue::Number(opcode.code() == Op::Divide ? a / b : a % b);
+      if (low_b == 0) return Status::InvalidParameter;
+      return IfrValue::Number(opcode.code() == Op::Divide ? a / low_b : a % low_b);
   }
 }
 
@@ -101,18 +104,19 @@ Result<IfrValue> Conditional(Opcode, Operands operands) {
   return operands[TRY(BooleanOf(operands[0])) ? 2 : 1];
 }
 
+// Text is read as hexadecimal behind its first "0x"; text without one, decimal included, is 0.
 Result<IfrValue> ToUint(Opcode, Operands operands) {
   if (operands[0].IsNumeric()) return IfrValue::Number(operands[0].number);
   const String text = ToUpper(TRY(TextOf(operands[0])));
   constexpr StringView kHexPrefix = u"0X";
   const size_t prefix = text.find(kHexPrefix);
-  const unsigned base = prefix == String::npos ? 10 : 16;
+  if (prefix == String::npos) return IfrValue::Number(0);
 
   uint64_t number = 0;
-  for (char16_t c : base == 10 ? Trim(text) : StringView{text}.substr(prefix + kHexPrefix.size())) {
+  for (char16_t c : StringView{text}.substr(prefix + kHexPrefix.size())) {
     const auto digit = HexDigitValue(c);
-    if (!digit || *digit >= base) break;
-    number = number * base + *digit;
+    if (!digit) break;
+    number = number << 4 | *digit;
   }
   return IfrValue::Number(number);
 }
@@ -123,8 +127,8 @@ Result<IfrValue> ToString(Opcode opcode, Operands operands) {
   if (value.IsBoolean()) return IfrValue::Text(value.IsTrue() ? u"True" : u"False");
   if (!value.IsInteger()) return Status::Unsupported;
   switch (NumberFormat{FormatOf(opcode)}) {
-    case NumberFormat::Unsigned: return IfrValue::Text(Format(u"%u", value.number));
-    case NumberFormat::Signed:
+    case NumberFormat::Decimal:
+    case NumberFormat::AlsoDecimal:
       return IfrValue::Text(Format(u"%d", static_cast<int64_t>(value.number)));
     case NumberFormat::LowerHex: return IfrValue::Text(Format(u"%x", value.number));
     case NumberFormat::UpperHex: return IfrValue::Text(Format(u"%X", value.number));
@@ -135,8 +139,9 @@ Result<IfrValue> ToString(Opcode opcode, Operands operands) {
 Result<IfrValue> ToBoolean(Opcode, Operands operands) {
   const IfrValue& value = operands[0];
   if (value.IsNumeric()) return IfrValue::Boolean(value.IsTrue());
-  if (EqualsIgnoreCase(value.text, u"true")) return IfrValue::Boolean(true);
-  if (EqualsIgnoreCase(value.text, u"false")) return IfrValue::Boolean(false);
+  // Only these two texts, as they stand, have a truth value.
+  if (value.text == u"true") return IfrValue::Boolean(true);
+  if (value.text == u"false") return IfrValue::Boolean(false);
   return IfrValue{};
 }
 
@@ -261,7 +266,9 @@ std::optional<Operator> FindOperator(Op code) {
 }  // namespace
 
 Result<std::strong_ordering> CompareIfrValues(const IfrValue& left, const IfrValue& right) {
-  if (left.IsNumeric() && right.IsNumeric()) return left.number <=> right.number;
+  // Numbers go by the sign of their difference, so that a difference below 0 is less than 0.
+  if (left.IsNumeric() && right.IsNumeric())
+    return static_cast<int64_t>(left.number - right.number) <=> 0;
   if (left.IsText() && right.IsText()) return left.text <=> right.text;
   return Status::InvalidParameter;
 }

@@ -24,8 +24,6 @@ namespace {
 constexpr size_t kVariableLimit = 300;
 constexpr size_t kControlLimit = 0xFFFE;
 
-constexpr uint64_t kErrorBoxSeconds = 20;
-
 void ShowUnrecoverableError(StringId message) {
   // A box on the text console would stay under the graphical setup.
   if (State().setup_active) {
@@ -37,7 +35,7 @@ void ShowUnrecoverableError(StringId message) {
   auto* manager = LocateProtocol<PostManagerProtocol>();
   efi::EventHandle timer = nullptr;
   if (manager &&
-      Succeeded(manager->TimedInfoBox(title.c_str(), text.c_str(), kErrorBoxSeconds, &timer))) {
+      Succeeded(manager->TimedInfoBox(title.c_str(), text.c_str(), kLimitNoticeSeconds, &timer))) {
     return;
   }
   if (auto* console = SystemTable().con_out) console->OutputString(console, text.c_str());

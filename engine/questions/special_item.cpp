@@ -47,9 +47,10 @@ uint16_t GetSpecialItemKey(const ControlRecord& control, const SpecialRecord** r
   return condition ? condition->key : kNoSpecialItem;
 }
 
-VariableIndex FindConditionQuestion(const ControlRecord& control) {
+std::optional<VariableIndex> FindConditionQuestion(const ControlRecord& control) {
   const auto tested = TestedQuestion(control, control.condition);
-  return tested ? tested->variable : 0;
+  if (!tested) return std::nullopt;
+  return tested->variable;
 }
 
 }  // namespace engine

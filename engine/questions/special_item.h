@@ -25,7 +25,7 @@ struct SpecialCondition {
 std::optional<SpecialCondition> FindSpecialCondition(const ControlRecord& control);
 // The key of FindSpecialCondition, or kNoSpecialItem.
 uint16_t GetSpecialItemKey(const ControlRecord& control, const SpecialRecord** record = nullptr);
-// The variable of the question that the control's outermost condition tests; 0 when none.
-VariableIndex FindConditionQuestion(const ControlRecord& control);
+// The variable of the question that the control's outermost condition tests, if it tests one.
+std::optional<VariableIndex> FindConditionQuestion(const ControlRecord& control);
 
 }  // namespace engine

@@ -105,7 +105,7 @@ Status OpenOcProfilePage(OcProfileCallback callback) {
   return upcall::OpenOcProfilePage(callback);
 }
 
-void LoadStandardDefaults() { LoadDefaultValues(StandardDefaults()); }
+void LoadStandardDefaults() { LoadDefaultValues(DefaultSet::Standard); }
 
 // Installed interfaces live as long as the driver.
 EngineServiceProtocol engine_service{

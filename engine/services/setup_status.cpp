@@ -23,13 +23,11 @@ Status GetSetupStatus(uint8_t* enter_setup, uint32_t* boot_flow) {
 SetupStatusProtocol setup_status{GetSetupStatus, upcall::ClosePostKeyCheckTimer,
                                  FreezeLockAllDrives};
 efi::Handle handle = nullptr;
-const PasswordPolicyProtocol* password_policy = nullptr;
 
 }  // namespace
 
 void InstallSetupStatusProtocol() {
   ReportIfFailed(InstallProtocol(handle, &setup_status), "Setup status protocol");
-  password_policy = LocateProtocol<PasswordPolicyProtocol>();
 }
 
 void UninstallSetupStatusProtocol() {
@@ -38,6 +36,7 @@ void UninstallSetupStatusProtocol() {
                  "Setup status protocol stays");
 }
 
-const PasswordPolicyProtocol* PasswordPolicy() { return password_policy; }
+// Found at each use: the platform driver that installed it may have taken it back since.
+const PasswordPolicyProtocol* PasswordPolicy() { return LocateProtocol<PasswordPolicyProtocol>(); }
 
 }  // namespace engine

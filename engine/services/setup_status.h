@@ -5,11 +5,11 @@
 
 namespace engine {
 
-// Hook function. Also looks for the platform's password policy.
+// Hook function.
 void InstallSetupStatusProtocol();
 // For an entry that fails after the hook has run.
 void UninstallSetupStatusProtocol();
-// Null when the platform has none.
+// The platform's password policy as it is installed now; null when there is none.
 const PasswordPolicyProtocol* PasswordPolicy();
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/boot/legacy_dev_order.h"
+#include "engine/expressions/conditions.h"
 #include "engine/expressions/evaluator.h"
 #include "engine/forms/model.h"
 #include "engine/forms/page_tables.h"
@@ -113,16 +114,14 @@ Status BuildDefaultArrays() {
   return Status::Success;
 }
 
-bool HasDefaultIn(const VariableArray& array, const ControlRecord& control) {
-  const auto held = [&control](bool declared, const std::vector<bool>& in_store) {
-    return declared || IsConvertedVariable(control.variable) ||
-           (control.variable < in_store.size() && in_store[control.variable]);
-  };
-  if (&array == &StandardDefaults())
-    return held(control.declares_standard_default, defaults.in_standard_store);
-  if (&array == &ManufacturingDefaults())
-    return held(control.declares_manufacturing_default, defaults.in_manufacturing_store);
-  return true;
+bool HasDefaultIn(DefaultSet set, const ControlRecord& control) {
+  const bool standard = set == DefaultSet::Standard;
+  const bool declared =
+      standard ? control.declares_standard_default : control.declares_manufacturing_default;
+  const std::vector<bool>& in_store =
+      standard ? defaults.in_standard_store : defaults.in_manufacturing_store;
+  return declared || IsConvertedVariable(control.variable) ||
+         (control.variable < in_store.size() && in_store[control.variable]);
 }
 
 Status LoadBootOrderDefaults() {
@@ -163,6 +162,7 @@ Status ApplyControlDefaults(const PageRecord& page, uint16_t default_id) {
   for (const ControlRecord& control : page.controls) {
     const ValuePlace place = GetValuePlace(control);
     if (place.size == 0 || IsPasswordFieldOffset(place.variable, place.offset)) continue;
+    if (!AccessLevelMayChange(control)) continue;
     const auto write = [&](ByteVector value) {
       value.resize(place.size);
       status = WriteVariableValue(place.variable, place.offset, value);

@@ -17,10 +17,9 @@ Status BuildDefaultArrays();
 // BuildDefaultArrays, and the platform's default boot, driver and legacy device orders.
 Status LoadBootOrderDefaults();
 
-// Whether loading `defaults` gives the question a value: its forms declare one for that store, or
-// the platform's default store holds its variable. An array other than the two default sets is
-// taken to hold a value for every question.
-bool HasDefaultIn(const VariableArray& defaults, const ControlRecord& control);
+// Whether loading the set gives the question a value: its forms declare one for that set, or the
+// platform's default store of the set holds its variable.
+bool HasDefaultIn(DefaultSet set, const ControlRecord& control);
 
 // The language code at the last LoadBootOrderDefaults, which loading previous values returns to.
 ByteVector& SavedLanguageValue();

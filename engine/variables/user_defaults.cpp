@@ -1,6 +1,7 @@
 // The user's own set of defaults: a count, then for each variable a head and its value.
 #include <algorithm>
 
+#include "engine/expressions/conditions.h"
 #include "engine/forms/model.h"
 #include "engine/hooks.h"
 #include "engine/passwords/setup_password.h"
@@ -100,6 +101,7 @@ void LoadUserDefaults() {
   const ByteVector data = CopyCachedVariable(variable::kUserDefaults);
   const auto records = ParseRecords(data);
   if (!records) return;
+  const ValuesOutOfReach kept = ValuesOutOfReach::Take();
   for (const Record& record : *records) {
     const auto index = FindTarget(record.head);
     if (!index) continue;
@@ -107,6 +109,7 @@ void LoadUserDefaults() {
     ReportIfFailed(WriteVariableRange(VariableCache(), *index, first, record.value.subspan(first)),
                    "User default left out");
   }
+  kept.PutBack();
   CallHook(HookUserDefaultsLoaded);
   State().reset_requested = true;
 }

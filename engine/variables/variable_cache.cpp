@@ -104,6 +104,11 @@ VariableArray& VariableCache() { return arrays.cache; }
 VariableArray& StandardDefaults() { return arrays.standard_defaults; }
 VariableArray& ManufacturingDefaults() { return arrays.manufacturing_defaults; }
 
+VariableArray& DefaultValues(DefaultSet set) {
+  return set == DefaultSet::Manufacturing ? arrays.manufacturing_defaults
+                                          : arrays.standard_defaults;
+}
+
 Status BuildVariableCache(const VariableArray* defaults) {
   FreeVariableSnapshot();
   Release(arrays.cache);
@@ -166,12 +171,9 @@ ByteVector ReadVariableCacheFirst(VariableIndex index) {
 }
 
 Status WriteVariable(VariableIndex index, Bytes data) {
-  if (!StoreHoldsAlready(index, data)) {
-    TRY(WriteStoredVariable(index, data));
-    // The store holds it now, so a later save of the same value need not send it again.
-    if (index < arrays.driver_stores.size() && IsDriverStore(index))
-      arrays.driver_stores[index] = ToVector(data);
-  }
+  if (!StoreHoldsAlready(index, data)) TRY(WriteStoredVariable(index, data));
+  // Records what a driver's store now holds, so that a later save of the same value need not send
+  // it again.
   RefreshCachedVariable(index);
   return Status::Success;
 }
@@ -265,6 +267,9 @@ Status ReadVariableRange(VariableArray& array, VariableIndex index, size_t offse
 Status WriteVariableRange(VariableArray& array, VariableIndex index, size_t offset, Bytes data) {
   if (index >= array.size() || data.empty()) return Status::InvalidParameter;
   ByteVector& value = array[index];
+  // A value that its store does not hold yet starts as zeros of the size its form set declares.
+  if (const VariableRecord* record = GetVariableRecord(index); value.empty() && record)
+    value.resize(record->size);
   if (value.size() < offset + data.size()) value.resize(offset + data.size());
   return WriteBytesAt(value, offset, data);
 }

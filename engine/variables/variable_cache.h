@@ -20,6 +20,10 @@ VariableArray& VariableCache();
 VariableArray& StandardDefaults();
 VariableArray& ManufacturingDefaults();
 
+// The two sets of defaults that the forms declare, each in an array of its own.
+enum class DefaultSet : uint8_t { Standard, Manufacturing };
+VariableArray& DefaultValues(DefaultSet set);
+
 // Reads every store into a new cache. A variable that its store lacks starts from `defaults`.
 Status BuildVariableCache(const VariableArray* defaults = nullptr);
 // Wipes and drops the cache and both default arrays.

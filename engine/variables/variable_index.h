@@ -7,6 +7,10 @@ namespace engine {
 
 using VariableIndex = uint32_t;
 
+// The variable of a question whose store its form set does not declare, or does not reach to the
+// question: no array has an entry there.
+inline constexpr VariableIndex kNoVariable = UINT32_MAX;
+
 namespace variable {
 
 inline constexpr VariableIndex kSetup = 0;

@@ -10,6 +10,7 @@
 #include "resources/styles/message_box.h"
 #include "toolkit/controls/shared_state.h"
 #include "toolkit/core/loop/application.h"
+#include "toolkit/core/loop/timer.h"
 #include "toolkit/core/view/frame_buffer.h"
 #include "toolkit/core/view/view.h"
 
@@ -25,6 +26,7 @@ struct Content {
   Text message;
   Buttons buttons = Buttons::OkCancel;
   MessageAction action = MessageAction::Close;
+  uint64_t closes_after_seconds = 0;  // 0: only a button closes it
 };
 
 // A box that runs modally. Each keeps its own answer, so that closing a box inside it answers only
@@ -36,8 +38,9 @@ struct ModalBox {
 
 struct MessageBoxState {
   Window window{Window::Kind::Overlay, Window::InputPanel::Yes};
-  std::optional<Content> shown;  // What the window holds.
-  std::vector<ModalBox*> modal;  // The innermost last.
+  std::optional<Content> shown;     // What the window holds.
+  std::vector<ModalBox*> modal;     // The innermost last.
+  toolkit::CCallbackTimer closing;  // Of a box that goes by itself.
 };
 
 MessageBoxState& Box() {
@@ -125,9 +128,23 @@ void PlaceBand(const BandLayout& band) {
     place(button, band.buttons);
 }
 
+// A box that goes by itself does what its Ok does, unless another box took its place.
+void CloseAfter(uint64_t seconds) {
+  MessageBoxState& state = Box();
+  state.closing.Stop();
+  if (seconds == 0) return;
+  const int ticks = static_cast<int>(seconds) * toolkit::kTimerTicksPerSecond;
+  (void)state.closing.Start(ticks, [] {
+    MessageBoxState& box = Box();
+    box.closing.Stop();
+    if (box.shown && Windows().shown == &box.window) OnOk(box.shown->action);
+  });
+}
+
 // The texts' heights are known once they are laid out: the box is built a second time to fit them.
 void Show(const Content& content) {
   Box().shown = content;
+  CloseAfter(content.closes_after_seconds);
   Build(content);
   ShowWindow(Box().window);
   const BandLayout band = MeasureBand();
@@ -171,6 +188,10 @@ void TellInMessageBox(const engine::MessageBoxTemplate& notice) {
 
 void TellInMessageBox(Text title, Text message) {
   Show({std::move(title), std::move(message), Buttons::Ok, MessageAction::Close});
+}
+
+void TellInTimedMessageBox(Text title, Text message, uint64_t seconds) {
+  Show({std::move(title), std::move(message), Buttons::Ok, MessageAction::Close, seconds});
 }
 
 uint8_t ShowMessageBox(const engine::MessageBoxTemplate& message, MessageBoxType type) {

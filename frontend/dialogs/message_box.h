@@ -33,6 +33,8 @@ void AskInMessageBox(const engine::MessageBoxTemplate& question, MessageAction a
 // The same for what needs no answer: its one button goes back.
 void TellInMessageBox(const engine::MessageBoxTemplate& notice);
 void TellInMessageBox(Text title, Text message);
+// A notice that also goes by itself once it has been shown that long.
+void TellInTimedMessageBox(Text title, Text message, uint64_t seconds);
 
 // Runs the box modally: kAnswerOk or kAnswerCancel. A box that opens inside another one has its own
 // answer; the outer box then comes back as it was, and the window under both after that.

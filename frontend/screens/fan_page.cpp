@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/strings/hii_strings.h"
+#include "frontend/dialogs/message_box.h"
 #include "frontend/elements/window.h"
 #include "frontend/screens/advanced_frame.h"
 #include "frontend/screens/lumo_page.h"
@@ -54,6 +55,7 @@ struct FanEditorState {
   bool fan_off = false;
   uint32_t control_type = 0;
   bool changed = false;
+  bool unapplied = false;  // Undo and Apply have something to do
 };
 
 // The screen's own state, reached only in this file.
@@ -61,7 +63,6 @@ struct FanPage {
   size_t current = 0;
   std::array<FanEditorState, kFans> editors{};
   bool list_focused = false;  // the profiles wait while a fan of the list has the focus
-  bool unchanged = true;      // Undo and Apply have nothing to do
 } page;
 
 CFanCurveContainer* Editor() {
@@ -94,6 +95,7 @@ void LoadEditorStates() {
     state.fan_off = working.fan_off != 0;
     state.control_type = std::to_underlying(working.curve_kind);
     state.changed = false;
+    state.unapplied = false;
   }
 }
 
@@ -166,16 +168,23 @@ bool IsFanCurveChanged() {
   return PixelsToFanPoints(editor->record().manual()) != PixelsToFanPoints(editor->GetPoints());
 }
 
+// Of the chosen fan: each fan keeps its own until it is applied or undone.
 void UpdateFanButtons(bool unchanged) {
-  page.unchanged = unchanged;
+  Current().unapplied = !unchanged;
   RefreshControls();
 }
 
 void ApplyFanCurve() {
   const CFanCurveContainer* editor = Editor();
   if (!editor) return;
-  ApplyFanSettings(CurrentFan().fan_id, editor->mode(), PixelsToFanPoints(editor->GetPoints()),
-                   editor->control_type(), editor->fan_off());
+  const Status applied =
+      ApplyFanSettings(CurrentFan().fan_id, editor->mode(), PixelsToFanPoints(editor->GetPoints()),
+                       editor->control_type(), editor->fan_off());
+  if (Succeeded(applied)) return;
+  ReportIfFailed(applied, "Fan settings not programmed");
+  // An Ok box has only the one answer.
+  (void)ShowMessageBox(Text{StringId::FanPageTitle}, Text{StringId::FanNotProgrammed},
+                       MessageBoxType::Ok);
 }
 
 void OnFanApply() {
@@ -290,7 +299,7 @@ ControlState ProfileState() {
 }
 
 ControlState ChangeButtonState() {
-  return page.list_focused || page.unchanged ? ControlState::Disabled : ControlState::Normal;
+  return page.list_focused || !Current().unapplied ? ControlState::Disabled : ControlState::Normal;
 }
 
 ControlState TypeSwitchState() {

@@ -95,8 +95,6 @@ constexpr uint16_t kReadLatencyLevel1Shift = 8;
 
 // Family 17h: the UMC registers, behind the system-management index and data registers.
 constexpr PciFunction kRootComplex{0, 0, 0};
-constexpr uint16_t kSmnIndex = 0xB8;
-constexpr uint16_t kSmnData = 0xBC;
 constexpr uint32_t kUmcBlocks[] = {0x50000, 0x150000};
 constexpr uint32_t kUmcPresenceOffset = 0x200;
 constexpr uint32_t kUmcPresenceMask = 0x7F;
@@ -134,8 +132,8 @@ bool DctHasModules() {
 }
 
 uint32_t ReadSmn(uint32_t address) {
-  WritePciConfig32(kRootComplex, kSmnIndex, address);
-  return ReadPciConfig32(kRootComplex, kSmnData);
+  WritePciConfig32(kRootComplex, hardware::kSmnIndexRegister, address);
+  return ReadPciConfig32(kRootComplex, hardware::kSmnDataRegister);
 }
 
 void FindChannels(ProcessorKind kind) {

@@ -13,14 +13,13 @@ struct PciFunction {
   bool operator==(const PciFunction&) const = default;
 };
 
-inline constexpr uint64_t kPciConfigBase = 0xF8000000;
 // Offsets of the standard header.
 inline constexpr uint16_t kPciIdOffset = 0x00;
 inline constexpr uint16_t kPciSubclassOffset = 0x0A;
 inline constexpr uint16_t kPciSecondaryBusOffset = 0x19;
 
 inline uint64_t PciConfigAddress(PciFunction at, uint16_t offset) {
-  return kPciConfigBase + (uint64_t{at.bus} << 20) + (uint64_t{at.device} << 15) +
+  return hardware::kPciConfigBase + (uint64_t{at.bus} << 20) + (uint64_t{at.device} << 15) +
          (uint64_t{at.function} << 12) + offset;
 }
 

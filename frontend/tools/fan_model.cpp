@@ -79,6 +79,18 @@ Bytes VentraConfig() {
 
 uint32_t Round(float value) { return static_cast<uint32_t>(gfx::Round(value)); }
 
+// A percentage stored in a variable, which an imported profile or a damaged variable may carry past
+// 100: read as at most full duty, so that every point stays on the graph.
+uint32_t StoredPercentToDuty(uint8_t percent) {
+  return PercentToDuty(std::min<uint32_t>(percent, kMaxPercent));
+}
+
+// Ventra's profiles are Standard to Manual; any other byte is read as Standard.
+FanMode StoredProfile(uint8_t profile) {
+  return profile <= std::to_underlying(FanMode::Manual) ? static_cast<FanMode>(profile)
+                                                        : FanMode::Standard;
+}
+
 size_t FanIndexOf(uint32_t fan_id) { return fan_id - kFirstFanId; }
 bool IsFanId(uint32_t fan_id) { return fan_id >= kFirstFanId && fan_id < kFirstFanId + kFans; }
 
@@ -113,9 +125,12 @@ void FillManual(FanRecord& record, Bytes block, bool pwm) {
                         block[pwm ? kLowerTemperaturePwm : kLowerTemperatureDc],
                         block[pwm ? kMiddleTemperaturePwm : kMiddleTemperatureDc],
                         block[kUpperTemperature], kManualLastTemperature};
-  manual.duty = {record.minimum_duty, PercentToDuty(block[pwm ? kLowerDutyPwm : kLowerDutyDc]),
-                 PercentToDuty(block[pwm ? kMiddleDutyPwm : kMiddleDutyDc]),
-                 PercentToDuty(block[kUpperDuty]), kMaxDuty};
+  manual.duty = {record.minimum_duty,
+                 StoredPercentToDuty(block[pwm ? kLowerDutyPwm : kLowerDutyDc]),
+                 StoredPercentToDuty(block[pwm ? kMiddleDutyPwm : kMiddleDutyDc]),
+                 StoredPercentToDuty(block[kUpperDuty]), kMaxDuty};
+  // The fan does not turn below its minimum duty, and the editor keeps each point above the first.
+  for (uint32_t& duty : manual.duty) duty = std::max(duty, record.minimum_duty);
   ClampFanCurve(manual.temperature, record.minimum_temperature);
 }
 
@@ -167,22 +182,21 @@ void BuildFan(const FanInputs& in, Bytes block, Bytes config, size_t fan) {
   FanRecord& pwm = model.records[2 * fan + 1];
   const bool uses_pwm = UsesPwm(in, block, fan);
   for (FanRecord* record : {&dc, &pwm}) {
-    record->mode =
-        block[kControl] != 0 ? static_cast<FanMode>(block[kProfile]) : FanMode::FullSpeed;
+    record->mode = block[kControl] != 0 ? StoredProfile(block[kProfile]) : FanMode::FullSpeed;
     if (fan == 0) record->curve_kind = FanCurveKind::CpuFan;
   }
   dc.fan_off = 0;
-  pwm.fan_off = fan == 0 ? 0 : block[kFanOff];
+  pwm.fan_off = fan != 0 && block[kFanOff] != 0;
 
   const auto calibration = static_cast<Calibration>(in.calibration_flags[fan]);
   const bool calibrated = !in.calibration.empty();
   if (uses_pwm) {
     pwm.minimum_duty = calibration == Calibration::Pwm && calibrated
-                           ? PercentToDuty(in.calibration[fan])
+                           ? StoredPercentToDuty(in.calibration[fan])
                            : kDefaultPwmMinimumDuty;
   } else {
     dc.minimum_duty = calibration == Calibration::Dc && calibrated
-                          ? PercentToDuty(in.calibration[fan])
+                          ? StoredPercentToDuty(in.calibration[fan])
                           : kDefaultDcMinimumDuty;
   }
   FillPresets(dc, config, fan, false);
@@ -301,11 +315,12 @@ void SelectFanRecord(uint32_t fan_id, uint32_t pwm) {
   WorkingFanRecord(fan) = FanTypeRecord(fan, pwm == 1 ? FanCurveKind::Pwm : FanCurveKind::Dc);
 }
 
-void ApplyFanSettings(uint32_t fan_id, FanMode mode, const FanProfile& points, uint32_t type,
-                      uint8_t fan_off) {
+Status ApplyFanSettings(uint32_t fan_id, FanMode mode, const FanProfile& points, uint32_t type,
+                        uint8_t fan_off) {
   auto* registers = LocateProtocol<FanRegisterAccessProtocol>();
   const MutableBytes ventra = Ventra();
-  if (ventra.empty() || !IsFanId(fan_id)) return;
+  if (!IsFanId(fan_id)) return Status::InvalidParameter;
+  if (ventra.empty()) return Status::NotFound;
   const size_t fan = FanIndexOf(fan_id);
   const MutableBytes v = ventra.subspan(fan * kVentraBlockSize, kVentraBlockSize);
   FanRecord& working = WorkingFanRecord(fan);
@@ -341,9 +356,9 @@ void ApplyFanSettings(uint32_t fan_id, FanMode mode, const FanProfile& points, u
     case FanMode::FullSpeed: v[kControl] = std::to_underlying(FanControl::FullSpeed); break;
     default: v[kProfile] = static_cast<uint8_t>(mode); break;
   }
-  if (!registers) return;
+  if (!registers) return Status::NotFound;
   const uint8_t stops = fan != 0 && pwm ? fan_off : 0;
-  ProgramFanProfile(*registers, fan, typed, mode, stops);
+  return ProgramFanProfile(*registers, fan, typed, mode, stops);
 }
 
 }  // namespace frontend

@@ -80,8 +80,10 @@ FanRecord& FanTypeRecord(size_t fan, FanCurveKind kind);
 // Switches the fan's header between DC and PWM. Any other kind only takes the DC record.
 void SelectFanRecord(uint32_t fan_id, uint32_t pwm);
 
-// Stores the choice in "Ventra" and in the records, and programs the controller with it.
-void ApplyFanSettings(uint32_t fan_id, FanMode mode, const FanProfile& points, uint32_t type,
-                      uint8_t fan_off);
+// Stores the choice in "Ventra" and in the records, and programs the controller with it. A failure
+// is that of the programming, of the fan controller's absence (NotFound) or of a fan id or a
+// "Ventra" that is not there; the choice is stored all the same, unless "Ventra" is missing.
+Status ApplyFanSettings(uint32_t fan_id, FanMode mode, const FanProfile& points, uint32_t type,
+                        uint8_t fan_off);
 
 }  // namespace frontend

@@ -42,39 +42,48 @@ class Fan {
  public:
   Fan(FanRegisterAccessProtocol& access, size_t index) : access_(access), index_(index) {}
 
-  void Main(MainRegister reg, uint32_t value) { Write(kMainBank, MainAddress(reg), value); }
-  void Segment(SegmentRegister reg, uint32_t value) {
-    Write(kSegmentBank, static_cast<uint8_t>(reg + 16 * index_), value);
+  Status Main(MainRegister reg, uint32_t value) {
+    return Write(kMainBank, MainAddress(reg), value);
   }
-  uint8_t ReadMain(MainRegister reg) { return Read(kMainBank, MainAddress(reg)); }
+  Status Segment(SegmentRegister reg, uint32_t value) {
+    return Write(kSegmentBank, static_cast<uint8_t>(reg + 16 * index_), value);
+  }
+  Result<uint8_t> ReadMain(MainRegister reg) { return Read(kMainBank, MainAddress(reg)); }
 
-  void SetBits(uint8_t reg, uint8_t bits) { Write(kMainBank, reg, Read(kMainBank, reg) | bits); }
-  void ClearBits(uint8_t reg, uint8_t bits) { Write(kMainBank, reg, Read(kMainBank, reg) & ~bits); }
+  // A register that cannot be read is not written: its other bits are not known.
+  Status SetBits(uint8_t reg, uint8_t bits) {
+    const uint8_t value = TRY(Read(kMainBank, reg));
+    return Write(kMainBank, reg, value | bits);
+  }
+  Status ClearBits(uint8_t reg, uint8_t bits) {
+    const uint8_t value = TRY(Read(kMainBank, reg));
+    return Write(kMainBank, reg, value & ~bits);
+  }
 
   // Neither a second nor a third segment: one straight line to full speed.
-  void ClearFurtherSegments() {
-    Segment(kSecondSlope, 0);
-    Segment(kThirdBreakpoint, 0);
-    Segment(kThirdSlope, 0);
+  Status ClearFurtherSegments() {
+    TRY(Segment(kSecondSlope, 0));
+    TRY(Segment(kThirdBreakpoint, 0));
+    return Segment(kThirdSlope, 0);
   }
 
   // Makes the controller take the new values.
-  void Latch() {
-    SetBits(static_cast<uint8_t>(kFanEnableBase + index_ + 1), kBit7);
-    SetBits(kLatch, kBit7);
-    ClearBits(kLatch, kBit7);
+  Status Latch() {
+    TRY(SetBits(static_cast<uint8_t>(kFanEnableBase + index_ + 1), kBit7));
+    TRY(SetBits(kLatch, kBit7));
+    return ClearBits(kLatch, kBit7);
   }
 
   bool IsFirst() const { return index_ == 0; }
 
  private:
   uint8_t MainAddress(MainRegister reg) const { return static_cast<uint8_t>(reg + 8 * index_); }
-  void Write(uint8_t bank, uint8_t reg, uint32_t value) {
-    access_.Write(bank, reg, static_cast<uint8_t>(value));
+  Status Write(uint8_t bank, uint8_t reg, uint32_t value) {
+    return access_.Write(bank, reg, static_cast<uint8_t>(value));
   }
-  uint8_t Read(uint8_t bank, uint8_t reg) {
+  Result<uint8_t> Read(uint8_t bank, uint8_t reg) {
     uint8_t value = 0;
-    access_.Read(bank, reg, &value);
+    TRY(access_.Read(bank, reg, &value));
     return value;
   }
 
@@ -89,30 +98,33 @@ int32_t SlopeInEighths(int32_t rise, int32_t run) {
   return ((rise / run) << 3) | ((rise * 1000 / run) % 1000 / 125);
 }
 
-// The slope limited before its cut to a byte, so that a steep one stays steep.
+// The slope of a manual segment, compared unsigned against the limit: a falling segment counts as
+// the steepest, as the controller's one-slope fallback needs. The whole value is compared, so that
+// a rise too steep for seven bits stays at the limit rather than wrapping to a gentle slope.
 uint8_t LimitedSlope(int32_t rise, int32_t run) {
   if (run <= 0) return kSlopeLimit;
-  return static_cast<uint8_t>(std::clamp(SlopeInEighths(rise, run), 0, kSlopeLimit));
+  const auto slope = static_cast<uint32_t>(SlopeInEighths(rise, run));
+  return static_cast<uint8_t>(std::min<uint32_t>(slope, kSlopeLimit));
 }
 
-void SetFullSpeed(Fan& fan) {
-  fan.Main(kControl, kAlwaysOn);
-  fan.Main(kStartDuty, kFullDuty);
-  fan.ClearFurtherSegments();
+Status SetFullSpeed(Fan& fan) {
+  TRY(fan.Main(kControl, kAlwaysOn));
+  TRY(fan.Main(kStartDuty, kFullDuty));
+  return fan.ClearFurtherSegments();
 }
 
-void ProgramOneSlope(Fan& fan, const FanProfile& p) {
+Status ProgramOneSlope(Fan& fan, const FanProfile& p) {
   const auto slope = EncodeFanSlope(Signed(kMaxDuty - p.duty[0]),
                                     Signed(p.temperature[1]) - Signed(p.temperature[0]));
-  if (!slope) return;
-  fan.Main(kControl, kAlwaysOn);
-  fan.Main(kStartTemperature, p.temperature[0]);
-  fan.Main(kFullTemperature, p.temperature[1]);
-  fan.Main(kStartDuty, p.duty[0]);
-  fan.Main(kSlope, *slope & kSlopeMask);
-  fan.Main(kSlopeHigh, 0);
-  fan.ClearFurtherSegments();
-  fan.Latch();
+  if (!slope) return Status::InvalidParameter;
+  TRY(fan.Main(kControl, kAlwaysOn));
+  TRY(fan.Main(kStartTemperature, p.temperature[0]));
+  TRY(fan.Main(kFullTemperature, p.temperature[1]));
+  TRY(fan.Main(kStartDuty, p.duty[0]));
+  TRY(fan.Main(kSlope, *slope & kSlopeMask));
+  TRY(fan.Main(kSlopeHigh, 0));
+  TRY(fan.ClearFurtherSegments());
+  return fan.Latch();
 }
 
 // A curve of two segments: from the start up to the breakpoint, and on from there.
@@ -129,45 +141,46 @@ struct TwoSegments {
 // writes afterwards, and the high bit of the slope register.
 enum class CurveSource { Preset, Manual };
 
-void ProgramTwoSegments(Fan& fan, const TwoSegments& curve, CurveSource source) {
+Status ProgramTwoSegments(Fan& fan, const TwoSegments& curve, CurveSource source) {
   const bool preset = source == CurveSource::Preset;
-  fan.Segment(kSecondSlope, 0);
-  if (preset) fan.Main(kControl, kAlwaysOn);
-  fan.Main(kStartTemperature, curve.start_temperature);
-  fan.Main(kFullTemperature, curve.full_temperature);
-  fan.Main(kStartDuty, curve.start_duty);
+  TRY(fan.Segment(kSecondSlope, 0));
+  if (preset) TRY(fan.Main(kControl, kAlwaysOn));
+  TRY(fan.Main(kStartTemperature, curve.start_temperature));
+  TRY(fan.Main(kFullTemperature, curve.full_temperature));
+  TRY(fan.Main(kStartDuty, curve.start_duty));
   if (preset) {
-    fan.Main(kSlope, curve.first_slope & kSlopeMask);
-    fan.Main(kSlopeHigh, 0);
+    TRY(fan.Main(kSlope, curve.first_slope & kSlopeMask));
+    TRY(fan.Main(kSlopeHigh, 0));
   } else {
-    fan.Main(kSlope, (fan.ReadMain(kSlope) & kBit7) | curve.first_slope);
+    const uint8_t kept = TRY(fan.ReadMain(kSlope)) & kBit7;
+    TRY(fan.Main(kSlope, kept | curve.first_slope));
   }
-  fan.Segment(kBreakpoint, curve.breakpoint);
-  fan.Segment(kBreakpointHysteresis, 0);
-  fan.Segment(kSecondSlope, curve.slope_change | kSegmentEnabled);
-  fan.Segment(kThirdBreakpoint, 0);
-  fan.Segment(kThirdSlope, 0);
-  fan.Latch();
+  TRY(fan.Segment(kBreakpoint, curve.breakpoint));
+  TRY(fan.Segment(kBreakpointHysteresis, 0));
+  TRY(fan.Segment(kSecondSlope, curve.slope_change | kSegmentEnabled));
+  TRY(fan.Segment(kThirdBreakpoint, 0));
+  TRY(fan.Segment(kThirdSlope, 0));
+  return fan.Latch();
 }
 
-void ProgramTwoSlopes(Fan& fan, const FanProfile& p) {
+Status ProgramTwoSlopes(Fan& fan, const FanProfile& p) {
   const auto first = EncodeFanSlope(Signed(p.duty[1]) - Signed(p.duty[0]),
                                     Signed(p.temperature[1]) - Signed(p.temperature[0]));
   const auto second = EncodeFanSlope(Signed(kMaxDuty - p.duty[1]),
                                      Signed(p.temperature[2]) - Signed(p.temperature[1]));
-  if (!first || !second) return;
-  ProgramTwoSegments(fan,
-                     {.start_temperature = p.temperature[0],
-                      .breakpoint = p.temperature[1],
-                      .full_temperature = p.temperature[2],
-                      .start_duty = p.duty[0],
-                      .first_slope = *first,
-                      .slope_change = static_cast<uint8_t>(*second - *first)},
-                     CurveSource::Preset);
+  if (!first || !second) return Status::InvalidParameter;
+  return ProgramTwoSegments(fan,
+                            {.start_temperature = p.temperature[0],
+                             .breakpoint = p.temperature[1],
+                             .full_temperature = p.temperature[2],
+                             .start_duty = p.duty[0],
+                             .first_slope = *first,
+                             .slope_change = static_cast<uint8_t>(*second - *first)},
+                            CurveSource::Preset);
 }
 
 // Through the three inner points of the manual curve.
-void ProgramManualCurve(Fan& fan, const FanProfile& p) {
+Status ProgramManualCurve(Fan& fan, const FanProfile& p) {
   const auto t = [&](size_t i) { return Signed(p.temperature[i]); };
   const auto d = [&](size_t i) { return Signed(p.duty[i]); };
   uint8_t first = t(2) > t(1) ? LimitedSlope(d(2) - d(1), t(2) - t(1)) : kSlopeLimit;
@@ -178,14 +191,14 @@ void ProgramManualCurve(Fan& fan, const FanProfile& p) {
     first = LimitedSlope(d(3) - d(1), t(3) - t(1));
     change = 0;
   }
-  ProgramTwoSegments(fan,
-                     {.start_temperature = p.temperature[1],
-                      .breakpoint = p.temperature[2],
-                      .full_temperature = p.temperature[3],
-                      .start_duty = p.duty[1],
-                      .first_slope = first,
-                      .slope_change = change},
-                     CurveSource::Manual);
+  return ProgramTwoSegments(fan,
+                            {.start_temperature = p.temperature[1],
+                             .breakpoint = p.temperature[2],
+                             .full_temperature = p.temperature[3],
+                             .start_duty = p.duty[1],
+                             .first_slope = first,
+                             .slope_change = change},
+                            CurveSource::Manual);
 }
 
 }  // namespace
@@ -195,8 +208,8 @@ std::optional<uint8_t> EncodeFanSlope(int32_t rise, int32_t run) {
   return static_cast<uint8_t>(SlopeInEighths(rise, run));
 }
 
-void ProgramFanProfile(FanRegisterAccessProtocol& access, size_t fan_index, const FanRecord& record,
-                       FanMode mode, uint8_t fan_off) {
+Status ProgramFanProfile(FanRegisterAccessProtocol& access, size_t fan_index,
+                         const FanRecord& record, FanMode mode, uint8_t fan_off) {
   Fan fan{access, fan_index};
   const bool three_points = record.curve_kind == FanCurveKind::Dc;
   switch (mode) {
@@ -204,18 +217,17 @@ void ProgramFanProfile(FanRegisterAccessProtocol& access, size_t fan_index, cons
     case FanMode::Silent:
     case FanMode::Turbo: {
       const FanProfile& profile = record.slot(SlotOf(mode));
-      if (three_points) return ProgramTwoSlopes(fan, profile);
-      return ProgramOneSlope(fan, profile);
+      return three_points ? ProgramTwoSlopes(fan, profile) : ProgramOneSlope(fan, profile);
     }
     case FanMode::Manual: {
       const FanProfile& manual = record.manual();
-      ProgramManualCurve(fan, manual);
+      TRY(ProgramManualCurve(fan, manual));
       const bool stops = !fan.IsFirst() && fan_off == 1;
-      fan.Main(kControl, stops ? manual.temperature[1] : kAlwaysOn);
-      return;
+      return fan.Main(kControl, stops ? manual.temperature[1] : kAlwaysOn);
     }
     case FanMode::FullSpeed: return SetFullSpeed(fan);
   }
+  return Status::Success;
 }
 
 }  // namespace frontend

@@ -13,8 +13,10 @@ namespace frontend {
 // None for a run of 0.
 std::optional<uint8_t> EncodeFanSlope(int32_t rise, int32_t run);
 
-// `fan` counts from 0. Other modes program nothing.
-void ProgramFanProfile(FanRegisterAccessProtocol& access, size_t fan, const FanRecord& record,
-                       FanMode mode, uint8_t fan_off);
+// `fan` counts from 0. Other modes program nothing. Stops at the first register that cannot be read
+// or written, before the latch that would make the controller take a curve written in part; a
+// preset whose points share a temperature is InvalidParameter, and nothing is written for it.
+Status ProgramFanProfile(FanRegisterAccessProtocol& access, size_t fan, const FanRecord& record,
+                         FanMode mode, uint8_t fan_off);
 
 }  // namespace frontend

@@ -31,7 +31,9 @@ constexpr ServiceChild::Messages kDhcpMessages{
 // Bounded by the firmware's timer: a real-time clock with a flat battery may fail or stand still.
 Status WaitForLease(const TokenFlag& done) {
   const Status status = PollUntil(
-      kDhcpWait, [&] { return done.Raised(); }, [] { BootServices().Stall(kStallMicroseconds); });
+      kDhcpWait, [&] { return done.Raised(); },
+      // Stall fails only for a time it cannot count, and this one is fixed.
+      [] { (void)BootServices().Stall(kStallMicroseconds); });
   if (status == Status::Timeout) DebugError("Cable_Init timeout fail -%r!\n", status);
   return status;
 }
@@ -91,8 +93,8 @@ Status RunDhcp(efi::Dhcp4Protocol& dhcp, efi::Ip4IpConfigData& config) {
   if (Failed(status)) {
     // Ends the exchange before its event goes away. Left running, it would keep the card from
     // taking the configuration of the next attempt.
-    dhcp.Stop(&dhcp);
-    dhcp.Configure(&dhcp, nullptr);
+    ReportIfFailed(dhcp.Stop(&dhcp), "DHCP exchange not stopped");
+    ReportIfFailed(dhcp.Configure(&dhcp, nullptr), "DHCP configuration not cleared");
     return status;
   }
   return FillConfig(dhcp, config);

@@ -142,8 +142,9 @@ Status DNS_GetIdxIPbyName(NET_DNS_PROTOCOL*, DNS_CONTEXT* context) {
 }
 
 uint32_t GetRandomNumber() {
-  efi::Time time;
-  RuntimeServices().GetTime(&time, nullptr);
+  // Without a clock the number is drawn from a zero time, which the callers' own checks allow.
+  efi::Time time{};
+  if (Failed(RuntimeServices().GetTime(&time, nullptr))) time = {};
   const uint32_t day = time.day, hour = time.hour, minute = time.minute, second = time.second,
                  year = time.year;
   return ((((day | (~hour << 8)) << 8) | minute) << 8 | second) ^ (year << 7) ^ time.nanosecond;

@@ -71,13 +71,16 @@ Status UnzipRom(HttpConnection& connection) {
 Status CopyFileToUSB(HttpConnection& connection, bool unzipped) {
   DebugPrint("CopyFileToUSB\n");
   const Bytes data = unzipped ? connection.rom.View() : connection.zip.View();
-  Status last = Status::NotFound;
+  // Without a USB drive there is nothing to copy to; a drive that took no copy is a failure,
+  // whatever the drives after it did.
+  Status first_failure = Status::Success;
   for (const efi::Handle handle : LocateHandles<efi::SimpleFileSystemProtocol>()) {
     if (!IsUsbVolume(handle)) continue;
-    last = WriteFileOnVolume(handle, DownloadName(), data);
-    if (Failed(last)) DebugError("CopyFileToUSB write fail = %r\n", last);
+    const Status status = WriteFileOnVolume(handle, DownloadName(), data);
+    if (Failed(status)) DebugError("CopyFileToUSB write fail = %r\n", status);
+    if (Failed(status) && Succeeded(first_failure)) first_failure = status;
   }
-  return last;
+  return first_failure;
 }
 
 Status Download_File(NET_DOWNLOAD_PROTOCOL* This, const char* host_name, const char* path,
@@ -109,6 +112,8 @@ Status Download_File(NET_DOWNLOAD_PROTOCOL* This, const char* host_name, const c
       return status;
     }
   }
-  if (copy_to_usb) CopyFileToUSB(*connection, unzip != 0);
+  // A copy that failed is told as such, though the image itself came in: the user counts on
+  // finding it on the drive.
+  if (copy_to_usb) TRY(CopyFileToUSB(*connection, unzip != 0));
   return status;
 }

@@ -113,7 +113,8 @@ Status ReceiveInto(TCP4_PACK& pack, PoolBuffer& body) {
     }
     status = TcpWait(pack, pack.received, kTcpReceiveWait);
     if (Failed(status)) {
-      pack.Tcp4->Cancel(pack.Tcp4.get(), &pack.ReceiveToken.completion_token);
+      // NotFound when the receive completed meanwhile; the wait's failure is what counts.
+      (void)pack.Tcp4->Cancel(pack.Tcp4.get(), &pack.ReceiveToken.completion_token);
       DebugError("HTTP receive waited too long: %r\n", status);
       return status;
     }
@@ -133,7 +134,7 @@ Status ReceiveInto(TCP4_PACK& pack, PoolBuffer& body) {
   }
 }
 
-Status FillRecords(HttpConnection& connection, Bytes text) {
+void FillRecords(HttpConnection& connection, Bytes text) {
   const UpdateIndex index = AnalyzeIdx({reinterpret_cast<const char*>(text.data()), text.size()});
   if (!index.stop_reason.empty()) DebugPrint("%a", index.stop_reason);
   connection.records = {};
@@ -159,7 +160,6 @@ Status FillRecords(HttpConnection& connection, Bytes text) {
   connection.context.RecordCount = static_cast<uint8_t>(index.entries.size());
   connection.context.IdexDataptr = connection.records.data();
   DebugPrint("Now version is :%04d\n", summary.Version);
-  return Status::Success;
 }
 
 // The steps of HTTPConnect, each of which ends it on failure.

@@ -40,4 +40,6 @@ Status HTTP_GET(HTTP_CONTEXT& context, std::string_view host_name, std::string_v
 // The body of the response to the last request, whose status must be 200.
 Status HTTP_RecieveFile(HTTP_CONTEXT& context, TCP4_PACK& pack, PoolBuffer& body);
 Status UnzipRom(HttpConnection& connection);
+// The first drive's failure (WriteProtected: not created, VolumeFull: not whole); success when
+// every USB drive took the copy, or there is none.
 Status CopyFileToUSB(HttpConnection& connection, bool unzipped);

@@ -38,15 +38,18 @@ NetworkInterfaces opened;
 template <class Protocol>
 void Install(Protocol& protocol) {
   if (interfaces_handle && HasProtocol(interfaces_handle, Protocol::kGuid)) return;
-  InstallProtocol(interfaces_handle, &protocol);
+  ReportIfFailed(InstallProtocol(interfaces_handle, &protocol), "Network interface not installed");
 }
 
 // A second open by the same driver answers EFI_ALREADY_STARTED; the pointer kept stays good.
 template <class Protocol>
 void OpenByDriver(Protocol*& kept) {
   void* interface = nullptr;
-  BootServices().OpenProtocol(interfaces_handle, &Protocol::kGuid, &interface, ImageHandle(),
-                              interfaces_handle, efi::OpenAttributes::ByDriver);
+  const Status status =
+      BootServices().OpenProtocol(interfaces_handle, &Protocol::kGuid, &interface, ImageHandle(),
+                                  interfaces_handle, efi::OpenAttributes::ByDriver);
+  if (Failed(status) && status != Status::AlreadyStarted)
+    DebugError("Network interface not opened by driver = %r\n", status);
   if (interface) kept = static_cast<Protocol*>(interface);
 }
 

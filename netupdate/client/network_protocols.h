@@ -12,6 +12,12 @@ struct NetworkInterfaces {
   NET_DOWNLOAD_PROTOCOL* download = nullptr;
 };
 
+// Download_File's answer when the image came in but its copy to a USB drive failed: what the
+// drive's file system answered to the write.
+inline bool IsUsbCopyFailure(Status status) {
+  return status == Status::WriteProtected || status == Status::VolumeFull;
+}
+
 // Before every connection attempt. A second call changes nothing.
 void InstallNetworkProtocols();
 

@@ -17,6 +17,11 @@ using enum Action;
 
 constexpr Cell kEchoReply = Always(Do(SendEchoReply));
 
+// The restart timer's expiry: `retry` while restarts are left, then Stopped or Closed.
+constexpr Cell OnTimeout(Outcome retry, PppState last) {
+  return Judge(Check::Restart, retry, Go(last));
+}
+
 // Closing and Stopping discard what would reopen the link, and answer a Terminate-Request.
 constexpr StateTable Terminating(PppState state, std::initializer_list<CodeCell> cells) {
   return Row(state, kCodeReject, cells,
@@ -33,52 +38,84 @@ constexpr StateTable Terminating(PppState state, std::initializer_list<CodeCell>
 constexpr StateTable Negotiating(PppState state, std::initializer_list<CodeCell> cells) {
   return Row(
       state, kCodeReject, cells,
-      {{CodeReject, Always(Go(Stopped))}, {EchoRequest, kEchoReply}, {DiscardRequest, kDiscard}});
+      {{CodeReject, Always(Go(Stopped))},
+       {EchoRequest, kEchoReply},
+       {DiscardRequest, kDiscard},
+       {PppEvent::Down, Always(Go(Starting))},
+       {PppEvent::Close, Always(With(Restarts::Terminate, Do(SendTerminateRequest, Closing)))}});
 }
 
-// The LCP state table; Protocol-Reject and the codes not listed get a Code-Reject in every state.
+// The LCP state table; Protocol-Reject and the codes not listed get a Code-Reject in every state
+// from Closing on. Our first request goes out when the session asks for it, or at the first
+// timeout.
 // clang-format off
 constexpr StateTable kLcpTable[] = {
+    Row(Initial, kNothing, {
+        {PppEvent::Up,      Always(Go(Closed))},
+        {PppEvent::Open,    Always(Go(Starting))}}),
+    Row(Starting, kNothing, {
+        {PppEvent::Up,      Always(With(Restarts::Configure, Go(ReqSent)))},
+        {PppEvent::Close,   Always(Go(Initial))}}),
+    Row(Closed, kNothing, {
+        {PppEvent::Down,    Always(Go(Initial))},
+        {PppEvent::Open,    Always(With(Restarts::Configure, Do(SendRequest, ReqSent)))}}),
+    Row(Stopped, kNothing, {
+        {PppEvent::Down,    Always(Go(Starting))},
+        {PppEvent::Close,   Always(Go(Closed))}}),
     Terminating(Closing, {
         {TerminateRequest, Always(Do(SendTerminateAck))},
         {TerminateAck,     Always(Go(Closed))},
-        {CodeReject,       Always(Go(Closed))}}),
+        {CodeReject,       Always(Go(Closed))},
+        {PppEvent::Down,   Always(Go(Initial))},
+        {PppEvent::Open,   Always(Go(Stopping))},
+        {PppEvent::Timeout, OnTimeout(Do(SendTerminateRequest), Closed)}}),
     Terminating(Stopping, {
         {TerminateRequest, Always(DoThenGo(SendTerminateAck, Starting))},
         {TerminateAck,     Always(Go(Stopped))},
-        {CodeReject,       Always(Go(Stopped))}}),
+        {CodeReject,       Always(Go(Stopped))},
+        {PppEvent::Down,   Always(Go(Starting))},
+        {PppEvent::Close,  Always(Go(Closing))},
+        {PppEvent::Timeout, OnTimeout(Do(SendTerminateRequest), Stopped)}}),
     Negotiating(ReqSent, {
         {ConfigureRequest, Judge(Check::Request, Go(AckSent))},
-        {ConfigureAck,     Always(Go(AckRcvd))},
+        {ConfigureAck,     Judge(Check::Ack, Go(AckRcvd))},
         {ConfigureNak,     Judge(Check::Nak, {}, Do(SendRequest))},
         {ConfigureReject,  Judge(Check::Reject, {}, Do(SendRequest))},
         {TerminateRequest, Always(Do(SendTerminateAck))},
-        {TerminateAck,     kNothing}}),
+        {TerminateAck,     kNothing},
+        {PppEvent::Timeout, OnTimeout(Do(SendRequest), Stopped)}}),
     Negotiating(AckRcvd, {
         {ConfigureRequest, Judge(Check::Request, Go(Opened))},
-        {ConfigureAck,     Always(Do(SendRequest, ReqSent))},
+        {ConfigureAck,     Judge(Check::Ack, Do(SendRequest, ReqSent))},
         {ConfigureNak,     Judge(Check::Nak, Do(SendRequest, ReqSent))},
         {ConfigureReject,  Judge(Check::Reject, Do(SendRequest, ReqSent))},
         {TerminateRequest, Always(DoThenGo(SendTerminateAck, ReqSent))},
-        {TerminateAck,     Always(Go(ReqSent))}}),
+        {TerminateAck,     Always(Go(ReqSent))},
+        {PppEvent::Timeout, OnTimeout(Do(SendRequest, ReqSent), Stopped)}}),
     Negotiating(AckSent, {
         {ConfigureRequest, Judge(Check::Request, {}, Go(ReqSent))},
-        {ConfigureAck,     Always(Go(Opened))},
+        {ConfigureAck,     Judge(Check::Ack, Go(Opened))},
         {ConfigureNak,     Judge(Check::Nak, Do(SendRequest))},
         {ConfigureReject,  Judge(Check::Reject, {}, Do(SendRequest))},
         {TerminateRequest, Always(DoThenGo(SendTerminateAck, ReqSent))},
-        {TerminateAck,     kNothing}}),
+        {TerminateAck,     kNothing},
+        {PppEvent::Timeout, OnTimeout(Do(SendRequest), Stopped)}}),
     Row(Opened, kCodeReject, {
         {ConfigureRequest, kRenegotiate},
-        {ConfigureAck,     Always(DoThenGo(SendRequest, ReqSent))},
+        {ConfigureAck,     Judge(Check::Ack, DoThenGo(SendRequest, ReqSent))},
         {ConfigureNak,     Judge(Check::Nak, DoThenGo(SendRequest, ReqSent))},
         {ConfigureReject,  Judge(Check::Reject, DoThenGo(SendRequest, ReqSent))},
-        {TerminateRequest, Always(Do(SendTerminateAck, Stopping))},
+        // The peer's end of the link: no Terminate-Request of ours follows its own.
+        {TerminateRequest, Always(With(Restarts::Zero, Do(SendTerminateAck, Stopping)))},
         {TerminateAck,     Always(DoThenGo(SendRequest, ReqSent))},
-        {CodeReject,       Always(DoThenGo(SendTerminateRequest, Stopping))},
+        {CodeReject,
+         Always(With(Restarts::Terminate, DoThenGo(SendTerminateRequest, Stopping)))},
         {EchoRequest,      kEchoReply},
         {EchoReply,        Always(Do(ClearEcho))},
-        {DiscardRequest,   kDiscard}}),
+        {DiscardRequest,   kDiscard},
+        {PppEvent::Down,   Always(Go(Starting))},
+        {PppEvent::Close,
+         Always(With(Restarts::Terminate, Do(SendTerminateRequest, Closing)))}}),
 };
 // clang-format on
 
@@ -146,13 +183,17 @@ Status LCP_Send_Protocol_Reject(PPPOE_SERVICE& service, Bytes payload, const Ppp
 
 class Lcp final : public PppControl {
  public:
-  explicit Lcp(PPPOE_SERVICE& service) : PppControl(service) {}
+  explicit Lcp(PPPOE_SERVICE& service) : PppControl(service, service.ppp.lcp.negotiation) {}
 
   Verdict Judge(Check check, const PppPacket& packet) override {
     switch (check) {
       case Check::Request: return JudgeRequest(packet);
+      case Check::Ack: return AnswersOurRequest(packet, true) ? Verdict::Ack : Verdict::Malformed;
       case Check::Nak: return JudgeNak(packet);
-      case Check::Reject: return ParsePppOptions(packet.data) ? Verdict::Ack : Verdict::Malformed;
+      case Check::Reject:
+        if (!AnswersOurRequest(packet, false)) return Verdict::Malformed;
+        return ParsePppOptions(packet.data) ? Verdict::Ack : Verdict::Malformed;
+      case Check::Restart: return JudgeRestart();
       case Check::None: return Verdict::Ack;
     }
     return Verdict::Malformed;
@@ -160,12 +201,18 @@ class Lcp final : public PppControl {
 
   void Enter(PppState state, bool) override {
     LCP_SERVICE& lcp = service_.ppp.lcp;
+    const PppState left = lcp.LCPCurrentState;
     if (state == Opened) {
-      if (lcp.LCPCurrentState == AckSent) DebugPrint("Set LCPCurrentState to OPEND\n");
+      if (left == AckSent) DebugPrint("Set LCPCurrentState to OPEND\n");
       lcp.echo_counter = 0;
     }
     lcp.LCPCurrentState = state;
+    // This layer down: IPCP above it goes down with it.
+    if (left == Opened && state != Opened) RaiseIpcp(service_, PppEvent::Down);
   }
+
+  PppState State() const override { return service_.ppp.lcp.LCPCurrentState; }
+  std::string_view Name() const override { return "LCP"; }
 
  private:
   Status SendRequest() override { return LCP_Send_Config_Req(service_); }
@@ -176,7 +223,7 @@ class Lcp final : public PppControl {
     auto check =
         LCP_Configure_Req_Check(packet.data, lcp.magic_number, GetRandomNumber(), AnswerLimit(lcp));
     if (!check) {
-      DebugError("%a", check.error());
+      DebugError("LCP Configure-Request dropped: %a", check.error());
       return Verdict::Malformed;
     }
     if (check->peer_mru) lcp.peer_mru = *check->peer_mru;
@@ -189,10 +236,11 @@ class Lcp final : public PppControl {
 
   // A Nak that echoes our magic number means a looped link: it gets a Nak with a new number.
   Verdict JudgeNak(const PppPacket& packet) {
+    if (!AnswersOurRequest(packet, false)) return Verdict::Malformed;
     const auto nak =
         LCP_Configure_Nak_Check(packet.data, service_.ppp.lcp.magic_number, GetRandomNumber());
     if (!nak) {
-      DebugError("%a", nak.error());
+      DebugError("LCP Configure-Nak dropped: %a", nak.error());
       return Verdict::Malformed;
     }
     if (!*nak) return Verdict::Ack;
@@ -208,9 +256,9 @@ bool PppControl::Answer() {
   const RequestAnswer answer = *std::exchange(answer_, std::nullopt);
   PppCode code = ConfigureAck;
   switch (answer.verdict) {
-    case Verdict::Ack: DebugPrint("LCP Send ACK Message\n"); break;
+    case Verdict::Ack: DebugPrint("%a Send ACK Message\n", Name()); break;
     case Verdict::Nak:
-      DebugPrint("LCP Send NACK Message\n");
+      DebugPrint("%a Send NACK Message\n", Name());
       code = ConfigureNak;
       break;
     case Verdict::Reject: code = ConfigureReject; break;
@@ -235,6 +283,33 @@ bool PppControl::Act(Action action, const PppPacket& packet) {
   return false;
 }
 
+void PppControl::CountRestarts(Restarts restarts) {
+  switch (restarts) {
+    case Restarts::Keep: return;
+    case Restarts::Configure: negotiation_.restarts_left = kPppMaxConfigure; break;
+    case Restarts::Terminate: negotiation_.restarts_left = kPppMaxTerminate; break;
+    case Restarts::Zero: negotiation_.restarts_left = 0; break;
+  }
+  negotiation_.periods_waited = 0;
+}
+
+bool PppControl::AnswersOurRequest(const PppPacket& packet, bool same_options) const {
+  const bool ours =
+      negotiation_.request_sent && packet.identifier == negotiation_.request_identifier &&
+      (!same_options || std::ranges::equal(packet.data, negotiation_.request_options));
+  if (!ours) {
+    DebugError("%a answer %d dropped: not to our last request (identifier %d)\n", Name(),
+               packet.identifier, negotiation_.request_identifier);
+  }
+  return ours;
+}
+
+Verdict PppControl::JudgeRestart() {
+  if (negotiation_.restarts_left == 0) return Verdict::Reject;
+  --negotiation_.restarts_left;
+  return Verdict::Ack;
+}
+
 void PPP_LCP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet) {
   LCP_SERVICE& lcp = service.ppp.lcp;
   lcp.ReceiveIdentifier = packet.identifier;
@@ -245,12 +320,17 @@ void PPP_LCP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet) {
   if (const std::string_view trace = StateTrace(state); !trace.empty()) DebugPrint("%a", trace);
   if (state == Opened) DebugPrint("received LCP code is %d\n", packet.code);
   Lcp machine{service};
-  RunStateTable(kLcpTable, state, machine, packet);
+  RunStateTable(kLcpTable, machine, packet);
+}
+
+void RaiseLcp(PPPOE_SERVICE& service, PppEvent event) {
+  Lcp machine{service};
+  RunStateTable(kLcpTable, machine, event);
 }
 
 void PPP_Interpret(PPPOE_SERVICE& service, Bytes payload) {
   const auto packet = ParsePppPacket(payload);
-  if (!packet) return DebugError("%a", packet.error());
+  if (!packet) return DebugError("PPP packet dropped: %a", packet.error());
   switch (PppProtocol{packet->protocol}) {
     case PppProtocol::Ip: service.ppp.last_protocol = packet->protocol; return;
     case PppProtocol::Ipcp:
@@ -259,50 +339,65 @@ void PPP_Interpret(PPPOE_SERVICE& service, Bytes payload) {
     case PppProtocol::Lcp: return PPP_LCP_Interpret(service, *packet);
     case PppProtocol::Pap: return PPP_PAP_Interpret(service, *packet);
     case PppProtocol::Chap: return PPP_CHAP_Interpret(service, *packet);
-    default: LCP_Send_Protocol_Reject(service, payload, *packet); return;
+    default:
+      ReportIfFailed(LCP_Send_Protocol_Reject(service, payload, *packet),
+                     "LCP Protocol-Reject not sent");
+      return;
   }
 }
 
+namespace {
+
+// Keeps what an answer to the request must name, and starts its restart timer.
+Status SendConfigureRequest(PPPOE_SERVICE& service, PppNegotiation& negotiation,
+                            PppProtocol protocol, ByteVector options) {
+  negotiation.request_sent = true;
+  negotiation.request_identifier = NextIdentifier();
+  negotiation.request_options = std::move(options);
+  negotiation.periods_waited = 0;
+  return Send(service, protocol, ConfigureRequest, negotiation.request_identifier,
+              negotiation.request_options);
+}
+
+bool LinkOpened(const PPPOE_SERVICE& service, std::string_view refused) {
+  if (service.ppp.lcp.LCPCurrentState == Opened) return true;
+  DebugError("%a not sent: the link is not open\n", refused);
+  return false;
+}
+
+}  // namespace
+
 Status LCP_Send_Config_Req(PPPOE_SERVICE& service) {
-  const LCP_SERVICE& lcp = service.ppp.lcp;
-  constexpr uint8_t kMruOptionSize = 4;
-  constexpr uint8_t kMagicOptionSize = 6;
-  ByteWriter options;
-  if (lcp.mru_option)
-    options.Write(std::to_underlying(LcpOption::Mru)).Write(kMruOptionSize).WriteBigEndian(lcp.mru);
-  // The stored number: Echo-Replies and the loop check use the same one.
-  if (lcp.magic_number)
-    options.Write(std::to_underlying(LcpOption::MagicNumber))
-        .Write(kMagicOptionSize)
-        .WriteBigEndian(lcp.magic_number);
-  if (lcp.request_length != kPppPacketHeadSize + options.Size()) return Status::InvalidParameter;
+  LCP_SERVICE& lcp = service.ppp.lcp;
+  // The stored magic number: Echo-Replies and the loop check use the same one.
+  ByteVector options =
+      LcpRequestOptions(lcp.mru_option ? std::optional{lcp.mru} : std::nullopt, lcp.magic_number);
   DebugPrint("LCP Send Config Req\n");
-  const Status status =
-      Send(service, PppProtocol::Lcp, ConfigureRequest, NextIdentifier(), options.View());
-  AwaitAnswer(service.ppp, PppRequest::Lcp);
-  return status;
+  return SendConfigureRequest(service, lcp.negotiation, PppProtocol::Lcp, std::move(options));
 }
 
 Status LCP_Send_Terminate_Req(PPPOE_SERVICE& service) {
+  service.ppp.lcp.negotiation.periods_waited = 0;
   return Send(service, PppProtocol::Lcp, TerminateRequest, NextIdentifier(), {});
 }
 
 Status NCP_IP_Send_Config_Req(PPPOE_SERVICE& service) {
+  if (!LinkOpened(service, "IPCP Configure-Request")) return Status::NotReady;
   DebugPrint("NCP_IP_Send_Config_Req\n");
-  const IpcpService& ipcp = service.ppp.ipcp;
-  const ByteVector options =
-      IpcpRequestOptions(ipcp.addresses, ipcp.primary_dns_option, ipcp.secondary_dns_option);
-  const Status status =
-      Send(service, PppProtocol::Ipcp, ConfigureRequest, NextIdentifier(), options);
-  AwaitAnswer(service.ppp, PppRequest::Ipcp);
-  return status;
+  IpcpService& ipcp = service.ppp.ipcp;
+  return SendConfigureRequest(
+      service, ipcp.negotiation, PppProtocol::Ipcp,
+      IpcpRequestOptions(ipcp.addresses, ipcp.primary_dns_option, ipcp.secondary_dns_option));
 }
 
-void PAP_Send_Authentication(PPPOE_SERVICE& service) {
+Status PAP_Send_Authentication(PPPOE_SERVICE& service) {
+  if (!LinkOpened(service, "PAP Authenticate-Request")) return Status::NotReady;
   DebugPrint("PAP Send Authentication\n");
-  const PppContext& ppp = service.ppp;
+  PppContext& ppp = service.ppp;
   ByteVector packet = BuildPapRequest(NextIdentifier(), ppp.login_name, ppp.login_password);
-  SendPpp(service, PppProtocol::Pap, packet);
+  const Status status = SendPpp(service, PppProtocol::Pap, packet);
   Wipe(packet);
-  AwaitAnswer(service.ppp, PppRequest::Pap);
+  ppp.pap.progress = AuthProgress::RequestSent;
+  ppp.pap.periods_waited = 0;
+  return status;
 }

@@ -261,6 +261,17 @@ Parsed<IpcpRejects> NCP_IP_Configure_Reject_Check(Bytes data) {
   return rejects;
 }
 
+ByteVector LcpRequestOptions(std::optional<uint16_t> mru, uint32_t magic_number) {
+  ByteWriter out;
+  if (mru) {
+    out.Write(std::to_underlying(LcpOption::Mru))
+        .Write(static_cast<uint8_t>(kMruOptionSize))
+        .WriteBigEndian(*mru);
+  }
+  if (magic_number) out.WriteBytes(MagicOption(magic_number));
+  return out.Take();
+}
+
 ByteVector IpcpRequestOptions(const IpcpAddresses& addresses, bool primary_dns,
                               bool secondary_dns) {
   ByteWriter out;

@@ -123,7 +123,11 @@ struct IpcpRejects {
 };
 Parsed<IpcpRejects> NCP_IP_Configure_Reject_Check(Bytes options);
 
-// The options of our request: the address, and each DNS server whose flag is set.
+// The options of our LCP request: the MRU when its flag is set, and the magic number unless it
+// is 0 (no magic number).
+ByteVector LcpRequestOptions(std::optional<uint16_t> mru, uint32_t magic_number);
+
+// The options of our IPCP request: the address, and each DNS server whose flag is set.
 ByteVector IpcpRequestOptions(const IpcpAddresses& addresses, bool primary_dns, bool secondary_dns);
 
 struct ChapChallenge {

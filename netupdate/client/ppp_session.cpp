@@ -14,35 +14,48 @@ using enum PppState;
 
 void CHAP_Send_Response(PPPOE_SERVICE& service, const PppPacket& packet) {
   const auto challenge = ParseChapChallenge(packet);
-  if (!challenge) return DebugError("%a", challenge.error());
+  if (!challenge) return DebugError("CHAP Challenge dropped: %a", challenge.error());
   ByteVector response =
       BuildChapResponse(*challenge, service.ppp.login_password, service.ppp.login_name);
-  SendPpp(service, PppProtocol::Chap, response);
+  ReportIfFailed(SendPpp(service, PppProtocol::Chap, response), "CHAP Response not sent");
   Wipe(response);
+  service.ppp.chap.progress = AuthProgress::RequestSent;
+}
+
+// The authentication's success brings IPCP up, as LCP's opening would without one.
+void StartIpcp(PPPOE_SERVICE& service) {
+  RaiseIpcp(service, PppEvent::Open);
+  RaiseIpcp(service, PppEvent::Up);
 }
 
 }  // namespace
 
 void PPP_CHAP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet) {
   DebugPrint("PPP_CHAP_Interpret\n");
-  if (service.ppp.lcp.LCPCurrentState != Opened) return;
+  if (service.ppp.lcp.LCPCurrentState != Opened)
+    return DebugError("CHAP packet dropped: the link is not open\n");
+  ChapService& chap = service.ppp.chap;
   switch (ChapCode{packet.code}) {
     case ChapCode::Challenge: return CHAP_Send_Response(service, packet);
-    case ChapCode::Success: service.ppp.ipcp.IPCPCurrentState = AckRcvd; return;
-    case ChapCode::Failure: service.ppp.chap.state = ChapService::kRefused; return;
+    case ChapCode::Success: chap.progress = AuthProgress::Accepted; return StartIpcp(service);
+    case ChapCode::Failure: chap.progress = AuthProgress::Refused; return;
     default: return;
   }
 }
 
 void PPP_PAP_Interpret(PPPOE_SERVICE& service, const PppPacket& packet) {
   DebugPrint("PPP_PAP_Interpret\n");
+  if (service.ppp.lcp.LCPCurrentState != Opened)
+    return DebugError("PAP packet dropped: the link is not open\n");
+  PapService& pap = service.ppp.pap;
   switch (PapCode{packet.code}) {
     case PapCode::AuthenticateAck:
       DebugPrint("Authentication Success\n");
-      service.ppp.ipcp.IPCPCurrentState = ReqSent;
+      pap.progress = AuthProgress::Accepted;
+      StartIpcp(service);
       DebugPrint("IPCP CurrentState set to REQ_SENT\n");
       return;
-    case PapCode::AuthenticateNak: service.ppp.pap.state = PapService::kRefused; return;
+    case PapCode::AuthenticateNak: pap.progress = AuthProgress::Refused; return;
     default: return;
   }
 }
@@ -51,9 +64,8 @@ void PPP_EnvironmentInit(PPPOE_SERVICE& service, const PPPOE_CONFIG& config) {
   DebugPrint("PPP Environment Init\n");
   PppContext& ppp = service.ppp;
   ppp = {};
-  // Zero would mean no magic number, and a request of another length than the one configured.
+  // Zero would mean no magic number.
   ppp.lcp.magic_number = std::max(GetRandomNumber(), uint32_t{1});
-  ppp.lcp.request_length = config.LcpRequestLength;
   ppp.lcp.mru_option = config.MruOptionFlag != 0;
   ppp.login_name.assign(config.Login_Name, config.LoginNameLength);
   ppp.login_password.assign(config.Login_Password, config.LoginPasswordLength);
@@ -63,31 +75,37 @@ void PPP_EnvironmentInit(PPPOE_SERVICE& service, const PPPOE_CONFIG& config) {
   Client().peer_authentication = PeerAuthentication::None;
 }
 
-void AwaitAnswer(PppContext& ppp, PppRequest request) {
-  ppp.awaited = request;
-  ppp.periods_unanswered = 0;
+namespace {
+
+// RFC 1661 runs the restart timer in these states only.
+bool Timed(PppState state) {
+  return state == Closing || state == Stopping || state == ReqSent || state == AckRcvd ||
+         state == AckSent;
 }
 
-void RestartUnansweredRequest(PPPOE_SERVICE& service) {
-  PppContext& ppp = service.ppp;
-  if (ppp.awaited == PppRequest::None || ++ppp.periods_unanswered < kPppRestartPeriods) return;
-  // Until our request is acknowledged, each side is in Req-Sent or Ack-Sent.
-  const auto unanswered = [](PppState state) { return state == ReqSent || state == AckSent; };
-  const PppRequest request = std::exchange(ppp.awaited, PppRequest::None);
-  switch (request) {
-    case PppRequest::Lcp:
-      if (unanswered(ppp.lcp.LCPCurrentState)) LCP_Send_Config_Req(service);
-      return;
-    // The Authenticate-Ack starts IPCP; the Nak refuses.
-    case PppRequest::Pap:
-      if (ppp.pap.state == PapService::kRequestSent && ppp.ipcp.IPCPCurrentState == Initial)
-        PAP_Send_Authentication(service);
-      return;
-    case PppRequest::Ipcp:
-      if (unanswered(ppp.ipcp.IPCPCurrentState)) NCP_IP_Send_Config_Req(service);
-      return;
-    case PppRequest::None: return;
+// True when the automaton's restart timer has run out.
+bool Expired(PppState state, PppNegotiation& negotiation) {
+  if (!Timed(state)) {
+    negotiation.periods_waited = 0;
+    return false;
   }
+  if (++negotiation.periods_waited < kPppRestartPeriods) return false;
+  negotiation.periods_waited = 0;
+  return true;
+}
+
+}  // namespace
+
+void TickRestartTimers(PPPOE_SERVICE& service) {
+  PppContext& ppp = service.ppp;
+  if (Expired(ppp.lcp.LCPCurrentState, ppp.lcp.negotiation)) RaiseLcp(service, PppEvent::Timeout);
+  // The Authenticate-Ack starts IPCP; the Nak refuses. Neither may come once the link is gone.
+  if (ppp.pap.progress == AuthProgress::RequestSent && ppp.lcp.LCPCurrentState == Opened &&
+      ++ppp.pap.periods_waited >= kPppRestartPeriods) {
+    ReportIfFailed(PAP_Send_Authentication(service), "PAP Authenticate-Request not sent again");
+  }
+  if (Expired(ppp.ipcp.IPCPCurrentState, ppp.ipcp.negotiation))
+    RaiseIpcp(service, PppEvent::Timeout);
 }
 
 Status Check_PPP_Output(PPPOE_SERVICE& service, PppCode code) {
@@ -109,16 +127,9 @@ Status Check_PPP_Output(PPPOE_SERVICE& service, PppCode code) {
       }
       return Status::Success;
     }
-    case PppPhase::Pap:
-      if (opened) {
-        PAP_Send_Authentication(service);
-        ppp.pap.state = PapService::kRequestSent;
-      }
-      return Status::Success;
+    case PppPhase::Pap: return opened ? PAP_Send_Authentication(service) : Status::Success;
     case PppPhase::Chap: return Status::Success;
-    case PppPhase::Ipcp:
-      if (opened) NCP_IP_Send_Config_Req(service);
-      return Status::Success;
+    case PppPhase::Ipcp: return opened ? NCP_IP_Send_Config_Req(service) : Status::Success;
     default: return Status::InvalidParameter;
   }
 }
@@ -132,56 +143,59 @@ Status WaitFor(PPPOE_SERVICE& service, Done done) {
   const auto failed = [&] { return service.failure != PppoeFailure::None; };
   const Status status = PollUntil(
       kPppPhaseWait, [&] { return done() || failed(); },
-      [&] { service.mnp->Poll(service.mnp.get()); });
+      // NotReady when nothing came in: the condition is what the wait reads.
+      [&] { (void)service.mnp->Poll(service.mnp.get()); });
   if (status == Status::Timeout) DebugError("PPP wait time out\n");
   if (Failed(status) || done()) return status;
   return Status::Aborted;
 }
 
+// Waits for the authentication that the peer asked for, and for IPCP to come up after it.
 Status Authenticate(PPPOE_SERVICE& service) {
   PppContext& ppp = service.ppp;
+  const auto refused = [&](const volatile AuthProgress& progress) {
+    return progress == AuthProgress::Refused;
+  };
   switch (Client().peer_authentication) {
     case PeerAuthentication::Chap: {
       DebugPrint("!!PPP CHAP Configure Request!!\n");
       service.config->CurrentProtocol = std::to_underlying(PppProtocol::Chap);
       ppp.phase = PppPhase::Chap;
-      // The peer's next frame may already have opened IPCP.
-      const Status status = WaitFor(service, [&] {
-        return ppp.chap.state == ChapService::kRefused || ppp.ipcp.IPCPCurrentState == AckRcvd ||
-               ppp.ipcp.IPCPCurrentState == Opened;
-      });
-      if (Failed(status)) return status;
-      if (ppp.chap.state == ChapService::kRefused) {
+      TRY(WaitFor(service, [&] {
+        return refused(ppp.chap.progress) || ppp.chap.progress == AuthProgress::Accepted;
+      }));
+      if (refused(ppp.chap.progress)) {
         service.failure = PppoeFailure::ChapRefused;
         DebugError("CHAP_FAIL\n");
         return Status::InvalidParameter;
       }
-      ppp.phase = PppPhase::Ipcp;
-      TRY(WaitFor(service, [&] { return ppp.ipcp.IPCPCurrentState == Opened; }));
-      ppp.ipcp.IPCPCurrentState = AckSent;
       return Status::Success;
     }
     case PeerAuthentication::Pap: {
       DebugPrint("!!PPP PAP Configure Request!!\n");
       service.config->CurrentProtocol = std::to_underlying(PppProtocol::Pap);
       ppp.phase = PppPhase::Pap;
-      Check_PPP_Output(service, PppCode{0});
-      const Status status = WaitFor(service, [&] {
-        return ppp.pap.state == PapService::kRefused || ppp.ipcp.IPCPCurrentState == AckSent;
-      });
-      if (Failed(status)) return status;
-      if (ppp.pap.state == PapService::kRefused) {
+      TRY(Check_PPP_Output(service, PppCode{0}));
+      TRY(WaitFor(service, [&] {
+        return refused(ppp.pap.progress) || ppp.pap.progress == AuthProgress::Accepted;
+      }));
+      if (refused(ppp.pap.progress)) {
         service.failure = PppoeFailure::PapRefused;
         DebugError("PAP_FAIL\n");
         return Status::InvalidParameter;
       }
       return Status::Success;
     }
-    case PeerAuthentication::None:
-      // Without authentication IPCP starts at once, from Req-Sent.
-      ppp.ipcp.IPCPCurrentState = ReqSent;
-      return WaitFor(service, [&] { return ppp.ipcp.IPCPCurrentState == AckSent; });
+    case PeerAuthentication::None: StartIpcp(service); return Status::Success;
   }
+  return Status::Unsupported;
+}
+
+// The session's failure as Session reports it: a phase that the link's end or IPCP's cut short.
+Status SessionFailure(const PPPOE_SERVICE& service, Status status) {
+  if (status != Status::Aborted) return status;
+  if (service.failure == PppoeFailure::LcpDown) DebugError("LCP_FAIL\n");
+  if (service.failure == PppoeFailure::IpcpDown) DebugError("IPCP_FAIL\n");
   return Status::Unsupported;
 }
 
@@ -190,28 +204,27 @@ Status Authenticate(PPPOE_SERVICE& service) {
 Status Session(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service, efi::Ipv4Address* local_address,
                efi::Ipv4Address* dns_server) {
   DebugPrint("PPPOE Session Phase start\n");
-  if (!service || !local_address || !dns_server) return Status::InvalidParameter;
+  if (!IsLiveService(service) || !local_address || !dns_server) return Status::InvalidParameter;
   if (service->PPPOEState != PppoeState::Session) return Status::NotReady;
   PppContext& ppp = service->ppp;
   service->config->CurrentProtocol = std::to_underlying(PppProtocol::Lcp);
-  Check_PPP_Output(*service, PppCode::ConfigureRequest);
-  Status status = WaitFor(*service, [&] { return ppp.lcp.LCPCurrentState == Opened; });
-  if (Failed(status)) {
-    if (service->failure == PppoeFailure::LcpDown) DebugError("LCP_FAIL\n");
-    return status == Status::Aborted ? Status::Unsupported : status;
-  }
-  status = Authenticate(*service);
-  if (Failed(status)) return status == Status::Aborted ? Status::Unsupported : status;
+  Status status = Check_PPP_Output(*service, PppCode::ConfigureRequest);
+  if (Succeeded(status))
+    status = WaitFor(*service, [&] { return ppp.lcp.LCPCurrentState == Opened; });
+  if (Succeeded(status)) status = Authenticate(*service);
+  if (Failed(status)) return SessionFailure(*service, status);
 
+  // Our request follows the peer's, whose address it then names; a peer that waits for ours
+  // has it from the restart timer.
   DebugPrint("!!PPP IPCP Configure Request!!\n");
   service->config->CurrentProtocol = std::to_underlying(PppProtocol::Ipcp);
   ppp.phase = PppPhase::Ipcp;
-  Check_PPP_Output(*service, PppCode{0});
-  status = WaitFor(*service, [&] { return ppp.ipcp.IPCPCurrentState == Opened; });
-  if (Failed(status)) {
-    if (service->failure == PppoeFailure::IpcpDown) DebugError("IPCP_FAIL\n");
-    return status == Status::Aborted ? Status::Unsupported : status;
-  }
+  status = WaitFor(*service, [&] { return ppp.ipcp.IPCPCurrentState != ReqSent; });
+  if (Succeeded(status) && ppp.ipcp.IPCPCurrentState == AckSent)
+    status = Check_PPP_Output(*service, PppCode{0});
+  if (Succeeded(status))
+    status = WaitFor(*service, [&] { return ppp.ipcp.IPCPCurrentState == Opened; });
+  if (Failed(status)) return SessionFailure(*service, status);
   *local_address = ppp.ipcp.addresses.address;
   *dns_server = ppp.ipcp.addresses.primary_dns;
   DebugPrint("!!PPP Connect IpConfig!!\n");

@@ -1,3 +1,5 @@
+// PPPoE discovery, its retry timer, the session frames' checks, and the service's life from
+// PPPOEInit to PPPOE_Stop.
 #include <algorithm>
 #include <bit>
 
@@ -11,70 +13,47 @@
 
 namespace {
 
-constexpr size_t kTracedPayload = 30;
 constexpr std::string_view kServiceName = "BIOS";
 // What the configuration's service name points at.
 uint8_t service_name_bytes[] = {'B', 'I', 'O', 'S'};
 static_assert(sizeof(service_name_bytes) == kServiceName.size());
 constexpr uint16_t kLcpRequestLength = 14;
 
-struct TransmitRecord {
-  // An authentication frame carries the password or what is made from it.
-  ~TransmitRecord() { Wipe(frame); }
-
-  efi::ManagedNetworkCompletionToken token{};
-  efi::ManagedNetworkTransmitData data{};
-  ByteVector frame;
-  Event event;
-};
-
 bool SameBytes(Bytes a, Bytes b) { return std::ranges::equal(a, b); }
 
-void TraceFrame(const PppoeHeader& header, Bytes payload) {
-  DebugPrint(
-      "PPPOE_Send_Frame: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, "
-      "Length=%04x\n",
-      std::byteswap(header.ether_type), header.version_type, header.code, header.session_id,
-      std::byteswap(header.length));
-  // Authentication packets carry the password or what is made from it.
-  if (std::byteswap(header.ether_type) == std::to_underlying(EtherType::Session)) {
-    const uint16_t protocol = ByteReader{payload}.ReadBigEndian<uint16_t>().value_or(0);
-    if (protocol == std::to_underlying(PppProtocol::Pap) ||
-        protocol == std::to_underlying(PppProtocol::Chap))
-      return;
-  }
-  std::string line;
-  for (const uint8_t byte : payload.first(std::min(payload.size(), kTracedPayload)))
-    line += Format(std::string_view{"%02x "}, byte);
-  DebugPrint("%a\n", line);
+// The two tags of 8 bytes each, and a cookie no longer than the offer that carried it beside
+// them, fit the frame; a cookie that does not is refused.
+Status AddRequestTags(PppoeFrameBuilder& frame, const PPPOE_SERVICE& service, bool cookie) {
+  TRY(frame.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(kServiceName)));
+  TRY(frame.PPPOE_Add_Tag(PppoeTag::HostUniq, AsBytes(service.PPPOEHostUniq)));
+  if (cookie && service.ac_cookie_kept)
+    TRY(frame.PPPOE_Add_Tag(PppoeTag::AcCookie, service.ac_cookie));
+  return Status::Success;
 }
 
-void PPPOE_SendFrameCallback(efi::EventHandle, void* context) {
-  delete static_cast<TransmitRecord*>(context);
-}
-
+// Failures are traced by PPPOE_Send_Frame; the retry timer sends PADI and PADR again.
 void PPPOE_Send_PADI(PPPOE_SERVICE& service) {
   PppoeFrameBuilder frame{kBroadcastMac, service.own_mac, EtherType::Discovery, PppoeCode::Padi, 0};
   ++service.PPPOEHostUniq;
-  frame.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(kServiceName));
-  frame.PPPOE_Add_Tag(PppoeTag::HostUniq, AsBytes(service.PPPOEHostUniq));
-  PPPOE_Send_Frame(service, frame.Take());
+  if (Failed(AddRequestTags(frame, service, false)))
+    return DebugError("PADI not sent: tags too long\n");
+  (void)PPPOE_Send_Frame(service, frame.Take());
 }
 
 void PPPOE_Send_PADR(PPPOE_SERVICE& service) {
   PppoeFrameBuilder frame{service.ac_mac, service.own_mac, EtherType::Discovery, PppoeCode::Padr,
                           0};
   ++service.PPPOEHostUniq;
-  frame.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(kServiceName));
-  frame.PPPOE_Add_Tag(PppoeTag::HostUniq, AsBytes(service.PPPOEHostUniq));
-  if (service.ac_cookie_kept) frame.PPPOE_Add_Tag(PppoeTag::AcCookie, service.ac_cookie);
-  PPPOE_Send_Frame(service, frame.Take());
+  if (Failed(AddRequestTags(frame, service, true)))
+    return DebugError("PADR not sent: tags too long\n");
+  (void)PPPOE_Send_Frame(service, frame.Take());
 }
 
+// The session ends whether or not the concentrator hears of it; PPPOE_Send_Frame traces why not.
 void PPPOE_Send_PADT(PPPOE_SERVICE& service) {
   PppoeFrameBuilder frame{service.ac_mac, service.own_mac, EtherType::Discovery, PppoeCode::Padt,
                           service.session_id};
-  PPPOE_Send_Frame(service, frame.Take());
+  (void)PPPOE_Send_Frame(service, frame.Take());
 }
 
 void PPPOE_TimerCallback(efi::EventHandle, void* context) {
@@ -95,12 +74,16 @@ void PPPOE_TimerCallback(efi::EventHandle, void* context) {
         PPPOE_Send_PADR(service);
       return;
     case PppoeState::Session: {
-      RestartUnansweredRequest(service);
+      TickRestartTimers(service);
       const auto down = [](PppState state) {
         return state == PppState::Starting || state == PppState::Closed ||
                state == PppState::Stopped;
       };
-      if (down(service.ppp.lcp.LCPCurrentState)) service.failure = PppoeFailure::LcpDown;
+      // A link that is being ended carries no authentication and no IPCP either.
+      const auto ending = [&](PppState state) {
+        return down(state) || state == PppState::Closing || state == PppState::Stopping;
+      };
+      if (ending(service.ppp.lcp.LCPCurrentState)) service.failure = PppoeFailure::LcpDown;
       if (down(service.ppp.ipcp.IPCPCurrentState)) service.failure = PppoeFailure::IpcpDown;
       return;
     }
@@ -108,8 +91,8 @@ void PPPOE_TimerCallback(efi::EventHandle, void* context) {
   }
 }
 
-void PPPOE_Receive_PADO(PPPOE_SERVICE& service, const PppoeFrame& frame) {
-  const DiscoveryTags tags = ParseDiscoveryTags(frame.payload);
+void PPPOE_Receive_PADO(PPPOE_SERVICE& service, const PppoeFrame& frame,
+                        const DiscoveryTags& tags) {
   if (tags.host_uniq_wrong_length) {
     DebugError("Host-Uniq tag has wrong length\n");
     return;
@@ -148,8 +131,8 @@ void PPPOE_Receive_PADO(PPPOE_SERVICE& service, const PppoeFrame& frame) {
   PPPOE_Send_PADR(service);
 }
 
-void PPPOE_Receive_PADS(PPPOE_SERVICE& service, const PppoeFrame& frame) {
-  const DiscoveryTags tags = ParseDiscoveryTags(frame.payload);
+void PPPOE_Receive_PADS(PPPOE_SERVICE& service, const PppoeFrame& frame,
+                        const DiscoveryTags& tags) {
   if (tags.host_uniq_wrong_length) return DebugError("Host-Uniq tag has wrong length\n");
   if (tags.service_names.size() > 1) DebugPrint("more than one service name received\n");
   if (!tags.host_uniq || tags.service_names.empty()) return;
@@ -179,117 +162,8 @@ void PPPOE_Receive_PADS(PPPOE_SERVICE& service, const PppoeFrame& frame) {
   // discovery frame while the session runs: both must come through from now on.
   const Status status = PPPOE_ConfigMnp(service, kAnyEtherType);
   if (Failed(status)) DebugError("Mnp Configuration Data Fail = %r\n", status);
-  service.ppp.lcp.LCPCurrentState = PppState::ReqSent;
-}
-
-void PPPOE_Receive_Discovery(PPPOE_SERVICE& service, Bytes bytes) {
-  const auto frame = PPPOE_Check_Packet(bytes);
-  if (!frame) {
-    DebugError("%a", frame.error());
-    return DebugError("Packet is Invalid\n");
-  }
-  if (const auto tags = CheckDiscoveryTags(frame->payload); !tags)
-    return DebugError("%a", tags.error());
-  const bool broadcast = frame->header.destination == kBroadcastMac;
-  // After the offer, only the chosen concentrator speaks for the session.
-  const bool from_chosen = frame->header.source == service.ac_mac;
-  switch (PppoeCode{frame->header.code}) {
-    case PppoeCode::Pado:
-      if (frame->header.session_id != 0) return DebugError("PADO with nonzero session id\n");
-      if (broadcast) return DebugError("PADO Destion is broadcast address\n");
-      if (service.PPPOEState != PppoeState::PadiSent)
-        return DebugError("State Error: %d\n", service.PPPOEState);
-      service.last_discovery_frame = ToVector(bytes);
-      return PPPOE_Receive_PADO(service, *frame);
-    case PppoeCode::Pads:
-      if (broadcast) return DebugError("PADO Destion is broadcast address\n");
-      if (service.PPPOEState != PppoeState::PadrSent)
-        return DebugError("State Error: %d\n", service.PPPOEState);
-      if (!from_chosen) return DebugError("PADS not from the chosen concentrator\n");
-      service.last_discovery_frame = ToVector(bytes);
-      return PPPOE_Receive_PADS(service, *frame);
-    case PppoeCode::Padt:
-      if (broadcast) return DebugError("PADT Destion is broadcast address\n");
-      if (frame->header.session_id == 0) return DebugError("PADT with 0 session id\n");
-      if (service.PPPOEState != PppoeState::Session)
-        return DebugError("State Error: %d\n", service.PPPOEState);
-      if (!from_chosen) return DebugError("PADT not from the chosen concentrator\n");
-      if (frame->header.session_id == service.session_id) {
-        service.PPPOEState = PppoeState::Terminated;
-        service.failure = PppoeFailure::Discovery;
-      }
-      return;
-    default:
-      return DebugError("PPPOE Debug Message: unkown packet code 0x%x\n", frame->header.code);
-  }
-}
-
-void PPPOE_Receive_Session(PPPOE_SERVICE& service, Bytes bytes) {
-  const auto frame = PPPOE_Check_Packet(bytes);
-  if (!frame) return DebugError("%a", frame.error());
-  if (frame->header.code != 0) return DebugError("Session stage packet with non-0 code\n");
-  if (frame->header.session_id != service.session_id) return DebugError("Session id is no match\n");
-  if (frame->header.source != service.ac_mac)
-    return DebugError("Packet not from expected server\n");
-  if (frame->header.destination != service.own_mac)
-    return DebugError("Packet is not directly for us\n");
-  ++service.session_frames;
-  PPP_Interpret(service, frame->payload);
-}
-
-}  // namespace
-
-struct PPPOE_SERVICE::ReceiveRecord {
-  efi::ManagedNetworkCompletionToken token{};
-  Event event;
-  PPPOE_SERVICE* service = nullptr;
-};
-
-namespace {
-
-Status PostReceive(PPPOE_SERVICE& service) {
-  auto& record = *service.receive;
-  record.token.status = Status::NotReady;
-  record.token.packet.rx_data = nullptr;
-  return service.mnp->Receive(service.mnp.get(), &record.token);
-}
-
-MacBytes MacAt(const void* address) {
-  MacBytes mac;
-  std::copy_n(static_cast<const uint8_t*>(address), mac.size(), mac.begin());
-  return mac;
-}
-
-std::optional<ByteVector> FrameOf(const efi::ManagedNetworkReceiveData& data) {
-  if (!data.destination_address || !data.source_address || !data.packet_data) return {};
-  return JoinFrame(MacAt(data.destination_address), MacAt(data.source_address), data.protocol_type,
-                   {static_cast<const uint8_t*>(data.packet_data), data.data_length});
-}
-
-void Receive_PPPOE_Frame(PPPOE_SERVICE& service) {
-  efi::ManagedNetworkCompletionToken& token = service.receive->token;
-  if (token.status == Status::Aborted) return DebugError("Frame Status Fail\n");
-  efi::ManagedNetworkReceiveData* data = token.packet.rx_data;
-  const auto frame = FrameOf(*data);
-  const uint16_t type = data->protocol_type;
-  if (data->recycle_event) BootServices().SignalEvent(data->recycle_event);
-  if (frame) {
-    if (type == std::to_underlying(EtherType::Discovery))
-      PPPOE_Receive_Discovery(service, *frame);
-    else if (type == std::to_underlying(EtherType::Session))
-      PPPOE_Receive_Session(service, *frame);
-    // Other traffic on the link is none of ours.
-  } else {
-    DebugError("Receive Discovery Packet Size Error\n");
-  }
-  if (service.receive) PostReceive(service);
-}
-
-void PPPOE_ReceiveNotify(efi::EventHandle, void* context) {
-  auto& record = *static_cast<PPPOE_SERVICE::ReceiveRecord*>(context);
-  if (Failed(record.token.status) || !record.token.packet.rx_data)
-    return DebugError("Mnp error, Status=%r.\n", record.token.status);
-  Receive_PPPOE_Frame(*record.service);
+  RaiseLcp(service, PppEvent::Open);
+  RaiseLcp(service, PppEvent::Up);
 }
 
 constexpr ServiceChild::Messages kMnpMessages{
@@ -340,13 +214,73 @@ CurrentRecord<PPPOE_SERVICE>& Services() {
   return services;
 }
 
+// Ends the session (PADT) and the service, and only then reports whether the managed network
+// went back to discovery frames.
+Status EndService(PPPOE_SERVICE& service) {
+  DisablePppoeData();
+  PPPOETerminate(service);
+  const Status status = PPPOE_ConfigMnp(service, EtherType::Discovery);
+  if (Failed(status)) DebugError("Change Discovery Mode = %r\n", status);
+  Services().End();
+  return status;
+}
+
 }  // namespace
 
-PPPOE_SERVICE::~PPPOE_SERVICE() {
-  timer.Close();
-  if (receive && mnp) mnp->Cancel(mnp.get(), &receive->token);
-  receive.reset();
-  Wipe(ppp.login_password);
+void PPPOE_Receive_Discovery(PPPOE_SERVICE& service, Bytes bytes) {
+  const auto frame = PPPOE_Check_Packet(bytes);
+  if (!frame) {
+    DebugError("%a", frame.error());
+    return DebugError("Packet is Invalid\n");
+  }
+  const auto tags = ParseDiscoveryTags(frame->payload);
+  if (!tags) return DebugError("%a", tags.error());
+  const bool broadcast = frame->header.destination == kBroadcastMac;
+  // After the offer, only the chosen concentrator speaks for the session.
+  const bool from_chosen = frame->header.source == service.ac_mac;
+  switch (PppoeCode{frame->header.code}) {
+    case PppoeCode::Pado:
+      if (frame->header.session_id != 0) return DebugError("PADO with nonzero session id\n");
+      if (broadcast) return DebugError("PADO Destion is broadcast address\n");
+      if (service.PPPOEState != PppoeState::PadiSent)
+        return DebugError("State Error: %d\n", service.PPPOEState);
+      service.last_discovery_frame = ToVector(bytes);
+      return PPPOE_Receive_PADO(service, *frame, *tags);
+    case PppoeCode::Pads:
+      if (broadcast) return DebugError("PADS Destion is broadcast address\n");
+      if (service.PPPOEState != PppoeState::PadrSent)
+        return DebugError("State Error: %d\n", service.PPPOEState);
+      if (!from_chosen) return DebugError("PADS not from the chosen concentrator\n");
+      service.last_discovery_frame = ToVector(bytes);
+      return PPPOE_Receive_PADS(service, *frame, *tags);
+    case PppoeCode::Padt:
+      if (broadcast) return DebugError("PADT Destion is broadcast address\n");
+      if (frame->header.session_id == 0) return DebugError("PADT with 0 session id\n");
+      if (service.PPPOEState != PppoeState::Session)
+        return DebugError("State Error: %d\n", service.PPPOEState);
+      if (!from_chosen) return DebugError("PADT not from the chosen concentrator\n");
+      if (frame->header.session_id == service.session_id) {
+        service.PPPOEState = PppoeState::Terminated;
+        service.failure = PppoeFailure::Discovery;
+        RaiseLcp(service, PppEvent::Down);
+      }
+      return;
+    default:
+      return DebugError("PPPOE Debug Message: unkown packet code 0x%x\n", frame->header.code);
+  }
+}
+
+void PPPOE_Receive_Session(PPPOE_SERVICE& service, Bytes bytes) {
+  const auto frame = PPPOE_Check_Packet(bytes);
+  if (!frame) return DebugError("%a", frame.error());
+  if (frame->header.code != 0) return DebugError("Session stage packet with non-0 code\n");
+  if (frame->header.session_id != service.session_id) return DebugError("Session id is no match\n");
+  if (frame->header.source != service.ac_mac)
+    return DebugError("Packet not from expected server\n");
+  if (frame->header.destination != service.own_mac)
+    return DebugError("Packet is not directly for us\n");
+  ++service.session_frames;
+  PPP_Interpret(service, frame->payload);
 }
 
 Status PPPOE_DeviceHandle(NET_PPPOE_PROTOCOL*, size_t* count, efi::Handle** buffer) {
@@ -366,8 +300,10 @@ Status PPPOEInit(NET_PPPOE_PROTOCOL* This, efi::Handle device, PPPOE_SERVICE** s
     DebugError("PPPOE account or password too long\n");
     return Status::InvalidParameter;
   }
-  // One connection at a time: a new service ends the one before.
-  Services().End();
+  // One connection at a time: a new service ends the one before, as PPPOE_Stop would.
+  if (PPPOE_SERVICE* earlier = Services().Get()) {
+    ReportIfFailed(EndService(*earlier), "Earlier PPPoE service not put back to discovery");
+  }
   std::unique_ptr<PPPOE_SERVICE> made;
   Status status = PPPOE_EnvironmentInit(This, device, made, *config);
   if (Failed(status)) {
@@ -396,23 +332,13 @@ Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
   if (service->receive) {
     DebugPrint("EFI ALREADY STARTED\n");  // The receive posted before goes on serving.
   } else {
-    auto record = std::make_unique<PPPOE_SERVICE::ReceiveRecord>();
-    record->service = service;
-    auto event = Event::Create(efi::EventType::NotifySignal, efi::Tpl::Callback,
-                               PPPOE_ReceiveNotify, record.get());
-    if (!event) return event.error();
-    record->event = *std::move(event);
-    record->token.event = record->event.Get();
-    service->receive = std::move(record);
-    if (const Status status = PostReceive(*service); Failed(status)) {
-      service->receive.reset();
-      return status;
-    }
+    TRY(StartReceiving(*service));
   }
   const auto failed = [&] { return service->failure == PppoeFailure::Discovery; };
   const Status status = PollUntil(
       kDiscoveryWait, [&] { return service->PPPOEState == PppoeState::Session || failed(); },
-      [&] { service->mnp->Poll(service->mnp.get()); });
+      // NotReady when nothing came in: the condition is what the wait reads.
+      [&] { (void)service->mnp->Poll(service->mnp.get()); });
   if (status == Status::Timeout) {
     DebugError("Discovery time out\n");
     PPPOETerminate(*service);
@@ -426,29 +352,18 @@ Status Discovery(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
 
 Status PPPOE_Stop(NET_PPPOE_PROTOCOL*, PPPOE_SERVICE* service) {
   if (!Services().Find(service)) return Status::InvalidParameter;
-  DisablePppoeData();
-  const Status status = PPPOE_ConfigMnp(*service, EtherType::Discovery);
-  if (Failed(status)) {
-    DebugError("Change Discovery Mode = %r\n", status);
-    return status;
-  }
-  PPPOETerminate(*service);
-  Services().End();
-  return status;
+  return EndService(*service);
 }
 
-Status PPPOE_ConfigMnp(PPPOE_SERVICE& service, std::optional<EtherType> type) {
-  service.mnp_config = {.protocol_type_filter = type ? std::to_underlying(*type) : uint16_t{0},
-                        .enable_unicast_receive = true,
-                        .enable_broadcast_receive = true,
-                        .flush_queues_on_reset = true,
-                        .disable_background_polling = false};
-  return service.mnp->Configure(service.mnp.get(), &service.mnp_config);
-}
+bool IsLiveService(const PPPOE_SERVICE* service) { return Services().Find(service) != nullptr; }
 
 void PPPOETerminate(PPPOE_SERVICE& service) {
   if (service.PPPOEState == PppoeState::Idle) return DebugPrint("PPPOE Current State is IDLE\n");
-  if (service.PPPOEState == PppoeState::Session) PPPOE_Send_PADT(service);
+  if (service.PPPOEState == PppoeState::Session) {
+    // The link's own end goes before the session's.
+    RaiseLcp(service, PppEvent::Close);
+    PPPOE_Send_PADT(service);
+  }
   service.PPPOEState = PppoeState::Idle;
   service.ac_name.clear();
   service.ac_cookie.clear();
@@ -456,47 +371,4 @@ void PPPOETerminate(PPPOE_SERVICE& service) {
   PPPOE_CONFIG& config = *service.config;
   config.ACName = config.ACCookie = nullptr;
   config.ACNameLength = config.ACCookieLength = 0;
-}
-
-Status PPPOE_Send_Frame(PPPOE_SERVICE& service, ByteVector frame) {
-  const auto header = ReadAt<PppoeHeader>(frame);
-  if (!header) return Status::InvalidParameter;
-  const size_t length =
-      std::min<size_t>(std::byteswap(header->length), frame.size() - sizeof(PppoeHeader));
-  TraceFrame(*header, Bytes{frame}.subspan(sizeof(PppoeHeader), length));
-  auto record = std::make_unique<TransmitRecord>();
-  auto event = Event::Create(efi::EventType::NotifySignal, efi::Tpl::Callback,
-                             PPPOE_SendFrameCallback, record.get());
-  if (!event) {
-    DebugError("Create Event Fail\n");
-    return event.error();
-  }
-  record->event = *std::move(event);
-  record->frame = std::move(frame);
-  const uint32_t header_size = service.snp_mode.media_header_size
-                                   ? service.snp_mode.media_header_size
-                                   : sizeof(EthernetHeader);
-  record->data = {.data_length = static_cast<uint32_t>(record->frame.size() - header_size),
-                  .header_length = static_cast<uint16_t>(header_size),
-                  .fragment_count = 1};
-  record->data.fragment_table[0] = {static_cast<uint32_t>(record->frame.size()),
-                                    record->frame.data()};
-  record->token = {.event = record->event.Get(), .status = Status::NotReady};
-  record->token.packet.tx_data = &record->data;
-  const Status status = service.mnp->Transmit(service.mnp.get(), &record->token);
-  if (Failed(status)) {
-    DebugError("Mnp Transmit Fail\n");
-    return status;
-  }
-  (void)record.release();  // The completion frees it.
-  return Status::Success;
-}
-
-Status SendPpp(PPPOE_SERVICE& service, PppProtocol protocol, Bytes packet) {
-  PppoeFrameBuilder frame{service.ac_mac, service.own_mac, EtherType::Session, PppoeCode::Session,
-                          service.session_id};
-  const uint16_t wire_protocol = std::byteswap(std::to_underlying(protocol));
-  frame.AddPayload(AsBytes(wire_protocol));
-  frame.AddPayload(packet);
-  return PPPOE_Send_Frame(service, frame.Take());
 }

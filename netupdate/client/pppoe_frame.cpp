@@ -25,27 +25,17 @@ Parsed<PppoeFrame> PPPOE_Check_Packet(Bytes frame) {
   return PppoeFrame{*header, *payload};
 }
 
-Parsed<std::monostate> CheckDiscoveryTags(Bytes payload) {
+Parsed<DiscoveryTags> ParseDiscoveryTags(Bytes payload) {
+  DiscoveryTags tags;
   ByteReader in{payload};
   while (!in.AtEnd()) {
     const auto head = in.Read<TagHead>();
-    if (!head || in.Skip(std::byteswap(head->length)) != Status::Success)
-      return Refuse("Tags is Invalid\n");
-    if (head->type != 0) continue;
-    if (head->length != 0) return Refuse("Tags is Invalid\n");
-    break;
-  }
-  return std::monostate{};
-}
-
-DiscoveryTags ParseDiscoveryTags(Bytes payload) {
-  DiscoveryTags tags;
-  ByteReader in{payload};
-  for (;;) {
-    const auto head = in.Read<TagHead>();
-    if (!head || head->type == 0) break;
-    const auto value = in.Take(std::byteswap(head->length));
-    if (!value) break;
+    const auto value = head ? in.Take(std::byteswap(head->length)) : Result<Bytes>{head.error()};
+    if (!value) return Refuse("Tags is Invalid\n");
+    if (head->type == 0) {
+      if (head->length != 0) return Refuse("Tags is Invalid\n");
+      break;
+    }
     switch (PppoeTag{std::byteswap(head->type)}) {
       case PppoeTag::ServiceName: tags.service_names.push_back(*value); break;
       case PppoeTag::AcName: tags.ac_name = *value; break;

@@ -75,9 +75,6 @@ struct PppoeFrame {
 // The header and payload of a frame whose length fits what was received.
 Parsed<PppoeFrame> PPPOE_Check_Packet(Bytes frame);
 
-// Every tag lies inside the payload; an end tag has no value.
-Parsed<std::monostate> CheckDiscoveryTags(Bytes payload);
-
 struct DiscoveryTags {
   std::vector<Bytes> service_names;  // In the order received.
   std::optional<Bytes> ac_name;
@@ -88,7 +85,9 @@ struct DiscoveryTags {
   Bytes error_text;
 };
 
-DiscoveryTags ParseDiscoveryTags(Bytes payload);
+// One walk over the tags, up to an end tag or the payload's end. Refused unless every tag lies
+// inside the payload and an end tag has no value.
+Parsed<DiscoveryTags> ParseDiscoveryTags(Bytes payload);
 
 // The frame that the managed network took apart, whole again: the Ethernet header from the
 // addresses and type it gives, then the PPPoE header and payload as received. None when the

@@ -5,7 +5,7 @@
 
 ServiceChild& ServiceChild::operator=(ServiceChild&& other) noexcept {
   if (this == &other) return *this;
-  Close();
+  (void)Close();  // Close traces its own failures, and the child is let go either way.
   binding_ = std::exchange(other.binding_, nullptr);
   child_ = std::exchange(other.child_, nullptr);
   protocol_guid_ = std::exchange(other.protocol_guid_, nullptr);

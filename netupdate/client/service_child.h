@@ -22,7 +22,7 @@ class ServiceChild {
   ServiceChild() = default;
   ServiceChild(ServiceChild&& other) noexcept { *this = std::move(other); }
   ServiceChild& operator=(ServiceChild&& other) noexcept;
-  ~ServiceChild() { Close(); }
+  ~ServiceChild() { (void)Close(); }  // Close traces its own failures.
 
   static Result<ServiceChild> Open(efi::Handle device, const Guid& binding, const Guid& protocol,
                                    efi::Handle image, const Messages& messages,
@@ -52,7 +52,8 @@ class ServiceChild {
 template <class Protocol>
 void Unconfigure(void* protocol) {
   auto* opened = static_cast<Protocol*>(protocol);
-  opened->Configure(opened, nullptr);
+  // The close that follows takes the child away whether or not it stopped.
+  ReportIfFailed(opened->Configure(opened, nullptr), "Network child not reset before close");
 }
 
 // A child whose protocol is of one type, called through the child as through a pointer, and

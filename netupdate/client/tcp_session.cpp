@@ -19,7 +19,7 @@ Status OpenTcp4Protocol(efi::Handle image, TCP4_PACK& pack) {
 }
 
 void CloseTcp4Protocol(TCP4_PACK& pack) {
-  pack.Tcp4.Close();
+  (void)pack.Tcp4.Close();  // Close traces its own failures, and the session ends either way.
   TokenFlag::CloseAll({&pack.connected, &pack.transmitted, &pack.received, &pack.closed});
 }
 
@@ -76,7 +76,9 @@ Status HttpTransmit(std::string request, TCP4_PACK& pack) {
 }
 
 Status TcpWait(TCP4_PACK& pack, TokenFlag& flag, uint64_t limit) {
-  TRY(PollUntil(limit, [&] { return flag.Raised(); }, [&] { pack.Tcp4->Poll(pack.Tcp4.get()); }));
+  // NotReady when nothing came in: the flag is what the wait reads.
+  TRY(PollUntil(
+      limit, [&] { return flag.Raised(); }, [&] { (void)pack.Tcp4->Poll(pack.Tcp4.get()); }));
   flag.Lower();
   return Status::Success;
 }

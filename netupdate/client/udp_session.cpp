@@ -17,7 +17,9 @@ constexpr ServiceChild::Messages kUdpMessages{
 // Polls the child while the condition holds, for at most kUdpWait.
 template <class Waiting>
 Status UdpWait(UDP4_PACK& pack, Waiting waiting) {
-  return PollUntil(kUdpWait, [&] { return !waiting(); }, [&] { pack.Udp4->Poll(pack.Udp4.get()); });
+  // NotReady when nothing came in: the condition is what the wait reads.
+  return PollUntil(
+      kUdpWait, [&] { return !waiting(); }, [&] { (void)pack.Udp4->Poll(pack.Udp4.get()); });
 }
 
 }  // namespace
@@ -27,7 +29,7 @@ Status OpenUdp4Protocol(efi::Handle image, UDP4_PACK& pack) {
 }
 
 void CloseUdp4Protocol(UDP4_PACK& pack) {
-  pack.Udp4.Close();
+  (void)pack.Udp4.Close();  // Close traces its own failures, and the session ends either way.
   TokenFlag::CloseAll({&pack.transmitted, &pack.received});
 }
 
@@ -71,7 +73,8 @@ Status DNSTransmit(Bytes buffer, UDP4_PACK& pack) {
   if (Failed(status)) return status;
   status = UdpWait(pack, [&] { return pack.TransmitToken.status == Status::NotReady; });
   if (Failed(status)) {
-    pack.Udp4->Cancel(pack.Udp4.get(), &pack.TransmitToken);
+    // NotFound when the transmit completed meanwhile; the wait's failure is what counts.
+    (void)pack.Udp4->Cancel(pack.Udp4.get(), &pack.TransmitToken);
     return status;
   }
   if (pack.transmitted.Raised()) {
@@ -94,12 +97,14 @@ Status UDPReceive(UDP4_PACK& pack) {
   status = UdpWait(pack, [&] {
     return !pack.received.Raised() && pack.ReceiveToken.status == Status::NotReady;
   });
-  if (Failed(status)) pack.Udp4->Cancel(pack.Udp4.get(), &pack.ReceiveToken);
+  // NotFound when the receive completed meanwhile; the wait's failure is what counts.
+  if (Failed(status)) (void)pack.Udp4->Cancel(pack.Udp4.get(), &pack.ReceiveToken);
   return status;
 }
 
 void RecycleUdpReceive(UDP4_PACK& pack) {
   efi::Udp4ReceiveData* data = pack.ReceiveToken.packet.rx_data;
-  if (data && data->recycle_signal) BootServices().SignalEvent(data->recycle_signal);
+  // Signalling an event that the network gave us cannot fail.
+  if (data && data->recycle_signal) (void)BootServices().SignalEvent(data->recycle_signal);
   pack.ReceiveToken.packet.rx_data = nullptr;
 }

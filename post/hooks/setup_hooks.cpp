@@ -90,9 +90,8 @@ SetupVariable::HashBanks SplitBanks(uint32_t bitmap) {
 
 }  // namespace
 
-void LoadDefaultsFromHook(const engine::VariableArray* defaults,
-                          const engine::MessageBoxTemplate* confirmation) {
-  engine::LoadDefaultValues(*defaults, confirmation);
+void LoadDefaultsFromHook(engine::DefaultSet set, const engine::MessageBoxTemplate* confirmation) {
+  engine::LoadDefaultValues(set, confirmation);
 }
 
 void AdjustPageListAtStart() {

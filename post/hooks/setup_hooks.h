@@ -7,12 +7,11 @@
 namespace post {
 
 // Takes the defaults to load and the question to ask first, which may be null.
-inline constexpr engine::Hook<void(const engine::VariableArray*, const engine::MessageBoxTemplate*)>
+inline constexpr engine::Hook<void(engine::DefaultSet, const engine::MessageBoxTemplate*)>
     HookLoadDefaultsAction{engine::HookId::LoadDefaultsAction};
 
 // That hook's default.
-void LoadDefaultsFromHook(const engine::VariableArray* defaults,
-                          const engine::MessageBoxTemplate* confirmation);
+void LoadDefaultsFromHook(engine::DefaultSet set, const engine::MessageBoxTemplate* confirmation);
 
 // Makes the board's main forms top pages and keeps its helper forms out of the menu.
 void AdjustPageListAtStart();

@@ -72,9 +72,12 @@ std::optional<Resolution> NativeResolution(const efi::EdidActiveProtocol& displa
 
 std::optional<uint32_t> ChooseMode(GraphicsOutputProtocol& graphics,
                                    std::optional<Resolution> native) {
+  // Modes numbered from here on are never chosen by the display's size.
+  constexpr uint32_t kFirstUnchoosableMode = 255;
   std::optional<uint32_t> same_aspect;
   std::optional<uint32_t> standard;
   for (const auto& [number, size] : ListModes(graphics)) {
+    if (number >= kFirstUnchoosableMode) break;
     if (size == native) return number;
     if (native && uint64_t{native->width} * size.height == uint64_t{native->height} * size.width) {
       same_aspect = number;

@@ -138,7 +138,7 @@ void TextApplication::OnLegendLine(LegendLine line) {
       ReportIfFailed(engine::LoadPreviousValues(), "Previous values not loaded");
       break;
     case LegendLine::OptimizedDefaults:
-      engine::CallHook(HookLoadDefaultsAction, LoadDefaultsFromHook, &engine::StandardDefaults(),
+      engine::CallHook(HookLoadDefaultsAction, LoadDefaultsFromHook, engine::DefaultSet::Standard,
                        &engine::GetMessageTemplate(engine::Message::LoadOptimizedDefaults));
       break;
     case LegendLine::SaveAndExit:
@@ -151,14 +151,13 @@ void TextApplication::OnLegendLine(LegendLine line) {
   }
 }
 
-Status TextApplication::OnAction(ActionRecord& action) {
+Handled TextApplication::OnAction(ActionRecord& action) {
   for (const auto& hot_key : hot_keys_)
-    if (Succeeded(hot_key->OnAction(action))) return Status::Success;
+    if (hot_key->OnAction(action) == Handled::Yes) return Handled::Yes;
   const size_t first = Layout().large ? 0 : std::size(kLargeRegions);
   for (size_t i = first; i < first + std::size(kLargeRegions); ++i)
-    if (Succeeded(hot_clicks_[i]->OnAction(action))) return Status::Success;
-  if (action.IsKey() && ChangesOnlyKeyboardState(action.key)) return Status::Success;
-  return Status::Unsupported;
+    if (hot_clicks_[i]->OnAction(action) == Handled::Yes) return Handled::Yes;
+  return HandledIf(action.IsKey() && ChangesOnlyKeyboardState(action.key));
 }
 
 bool TextApplication::IsHotKey(const ActionRecord& action) const {
@@ -221,9 +220,9 @@ void TextApplication::RunOnce() {
   FlushScreen();
   ActionRecord* action = input_.GetAction();
   if (!action) return;
-  if (Failed(OnAction(*action))) {
+  if (OnAction(*action) == Handled::No) {
     // What the page does not take either is dropped.
-    if (UiPage* page = CurrentPage()) (void)page->OnAction(*action);
+    if (UiPage* page = CurrentPage()) page->OnAction(*action);
   }
   input_.ClearAction();
   if (UiPage* page = CurrentPage(); page && !state.repaint) page->Paint();

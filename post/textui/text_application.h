@@ -29,7 +29,7 @@ class TextApplication : public UiObject {
   // A page without an HII handle keeps its slot empty, and so does one that cannot be built.
   Status AddPage(const engine::PageRecord& page);
 
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
 
   // Paints the current page and feeds it input until an exit is asked for.
   Status Run();

@@ -27,8 +27,6 @@ using engine::ControlRecord;
 
 using enum efi::TextColor;
 
-constexpr uint8_t kScrollBarAttribute = efi::TextAttribute(Blue, LightGray);
-
 // The engine's own prompt items of the root page, and the statement that the tab line binds.
 struct FixedItem {
   StringId prompt;
@@ -139,7 +137,8 @@ Status UiFrame::AddMemo(bool left_aligned) {
   memo->MoveTo(layout_.left + border, layout_.top + border);
   memo->Resize(layout_.width - 2 * border - narrower, layout_.height - 2 * border);
   memo->SetColors(layout_.foreground, layout_.background);
-  memo->SetAlignment(left_aligned ? Alignment::Left : Alignment::Centre);
+  // Refused only for an alignment past Right.
+  (void)memo->SetAlignment(left_aligned ? Alignment::Left : Alignment::Centre);
   memo->SetScrollable(layout_.kind == FrameKind::Help);
   if (layout_.kind == FrameKind::StatusLine) {
     memo->SetText(engine::GetHiiString(engine::Forms().version_line));
@@ -170,7 +169,7 @@ Status UiFrame::AddFrameControl(const ControlRecord& record) {
   }
   control->MoveTo(layout_.left + indent, layout_.top + static_cast<int>(controls_.size()));
   controls_.push_back(std::move(control));
-  scroll_bar_shown_ = false;
+  scroll_bar_.Forget();
   last_visible_ = FitLastFrom(0);
   return Status::Success;
 }
@@ -242,14 +241,15 @@ void UiFrame::ResetFocus() {
     if (FocusFrameControl(i)) return;
 }
 
-Status UiFrame::MoveFrameFocus(bool up) {
-  if (controls_.empty()) return Status::Unsupported;
+Handled UiFrame::MoveFrameFocus(FocusDirection direction) {
+  if (controls_.empty()) return Handled::No;
+  const bool up = direction == FocusDirection::Up;
   const size_t start = focused_ ? *focused_ : (up ? first_visible_ : last_visible_);
   if (up && start > first_visible_ && TryFocusRange(start - 1, first_visible_)) {
-    return Status::Success;
+    return Handled::Yes;
   }
   if (!up && start < last_visible_ && TryFocusRange(start + 1, last_visible_)) {
-    return Status::Success;
+    return Handled::Yes;
   }
 
   std::vector<size_t> shown;
@@ -257,7 +257,7 @@ Status UiFrame::MoveFrameFocus(bool up) {
     if (TakesRoom(i)) shown.push_back(i);
   if (shown.empty()) {
     first_visible_ = last_visible_ = 0;
-    return Status::Unsupported;
+    return Handled::No;
   }
   // Where none in sight takes it, DropFocusOutsideWindow below drops a focus left out of sight.
   if (up) {
@@ -285,7 +285,7 @@ Status UiFrame::MoveFrameFocus(bool up) {
     }
   }
   DropFocusOutsideWindow();
-  return Status::Success;
+  return Handled::Yes;
 }
 
 void UiFrame::DropFocusOutsideWindow() {
@@ -315,25 +315,26 @@ void UiFrame::FramePageDown() {
     if (FocusFrameControl(i)) return;
 }
 
-Status UiFrame::OnAction(ActionRecord& action) {
-  if (controls_.empty()) return Status::Unsupported;
+Handled UiFrame::OnAction(ActionRecord& action) {
+  if (controls_.empty()) return Handled::No;
   if (action.kind == ActionRecord::Kind::Ticks) {
-    Status result = Status::Unsupported;
+    // Every control counts the tick.
+    Handled handled = Handled::No;
     for (const auto& control : controls_)
-      if (control->OnAction(action) == Status::Success) result = Status::Success;
-    return result;
+      if (control->OnAction(action) == Handled::Yes) handled = Handled::Yes;
+    return handled;
   }
-  if (!action.IsKey()) return Status::Unsupported;
-  if (TextControlBase* control = focused_control()) {
-    const Status status = control->OnAction(action);
-    if (Succeeded(status)) return status;
+  if (!action.IsKey()) return Handled::No;
+  if (TextControlBase* control = focused_control();
+      control && control->OnAction(action) == Handled::Yes) {
+    return Handled::Yes;
   }
   // The help's memo scrolls by keys, though it never has the focus.
   if (kind() != FrameKind::Main) {
     for (const auto& control : controls_)
-      if (control.get() != focused_control() && Succeeded(control->OnAction(action)))
-        return Status::Success;
-    return Status::Unsupported;
+      if (control.get() != focused_control() && control->OnAction(action) == Handled::Yes)
+        return Handled::Yes;
+    return Handled::No;
   }
 
   const KeyAction meaning = action.Meaning();
@@ -341,20 +342,20 @@ Status UiFrame::OnAction(ActionRecord& action) {
   if ((meaning != KeyAction::None || application_.IsHotKey(action)) && page &&
       engine::CheckInconsistentIf(*page)) {
     action.Clear();
-    return Status::Unsupported;
+    return Handled::No;
   }
   switch (meaning) {
-    case KeyAction::Up: return MoveFrameFocus(/*up=*/true);
-    case KeyAction::Down: return MoveFrameFocus(/*up=*/false);
-    case KeyAction::PageUp: FramePageUp(); return Status::Success;
-    case KeyAction::PageDown: FramePageDown(); return Status::Success;
+    case KeyAction::Up: return MoveFrameFocus(FocusDirection::Up);
+    case KeyAction::Down: return MoveFrameFocus(FocusDirection::Down);
+    case KeyAction::PageUp: FramePageUp(); return Handled::Yes;
+    case KeyAction::PageDown: FramePageDown(); return Handled::Yes;
     case KeyAction::Home:
       while (first_visible_ != 0) FramePageUp();
-      return Status::Success;
+      return Handled::Yes;
     case KeyAction::End:
       while (last_visible_ + 1 < controls_.size()) FramePageDown();
-      return Status::Success;
-    default: return Status::Unsupported;
+      return Handled::Yes;
+    default: return Handled::No;
   }
 }
 
@@ -386,7 +387,7 @@ Status UiFrame::Paint() {
   for (size_t i = first_visible_; i <= last_visible_ && i < controls_.size(); ++i) {
     (void)controls_[i]->Paint();
   }
-  if (kind() == FrameKind::Main) PaintScrollBar();
+  if (kind() == FrameKind::Main) scroll_bar_.Paint(layout_, MeasureScroll());
   MarkRowsDirty(layout_.top, layout_.top + layout_.height);
   return Status::Success;
 }
@@ -401,7 +402,7 @@ void UiFrame::LayOutWindow() {
     control.Resize(width, std::max(rows ? *rows : 1, 1));
     total += control.area().height;
   }
-  if (scroll_bar_shown_ && total <= UsableRows() - 1) first_visible_ = 0;
+  if (scroll_bar_.shown() && total <= UsableRows() - 1) first_visible_ = 0;
   first_visible_ = std::min(first_visible_, controls_.size() - 1);
 
   int row = layout_.top + (layout_.border ? 1 : 0);
@@ -420,9 +421,9 @@ void UiFrame::LayOutWindow() {
   DropFocusOutsideWindow();
 }
 
-// The bar right of the frame: arrows at both ends, the thumb where the window stands.
-void UiFrame::PaintScrollBar() {
-  ScrollExtent extent;
+ScrollExtent UiFrame::MeasureScroll() const {
+  ScrollExtent extent{
+      .count = controls_.size(), .first_visible = first_visible_, .last_visible = last_visible_};
   for (size_t i = 0; i < controls_.size(); ++i) {
     const int rows = RowsOf(i);
     extent.total += rows;
@@ -430,65 +431,7 @@ void UiFrame::PaintScrollBar() {
     if (i < last_visible_) extent.before_last += rows;
     if (rows != 0) extent.last_shown = i;
   }
-  const int height = layout_.height;
-  const int column = layout_.left + layout_.width;
-  const int top = layout_.top;
-  const int last_row = top + height - 2;
-  if (controls_.size() > 1 && extent.total >= height) {
-    scroll_bar_shown_ = true;
-  } else if (extent.total <= height - 1) {
-    if (scroll_bar_shown_) {
-      for (int row = top; row <= last_row; ++row)
-        PutGlyph(u' ', column, row, layout_.foreground | layout_.background);
-    }
-    scroll_bar_shown_ = false;
-  }
-  if (!scroll_bar_shown_) return;
-
-  const ScrollThumb thumb = PlaceThumb(extent);
-  for (int row = top; row <= last_row; ++row) {
-    const bool on_thumb = row >= thumb.first && row < thumb.first + thumb.length;
-    char16_t glyph = on_thumb ? glyph::kBlock : glyph::kShade;
-    if (row == top) glyph = glyph::kUp;
-    if (row == last_row) glyph = glyph::kDown;
-    PutGlyph(glyph, column, row, kScrollBarAttribute);
-  }
-}
-
-// The bar runs down the frame's rows but the last, with an arrow at each end; the rows of the list
-// are scaled to it.
-UiFrame::ScrollThumb UiFrame::PlaceThumb(const ScrollExtent& extent) const {
-  const int top = layout_.top;
-  const int bar_rows = layout_.height - 1;
-  const int window_rows = layout_.height - 2;
-  // A list that fills the frame exactly is counted one row longer: its thumb then stays a row
-  // shorter than the bar.
-  const bool exact_fit = extent.total == layout_.height;
-  const int list_rows = exact_fit ? layout_.height + 1 : extent.total;
-
-  // The rows just before and just after the thumb follow the window's first and last control,
-  // and the thumb is the window's share of the bar, rounded up.
-  int before = top + bar_rows * extent.above / list_rows;
-  int after = top + bar_rows * extent.before_last / list_rows;
-  int length = (bar_rows * window_rows + list_rows - 1) / list_rows;
-
-  // Such a list scrolls by one row at most, too little to move a scaled thumb: near an end of the
-  // list the thumb moves by the row itself. (The first test holds a row of the screen against a
-  // count of rows, as the bar has always been drawn.)
-  const bool at_an_end = (last_visible_ + 1 < controls_.size() && before > window_rows) ||
-                         last_visible_ == extent.last_shown ||
-                         (first_visible_ > 0 && before == top);
-  if (exact_fit && at_an_end && top + extent.above < window_rows) {
-    before = top + extent.above;
-    after = before + length + 1;
-  }
-  // The thumb fills at least one row, and the rows from `before` on; it stops above the lower
-  // arrow.
-  if (after - before < 2 || length == 0) length = 1;
-  if (after - before - 1 != length && before + length + 1 > top + window_rows) {
-    before = top + layout_.height - length - 3;
-  }
-  return {.first = before + 1, .length = length};
+  return extent;
 }
 
 void UiFrame::OnControlNotify(TextControlBase& control, const NotifyRecord& record) {

@@ -6,12 +6,16 @@
 
 #include "engine/forms/records.h"
 #include "post/textui/frame_layout.h"
+#include "post/textui/scroll_bar.h"
 #include "post/widgets/memo_control.h"
 #include "post/widgets/text_control_base.h"
 
 namespace post {
 
 class TextApplication;
+
+// Which way the focus moves through a frame's controls.
+enum class FocusDirection : bool { Up, Down };
 
 // One area of a text-mode setup page: a list of controls with a focus, a window of the controls
 // in view and, in the main frame, a scroll bar. It carries what its controls report into the
@@ -27,10 +31,12 @@ class UiFrame : public UiObject {
   Status AddFrameControl(const engine::ControlRecord& record);
 
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
 
   bool FocusFrameControl(size_t index);
-  Status MoveFrameFocus(bool up);
+  // To the next control that takes the focus, scrolling the window where none in it does. Not
+  // handled when no control takes room.
+  Handled MoveFrameFocus(FocusDirection direction);
   void FramePageUp();
   void FramePageDown();
   // The focus on the first control that takes it, and the window at the top.
@@ -45,7 +51,7 @@ class UiFrame : public UiObject {
   TextControlBase* focused_control() const;
   size_t first_visible() const { return first_visible_; }
   size_t last_visible() const { return last_visible_; }
-  bool scroll_bar_shown() const { return scroll_bar_shown_; }
+  bool scroll_bar_shown() const { return scroll_bar_.shown(); }
 
  private:
   // Shown or grey: it takes room.
@@ -58,19 +64,7 @@ class UiFrame : public UiObject {
   bool TryFocusRange(size_t from, size_t to);
   void DropFocusOutsideWindow();
   void LayOutWindow();
-  struct ScrollExtent {
-    int total = 0;        // Rows of the controls that take room.
-    int above = 0;        // Of those above the window.
-    int before_last = 0;  // Of those before its last control.
-    size_t last_shown = 0;
-  };
-  // Rows of the screen.
-  struct ScrollThumb {
-    int first = 0;
-    int length = 0;
-  };
-  void PaintScrollBar();
-  ScrollThumb PlaceThumb(const ScrollExtent& extent) const;
+  ScrollExtent MeasureScroll() const;
   Status AddMemo(bool left_aligned);
   void AddRootItems();
   void OnControlNotify(TextControlBase& control, const NotifyRecord& record);
@@ -84,7 +78,7 @@ class UiFrame : public UiObject {
   std::optional<size_t> focused_;
   size_t first_visible_ = 0;
   size_t last_visible_ = 0;
-  bool scroll_bar_shown_ = false;
+  ScrollBar scroll_bar_;
   MemoControl* memo_ = nullptr;  // Of a text frame.
 };
 

@@ -91,27 +91,29 @@ Status UiPage::Paint() {
   return Status::Success;
 }
 
-Status UiPage::OnAction(ActionRecord& action) {
-  Status result = Status::Unsupported;
+Handled UiPage::OnAction(ActionRecord& action) {
+  Handled handled = Handled::No;
   for (const FrameKind kind : kActionOrder) {
     UiFrame* frame = Frame(kind);
     if (!frame) continue;
-    result = frame->OnAction(action);
-    if (Succeeded(result)) break;
+    handled = frame->OnAction(action);
+    if (handled == Handled::Yes) break;
   }
-  if (Failed(result)) {
+  if (handled == Handled::No) {
     if (engine::IsModalPage(index_)) {
       if (action.IsKey()) action.kind = ActionRecord::Kind::None;
-      return Status::Unsupported;
+      return Handled::No;
     }
     const bool escape = (action.IsKey() || action.kind == ActionRecord::Kind::Mouse) &&
                         action.Meaning() == KeyAction::Escape;
-    if (escape) result = GoBackFromPage();
+    if (escape) handled = HandledUnlessFailed(GoBackFromPage());
   }
-  if (engine::IsPackageChangeQueued() && !HasOpenPopup()) result = ApplyPackageChanges();
+  if (engine::IsPackageChangeQueued() && !HasOpenPopup()) {
+    handled = HandledUnlessFailed(ApplyPackageChanges());
+  }
   // A page whose form set is gone has no place in the history.
-  if (Succeeded(result)) (void)PushPageHistory(index_, application_.current_page());
-  return result;
+  if (handled == Handled::Yes) (void)PushPageHistory(index_, application_.current_page());
+  return handled;
 }
 
 // What the graphical loop does between two turns, done here between two actions.

@@ -18,7 +18,7 @@ class UiPage : public UiObject {
   // Builds the frames; the last frame's status.
   Status Bind(const engine::PageRecord& page);
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
 
   UiFrame* Frame(FrameKind kind) const;
   UiFrame& main_frame() const { return *Frame(FrameKind::Main); }

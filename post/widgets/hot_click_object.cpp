@@ -5,19 +5,19 @@
 
 namespace post {
 
-Status HotClickObject::OnAction(ActionRecord& action) {
+Handled HotClickObject::OnAction(ActionRecord& action) {
   const std::optional<engine::PageIndex> page = TextApplicationStatus().current_page;
   if (action.kind != ActionRecord::Kind::Mouse || !page || engine::IsModalPage(*page)) {
-    return Status::Unsupported;
+    return Handled::No;
   }
   click_ = action.mouse;
   if (click_.column < region_.left || click_.column > region_.right || click_.row < region_.top ||
       click_.row > region_.bottom) {
-    return Status::Unsupported;
+    return Handled::No;
   }
   Report(notify::Activated{});
   action.Clear();
-  return Status::Success;
+  return Handled::Yes;
 }
 
 }  // namespace post

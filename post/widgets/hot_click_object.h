@@ -20,7 +20,7 @@ class HotClickObject : public UiObject {
 
   explicit HotClickObject(const Region& region) : region_(region) {}
 
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
 
   const Region& region() const { return region_; }
   // The click that is being reported.

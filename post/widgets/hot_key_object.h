@@ -9,11 +9,11 @@ class HotKeyObject : public UiObject {
  public:
   explicit HotKeyObject(KeyCombination key) : key_(key) {}
 
-  Status OnAction(ActionRecord& action) override {
-    if (!action.Is(key_)) return Status::Unsupported;
+  Handled OnAction(ActionRecord& action) override {
+    if (!action.Is(key_)) return Handled::No;
     Report(notify::Activated{});
     action.Clear();
-    return Status::Success;
+    return Handled::Yes;
   }
 
  private:

@@ -49,16 +49,16 @@ Status MemoControl::Paint() {
   return Status::Success;
 }
 
-Status MemoControl::OnAction(ActionRecord& action) {
+Handled MemoControl::OnAction(ActionRecord& action) {
   if (action.kind == ActionRecord::Kind::Ticks) return OnTick();
-  if (!scrollable_ || !action.IsKey()) return Status::Unsupported;
+  if (!scrollable_ || !action.IsKey()) return Handled::No;
 
   const KeyAction meaning = action.Meaning();
   if (meaning == KeyAction::ScrollHelpUp || meaning == KeyAction::ScrollHelpDown) {
     scroll_offset_ = std::max(scroll_offset_ + (meaning == KeyAction::ScrollHelpUp ? -1 : 1), 0);
     Paint();
   }
-  return Status::Unsupported;  // The key goes on to the other objects all the same.
+  return Handled::No;  // The key goes on to the other objects all the same.
 }
 
 Result<int> MemoControl::MeasureHeight(int frame_width) {
@@ -84,11 +84,11 @@ std::vector<String> MemoControl::Lines() const {
   return WrapText(engine::GetHiiString(record_.hii_handle, id), area_.width);
 }
 
-Status MemoControl::OnTick() {
-  if (refresh_countdown_ == 0) return Status::Unsupported;
-  if (--refresh_countdown_ != 0) return Status::Unsupported;
+Handled MemoControl::OnTick() {
+  if (refresh_countdown_ == 0) return Handled::No;
+  if (--refresh_countdown_ != 0) return Handled::No;
   refresh_countdown_ = record_.refresh_interval;
-  return Status::Success;
+  return Handled::Yes;
 }
 
 }  // namespace post

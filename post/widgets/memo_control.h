@@ -11,7 +11,7 @@ class MemoControl : public TextControlBase {
  public:
   Status Bind(const engine::ControlRecord& record) override;
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
   // Also takes the width that the frame leaves it.
   Result<int> MeasureHeight(int frame_width) override;
 
@@ -25,7 +25,7 @@ class MemoControl : public TextControlBase {
 
  private:
   std::vector<String> Lines() const;
-  Status OnTick();
+  Handled OnTick();
 
   std::optional<String> text_;
   Alignment alignment_ = Alignment::Left;

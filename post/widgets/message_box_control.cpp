@@ -6,6 +6,7 @@
 #include "platform/format.h"
 #include "post/post_state.h"
 #include "post/screen/graphics_modes.h"
+#include "post/text/attributes.h"
 #include "post/text/console.h"
 #include "post/text/text_layout.h"
 #include "resources/string_id.h"
@@ -26,7 +27,7 @@ constexpr int kAlignmentShift = 4;
 uint8_t AttributeOfKind(uint32_t colour_kind) {
   using enum efi::TextColor;
   switch (colour_kind) {
-    case message_box_flags::kLight: return efi::TextAttribute(Blue, LightGray);
+    case message_box_flags::kLight: return kFieldAttribute;
     case message_box_flags::kSuccess: return efi::TextAttribute(White, Green);
     case message_box_flags::kWarning:
     case message_box_flags::kCritical: return efi::TextAttribute(White, Red);
@@ -93,23 +94,23 @@ Status MessageBoxControl::Paint() {
   return Status::Success;
 }
 
-Status MessageBoxControl::OnAction(ActionRecord& action) {
-  if (!action.IsKey()) return Status::Unsupported;
+Handled MessageBoxControl::OnAction(ActionRecord& action) {
+  if (!action.IsKey()) return Handled::No;
   switch (action.Meaning()) {
     case KeyAction::Left:
       if (selected_ > 0) --selected_;
-      return Paint();
+      return HandledUnlessFailed(Paint());
     case KeyAction::Right:
       if (selected_ + 1u < labels_.size()) ++selected_;
-      return Paint();
+      return HandledUnlessFailed(Paint());
     case KeyAction::Enter:
       if (HasButtonRow()) Report(notify::Answered{selected_});
-      return Status::Success;
+      return Handled::Yes;
     case KeyAction::Escape:
       Report(notify::Answered{kAnswerCancel});
       action.Clear();
-      return Status::Success;
-    default: return Status::Success;
+      return Handled::Yes;
+    default: return Handled::Yes;
   }
 }
 

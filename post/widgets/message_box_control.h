@@ -28,7 +28,7 @@ class MessageBoxControl : public PopupWindow {
 
   // Also flushes the screen.
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
 
   // The box keeps its size.
   void SetMessage(String message) { memo_.SetText(std::move(message)); }

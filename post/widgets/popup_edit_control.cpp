@@ -52,9 +52,9 @@ Status PopupEditControl::Paint() {
   return Status::Success;
 }
 
-Status PopupEditControl::OnAction(ActionRecord& action) {
+Handled PopupEditControl::OnAction(ActionRecord& action) {
   const bool is_click = action.kind == ActionRecord::Kind::Mouse;
-  if (!action.IsKey() && !is_click) return Status::Unsupported;
+  if (!action.IsKey() && !is_click) return Handled::No;
 
   KeyAction meaning = action.Meaning();
   const bool presses = meaning == KeyAction::LeftClick || meaning == KeyAction::Enter;
@@ -76,7 +76,7 @@ Status PopupEditControl::OnAction(ActionRecord& action) {
     default:
       if (!is_click) Type(action.key);
   }
-  return Paint();
+  return HandledUnlessFailed(Paint());
 }
 
 void PopupEditControl::SetMaxLength(size_t length) {

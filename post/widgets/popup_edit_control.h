@@ -22,7 +22,7 @@ class PopupEditControl : public PopupWindow {
   // To a STRING or PASSWORD question. The screen as it is now comes back when the popup ends.
   Status Bind(const engine::ControlRecord& record) override;
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
 
   // A masked field shows stars and accepts printable ASCII only.
   void SetMasked(bool masked) { masked_ = masked; }

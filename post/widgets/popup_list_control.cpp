@@ -112,8 +112,8 @@ void PopupListControl::DrawItem(int index, int row) const {
   DrawText(area_.column + 2, row, CutToColumns(item.text, room), colours);
 }
 
-Status PopupListControl::OnAction(ActionRecord& action) {
-  if (!action.IsKey()) return Status::Unsupported;
+Handled PopupListControl::OnAction(ActionRecord& action) {
+  if (!action.IsKey()) return Handled::No;
   switch (action.Meaning()) {
     case KeyAction::Up: Step(-1); break;
     case KeyAction::Down: Step(1); break;
@@ -125,7 +125,7 @@ Status PopupListControl::OnAction(ActionRecord& action) {
     case KeyAction::Escape: Report(notify::Cancelled{}); break;
     default: SearchHotKey(action);
   }
-  return Status::Success;
+  return Handled::Yes;
 }
 
 void PopupListControl::Step(int direction) {

@@ -33,7 +33,7 @@ class PopupListControl : public PopupWindow {
   void Fill(String title, String legend, std::vector<Item> items);
 
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
 
   std::vector<Item>& items() { return items_; }
   int selected() const { return selected_; }

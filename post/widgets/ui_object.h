@@ -49,6 +49,13 @@ using NotifyRecord =
     std::variant<notify::Activated, notify::Cancelled, notify::Answered, notify::ValueChanged,
                  notify::PasswordChanged, notify::GoToPage, notify::JumpToPage>;
 
+// Whether an object took an action. One that it did not take may be offered to another object.
+enum class Handled : bool { No, Yes };
+
+constexpr Handled HandledIf(bool taken) { return taken ? Handled::Yes : Handled::No; }
+// A step that fails leaves the action to the other objects, as if it had not been taken.
+constexpr Handled HandledUnlessFailed(Status status) { return HandledIf(Succeeded(status)); }
+
 class UiObject {
  public:
   using Notify = std::function<void(UiObject& sender, const NotifyRecord& record)>;
@@ -59,8 +66,7 @@ class UiObject {
 
   // Draws into the screen's image.
   virtual Status Paint() { return Status::Success; }
-  // Unsupported means that the action was not handled, and may be offered to another object.
-  virtual Status OnAction(ActionRecord&) { return Status::Unsupported; }
+  virtual Handled OnAction(ActionRecord&) { return Handled::No; }
 
   void SetNotify(Notify notify) { notify_ = std::move(notify); }
 

@@ -1,8 +1,10 @@
 // The boot password, which no key and no boot flow gets round.
 #include "engine/state.h"
+#include "platform/event.h"
 #include "platform/protocol.h"
 #include "platform/protocols/guids.h"
 #include "platform/protocols/password_policy.h"
+#include "platform/protocols/post_manager.h"
 #include "tests/boot/boot_fixture.h"
 #include "tests/firmware/legacy_bios.h"
 
@@ -27,6 +29,22 @@ class Password : public BootTest {
     Type(typed);
   }
 };
+
+// A platform driver whose policy waives the boot prompt withdraws it once the setup driver runs, as
+// one that unloads would: nothing of it waives the prompt after that.
+TEST_F(Password, APolicyThatWasWithdrawnWaivesNothing) {
+  static PasswordPolicyProtocol policy{.enabled = 1};
+  static efi::Handle handle = nullptr;
+  ASSERT_EQ(InstallProtocol(handle, &policy), Status::Success);
+  const Result<Event> withdraw = Event::OnProtocol(PostManagerProtocol::kGuid, [](auto, void*) {
+    ASSERT_EQ(UninstallProtocol(std::exchange(handle, nullptr), &policy), Status::Success);
+  });
+  ASSERT_TRUE(withdraw);
+  StoreEngineVariable(u"secret");
+  PowerOn();
+  EXPECT_TRUE(PromptShown()) << firmware.console.Dump();
+  EXPECT_FALSE(LocateProtocol<PasswordPolicyProtocol>());
+}
 
 TEST_F(Password, NoKeyGetsRoundIt) {
   StoreEngineVariable(u"secret");

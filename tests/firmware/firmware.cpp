@@ -14,6 +14,11 @@ Status ReportStatusCode(efi::StatusCodeType type, uint32_t value, uint32_t, cons
     The().status_codes.emplace_back(type, value);
     return Status::Success;
   }
+  // As the firmware's router: a report that begins while another is being delivered is refused.
+  static bool delivering = false;
+  if (delivering) return Status::DeviceError;
+  const ScopedValue delivery{delivering, true};
+  if (The().while_reporting) The().while_reporting();
   const char* text = reinterpret_cast<const efi::StatusCodeStringData*>(data)->ascii;
   The().debug_log += text;
   if (std::getenv("FIRMWARE_DEBUG") || The().debug_log.contains("Panic: "))

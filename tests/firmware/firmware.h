@@ -7,6 +7,8 @@
 //   ASSERT_TRUE(firmware.clock.RunToEnd());
 #pragma once
 
+#include <functional>
+
 #include "platform/efi/status_code.h"
 #include "tests/firmware/clock.h"
 #include "tests/firmware/console.h"
@@ -59,6 +61,8 @@ class Firmware {
   // The lines of debug output, and all other status codes. FIRMWARE_DEBUG=1 also prints the lines.
   std::string debug_log;
   std::vector<std::pair<efi::StatusCodeType, uint32_t>> status_codes;
+  // Called while each line is being delivered, as a timer's interrupt may come then.
+  std::function<void()> while_reporting;
 
  private:
   Firmware() = default;

@@ -10,6 +10,7 @@
 #include "platform/event.h"
 #include "platform/protocol.h"
 #include "platform/protocols/engine_service.h"
+#include "platform/variable.h"
 #include "tests/firmware/firmware.h"
 #include "tests/frontend/setup_fixture.h"
 #include "tests/support/config_driver.h"
@@ -22,6 +23,7 @@ using Type = ifr::ValueType;
 using efi::BrowserAction;
 
 constexpr Guid kWidgetFormSet{"5D1E2C3B-8A47-4F6E-9B10-2C4D6E8F0A13"};
+constexpr Guid kOtherWidgetFormSet{"B41C7E09-2D6A-4F83-9E5B-70A3C1D8F264"};
 constexpr ifr::VarStoreId kStore = 1;
 constexpr ifr::QuestionId kFan = 1, kLevel = 2, kMode = 3, kReading = 4, kCounter = 5;
 // The driver signals this group when its counter has moved on.
@@ -461,6 +463,124 @@ TEST_F(DriverForms, DamagedFormsAddedWhileSetupRunsLeaveSetupWorking) {
   }
 }
 
+// A driver's conditions on a difference: numbers compare by the sign of the difference, so a
+// value below its bound counts as less, and ONES (-1) lies below ONE.
+TEST_F(DriverForms, ConditionsOnADifferenceGetTheDriversAnswer) {
+  using ifr::Op;
+  constexpr Guid kBoundFormSet{"C5E28A17-4B93-4D06-8F1A-3E7D90B2C461"};
+  test::Ifr forms;
+  forms.FormSet(kBoundFormSet, kTitle, kHelp)
+      .VarStore(kStore, kBoundFormSet, "BoundConfig", 4)
+      .Form(1, kTitle)
+      // Refused below 5: (THIS - 5) < 0.
+      .Numeric({kFan, kStore, 0, ifr::QuestionFlags::None, kFanPrompt}, Type::Uint8, 0, 100)
+      .NoSubmitIf(kHelp)
+      .Add(Op::This)
+      .Uint64(5)
+      .Add(Op::Subtract)
+      .Add(Op::Zero)
+      .Add(Op::LessThan)
+      .End(2)
+      .SuppressIf()
+      .Add(Op::Ones)
+      .Add(Op::One)
+      .Add(Op::GreaterThan)
+      .Numeric({kLevel, kStore, 1, ifr::QuestionFlags::None, kLevelPrompt}, Type::Uint8, 0, 100)
+      .End(2);
+  test::ConfigDriver& driver = drivers_.emplace_back(forms.End(2).Package(), kStrings, 9);
+  driver.buffer = {3, 0, 0, 0};
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  EXPECT_TRUE(Shows(u"Level"));
+
+  Press(Key::F10);
+  ClickText(u"Ok");
+  EXPECT_TRUE(Shows(u"Submit error"));
+  EXPECT_TRUE(Shows(u"Options of the widget."));
+  EXPECT_FALSE(WasReset());
+  Press(kEnter);
+
+  FocusRow(u"Fan Override");
+  Press(kBackspace);
+  Type(u"7");
+  Press(kEnter);
+  Press(Key::F10);
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  EXPECT_EQ(driver.buffer, (ByteVector{7, 0, 0, 0}));
+}
+
+// A question whose store its form set does not declare, or whose store ends before it does, has no
+// place to keep a value: it is shown grey, and neither the board's settings nor the driver's store
+// take what is typed there.
+TEST_F(DriverForms, AQuestionWithoutAPlaceInAStoreIsGreyAndWritesNothing) {
+  constexpr Guid kLooseFormSet{"2F6B1D84-7C3E-4A59-9E20-B1D4C6A87E35"};
+  constexpr ifr::VarStoreId kUndeclared = 9;
+  test::Ifr forms;
+  forms.FormSet(kLooseFormSet, kTitle, kHelp)
+      .VarStore(kStore, kLooseFormSet, "LooseConfig", 4)
+      .Form(1, kTitle)
+      .Numeric({kFan, kUndeclared, 0, ifr::QuestionFlags::None, kFanPrompt}, Type::Uint8, 0, 100)
+      .End()
+      .Numeric({kLevel, kStore, 3, ifr::QuestionFlags::None, kLevelPrompt}, Type::Uint16, 0, 900)
+      .End();
+  test::ConfigDriver& driver = drivers_.emplace_back(forms.End(2).Package(), kStrings, 9);
+  driver.buffer = {1, 2, 3, 4};
+  SetupVariable setup = StoredSetup();
+  setup.num_lock_at_boot = 1;
+  StoreSetup(setup);
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+
+  EXPECT_EQ(RowState(u"Fan Override"), toolkit::ControlState::Disabled);
+  EXPECT_EQ(RowState(u"Level"), toolkit::ControlState::Disabled);
+  // Neither shows what lies in another store or past the end of its own.
+  EXPECT_EQ(ValueOf(u"Fan Override"), u"0");
+  EXPECT_EQ(ValueOf(u"Level"), u"0");
+  for (const StringView prompt : {u"Fan Override", u"Level"}) {
+    Click({691, Locate(prompt).y});
+    Type(u"77");
+  }
+  EXPECT_EQ(ValueOf(u"Fan Override"), u"0");
+  Press(Key::F10);
+  EXPECT_FALSE(Shows(u"Num Lock at Boot"));
+  EXPECT_TRUE(Shows(u"You have not made any changes"));
+  ClickText(u"Ok");
+  EXPECT_FALSE(Shows(u"Submit error"));
+  ASSERT_TRUE(WasReset());
+  const SetupVariable after = StoredSetup();
+  EXPECT_EQ(after.num_lock_at_boot, 1);
+  EXPECT_EQ(std::memcmp(&after, &setup, sizeof setup), 0);
+  EXPECT_EQ(driver.buffer, (ByteVector{1, 2, 3, 4}));
+}
+
+// A UEFI variable that its form set declares but NVRAM does not hold yet is created by the first
+// save at its declared size, with zeros where nothing was edited.
+TEST_F(DriverForms, AStoreThatDoesNotExistYetIsCreatedWhole) {
+  constexpr Guid kFreshFormSet{"6A3E90C2-15B7-4D8F-A46C-E07B2D9F1C58"};
+  constexpr uint32_t kAttributes = efi::kVariableNonVolatile | efi::kVariableBootServiceAccess;
+  test::Ifr forms;
+  forms.FormSet(kFreshFormSet, kTitle, kHelp)
+      .EfiVarStore(kStore, kFreshFormSet, "FreshVar", 4, kAttributes)
+      .Form(1, kTitle)
+      .Numeric({kFan, kStore, 1, ifr::QuestionFlags::None, kFanPrompt}, Type::Uint8, 0, 100)
+      .End();
+  drivers_.emplace_back(forms.End(2).Package(), kStrings, 9);
+  ASSERT_FALSE(GetVariable(u"FreshVar", kFreshFormSet));
+  BootToSetup();
+  ASSERT_TRUE(OpenWidget());
+  EXPECT_EQ(ValueOf(u"Fan Override"), u"0");
+
+  FocusRow(u"Fan Override");
+  Press(kBackspace);
+  Type(u"33");
+  Press(kEnter);
+  Press(Key::F10);
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  EXPECT_EQ(GetVariable(u"FreshVar", kFreshFormSet).value_or({}), (ByteVector{0, 33, 0, 0}));
+}
+
 // Drivers that add more variables than the engine keeps while setup runs: setup says so on its own
 // screen, and goes on with all of them.
 TEST_F(DriverForms, VariablesPastTheLimitAreToldInSetupWhichGoesOn) {
@@ -477,11 +597,27 @@ TEST_F(DriverForms, VariablesPastTheLimitAreToldInSetupWhichGoesOn) {
   Settle();
   EXPECT_TRUE(Shows(u"Reached FBE Maximum supported variables"));
   Screenshot("variable_limit");
-  ClickText(u"Ok");
+  // The notice goes by itself after 20 seconds.
+  RunFor(Seconds(19));
+  EXPECT_TRUE(Shows(u"Reached FBE Maximum supported variables"));
+  RunFor(Seconds(2));
   EXPECT_FALSE(Shows(u"Reached FBE Maximum supported variables"));
   EXPECT_TRUE(AdvancedFrameShown());
   ClickText(u"Widget Settings");
   EXPECT_TRUE(Shows(u"Fan Override"));
+
+  // Ok closes it sooner, and the box that follows it is not cut short by the notice's time.
+  forms = test::Ifr{};
+  forms.FormSet(kOtherWidgetFormSet, kTitle, kHelp).VarStore(1, kOtherWidgetFormSet, "More", 1);
+  drivers_.emplace_back(forms.Form(1, kTitle).End(2).Package(), kStrings, 8);
+  Settle();
+  ASSERT_TRUE(Shows(u"Reached FBE Maximum supported variables"));
+  ClickText(u"Ok");
+  EXPECT_FALSE(Shows(u"Reached FBE Maximum supported variables"));
+  Press(Key::F10);
+  ASSERT_TRUE(Shows(u"You have not made any changes"));
+  RunFor(Seconds(25));
+  EXPECT_TRUE(Shows(u"You have not made any changes"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/protocols/guids.h"
 #include "platform/protocols/platform_sensors.h"
 #include "resources/styles/fan_page.h"
+#include "tests/frontend/fan_register_faults.h"
 #include "tests/machine/machine.h"
 #include "tests/machine/screen_text.h"
 #include "toolkit/controls/pictures/image_button.h"
@@ -351,6 +352,94 @@ TEST_F(FanPage, OptimizeAllAsksThePlatformOnceAtATime) {
 }  // namespace
 
 namespace {
+
+// Each fan keeps the curve that the user drew and did not apply, and with it its Undo and Apply.
+TEST_F(FanPage, EachFanKeepsItsUnappliedCurveWithItsUndoAndApply) {
+  namespace fan = frontend::style::fan;
+  const auto enabled = [](frontend::StyleKey key) {
+    return frontend::FanWindow().FindNodeByKey(key)->state() != frontend::ControlState::Disabled;
+  };
+  Open();
+  ClickText(u"CHA1 FAN");
+  ClickText(u"Manual");
+  Drag(PointAt(248, 74), PointAt(248, 25));  // the middle point from 70% to 90%
+  EXPECT_TRUE(enabled(fan::kUndo));
+  ClickText(u"CHA2 FAN");
+  EXPECT_FALSE(enabled(fan::kApply));  // nothing of its own to apply
+  ClickText(u"Manual");
+  EXPECT_FALSE(enabled(fan::kApply));
+  ClickText(u"CHA1 FAN");
+  Screenshot("fan_page_unapplied_kept");
+  EXPECT_TRUE(enabled(fan::kUndo));
+  EXPECT_TRUE(enabled(fan::kApply));
+
+  board::ClearFanRegisterWrites();
+  ClickText(u"Apply");
+  EXPECT_FALSE(RegisterWrites().empty());
+  EXPECT_EQ(Ventra()[18 + 9], 90);  // chassis fan 1's middle duty by DC
+  EXPECT_FALSE(enabled(fan::kApply));
+  EXPECT_FALSE(enabled(fan::kUndo));
+}
+
+// Duties past 100% in "Ventra", as an imported profile may carry them, are read as 100%: the points
+// stay on the graph, and Manual applies the curve as it is shown.
+TEST_F(FanPage, DutiesPastFullAreReadAsFull) {
+  BootToSetup();
+  MutableBytes chassis = engine::FindCachedVariable(u"Ventra", kSetupVariableGuid)->subspan(18, 18);
+  chassis[1] = 3;    // Manual
+  chassis[6] = 250;  // upper duty
+  chassis[9] = 200;  // middle duty by DC
+  chassis[13] = 0;   // lower duty by DC, below what the fan can run at
+  Press(Key::F6);
+  ClickText(u"CHA1 FAN");
+  Screenshot("fan_page_past_full");
+  // The middle and upper points at the top of the graph, the lower at the fan's least duty, 20%:
+  // the curve runs along the top between the two, and halfway up on the way to them.
+  const auto red_near = [&](gfx::IntPoint point) {
+    return PixelNear(point, 2, [](uint32_t pixel) {
+      return (pixel >> 16) > 0xC0 && ((pixel >> 8) & 0xFF) < 0x40 && (pixel & 0xFF) < 0x40;
+    });
+  };
+  EXPECT_TRUE(red_near(PointAt(297, 0)));
+  EXPECT_TRUE(red_near(PointAt(198, 98)));
+  for (const auto& node :
+       frontend::FanWindow().FindNodeByKey(frontend::style::fan::kCurveArea)->children()) {
+    if (!node->view()->IsVisible()) continue;
+    EXPECT_GE(node->view()->GetY(), 0);
+    EXPECT_LE(node->view()->GetY(), 246);
+  }
+
+  board::ClearFanRegisterWrites();
+  ClickText(u"Manual");
+  // From 51 at 30 degrees, the least the fan runs at, up to full duty.
+  EXPECT_TRUE(Contains(RegisterWrites(), FanRegisterWrite{0, 0x6B, 51}));
+  EXPECT_EQ(board::FanDuty(1, 30), 51);
+  EXPECT_GT(board::FanDuty(1, 50), 51);
+  EXPECT_EQ(board::FanDuty(1, 70), 255);
+  EXPECT_EQ(chassis[9], 100);
+  EXPECT_EQ(chassis[6], 100);
+}
+
+// A register that cannot be read is not written over, the controller is not latched to a curve it
+// took in part, and the user is told.
+TEST_F(FanPage, ARegisterThatCannotBeReadIsNotWrittenOver) {
+  Open();
+  {
+    const FailingFanRegisterReads failing;
+    ClickText(u"Silent");
+  }
+  const Writes writes = RegisterWrites();
+  ASSERT_FALSE(writes.empty());
+  for (const FanRegisterWrite& write : writes) {
+    EXPECT_FALSE(write.bank == 0 && (write.reg == 0x15 || write.reg == 0x0A)) << int{write.reg};
+  }
+  EXPECT_TRUE(Shows(u"The fan controller did not take the new settings."));
+  Screenshot("fan_page_not_programmed");
+  Press(kEnter);
+  EXPECT_FALSE(Shows(u"The fan controller did not take the new settings."));
+  EXPECT_TRUE(Shows(u"Optimize All"));
+  EXPECT_EQ(Ventra()[1], 1);  // the choice is kept, to be saved with the other settings
+}
 
 // Only what the user changed is listed before the save, each line under its fan's name.
 TEST_F(FanPage, ApplyingACurveChangesOnlyWhatTheUserChanged) {

@@ -20,6 +20,7 @@
 #include "platform/variable.h"
 #include "resources/string_id.h"
 #include "tests/frontend/dialog_test.h"
+#include "tests/frontend/fan_register_faults.h"
 #include "tests/machine/text_fit.h"
 #include "toolkit/core/view/frame_buffer.h"
 
@@ -178,6 +179,12 @@ TEST_P(TextsFit, TheFavouritesFanControlAndTools) {
   Press(Key::Escape);
   Press(Key::F6);
   Look("fan control");
+  {
+    const FailingFanRegisterReads failing;
+    ClickText(engine::GetHiiString(StringId::FanSilent));
+  }
+  Look("fan control, not programmed");
+  Press(kEnter);
   Press(Key::Escape);
   CallInSetup(frontend::EnterFlashTool);
   Look("flash method");

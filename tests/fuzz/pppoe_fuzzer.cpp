@@ -5,12 +5,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto frame = PPPOE_Check_Packet(fuzz::AsInput(data, size));
   if (!frame) return 0;
-  ParseDiscoveryTags(frame->payload);
-  if (!CheckDiscoveryTags(frame->payload)) return 0;
-  const DiscoveryTags tags = ParseDiscoveryTags(frame->payload);
-  // What is echoed back must still fit a frame.
+  const auto tags = ParseDiscoveryTags(frame->payload);
+  if (!tags) return 0;
+  // What is echoed back must still fit a frame; a tag that does not is refused, not written.
   PppoeFrameBuilder reply{kBroadcastMac, kBroadcastMac, EtherType::Discovery, PppoeCode::Padr, 0};
-  for (const Bytes name : tags.service_names) reply.PPPOE_Add_Tag(PppoeTag::ServiceName, name);
-  if (tags.ac_cookie) reply.PPPOE_Add_Tag(PppoeTag::AcCookie, *tags.ac_cookie);
+  for (const Bytes name : tags->service_names) {
+    if (Failed(reply.PPPOE_Add_Tag(PppoeTag::ServiceName, name))) return 0;
+  }
+  if (tags->ac_cookie && Failed(reply.PPPOE_Add_Tag(PppoeTag::AcCookie, *tags->ac_cookie)))
+    return 0;
+  if (reply.Take().size() > sizeof(PppoeHeader) + kPppoeTagsLimit) __builtin_trap();
   return 0;
 }

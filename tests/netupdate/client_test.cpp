@@ -162,7 +162,7 @@ TEST_F(NetClientTest, FailedRequestsEndInBoundedTimeWithTheirStatus) {
     EXPECT_EQ(net.http->GET_Idx(net.http, http, kHost, kIndexPath.c_str()), c.status);
     EXPECT_LE(firmware.clock.Now() - start, kTcpReceiveWait + Seconds(1));
     uint64_t total = 1, received = 1;
-    net.download->GetDownloadProgress(net.download, &total, &received);
+    EXPECT_EQ(net.download->GetDownloadProgress(net.download, &total, &received), Status::Success);
     EXPECT_EQ(total + received, 0u);
   }
   // And the next attempt works.
@@ -256,12 +256,41 @@ TEST_F(DownloadTest, ABadZipFailsAndWritesNothing) {
   EXPECT_NE(stick.FindFile(u"\\X100.CAP"), nullptr);
 }
 
+// The image comes in whole, but a drive that did not take its copy fails the download, even
+// when another drive took it.
+TEST_F(DownloadTest, ACopyThatAStickDidNotTakeIsAFailure) {
+  stick.capacity = 1000;
+  fake::Drive second{fake::Drive::UsbPath(2)};
+  EXPECT_EQ(Download(ZipFile("X100.CAP", Image())), Status::VolumeFull);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(ByteVector(image, image + size), Image());
+  ASSERT_NE(second.FindFile(u"\\X100.CAP"), nullptr);
+  EXPECT_THAT(firmware.debug_log, HasSubstr("CopyFileToUSB write fail = "));
+  // Without the copy asked for, the stick is not a reason to fail.
+  EXPECT_EQ(net.download->Download_File(net.download, kHost, "/pub/VELK/mb/X100.ZIP", 1, 0, &image,
+                                        &size),
+            Status::Success);
+}
+
+// Without a USB drive there is nothing to copy to, and the image is all the caller wants.
+TEST_F(NetClientTest, WithoutAStickTheDownloadSucceeds) {
+  fake::Drive disk{fake::Drive::SataPath()};
+  Serve("/X100.ZIP", HttpResponse("200 OK", ZipFile("X100.CAP", Image())));
+  ASSERT_EQ(Connect(), Status::Success);
+  uint8_t* image = nullptr;
+  uint64_t size = 0;
+  EXPECT_EQ(net.download->Download_File(net.download, kHost, "/X100.ZIP", 1, 1, &image, &size),
+            Status::Success);
+  EXPECT_EQ(size, Image().size());
+  EXPECT_TRUE(disk.FileNames().empty());
+}
+
 TEST_F(DownloadTest, ProgressCountsTheBodyWhileItArrives) {
   const ByteVector zip = ZipFile("X100.CAP", Image());
   std::vector<std::pair<uint64_t, uint64_t>> seen;
   firmware.clock.on_wait = [&] {
     uint64_t total = 0, received = 0;
-    net.download->GetDownloadProgress(net.download, &total, &received);
+    EXPECT_EQ(net.download->GetDownloadProgress(net.download, &total, &received), Status::Success);
     if (total) seen.emplace_back(total, received);
   };
   ASSERT_EQ(Download(zip), Status::Success);
@@ -431,6 +460,21 @@ TEST_F(NetClientTest, AnOlderDnsContextIsRefused) {
   EXPECT_EQ(network.LiveChildren(), 0u);
   ASSERT_EQ(net.dns->DNSConnect(net.dns, card, &config, newer), Status::Success);
   EXPECT_EQ(net.dns->GetIPbyName(net.dns, newer, kHost), Status::Success);
+}
+
+// The same for every slot that takes an HTTP context: one that a later HTTPInit ended is refused
+// unread, by the HTTP and the download interfaces alike.
+TEST_F(NetClientTest, AnOlderHttpContextIsRefusedByEverySlot) {
+  ASSERT_EQ(Connect(), Status::Success);
+  HTTP_CONTEXT* older = http;
+  ASSERT_EQ(net.http->HTTPInit(net.http, &http, &kStation, &kMask), Status::Success);
+  EXPECT_EQ(net.http->HTTPConnect(net.http, card, &config, older), Status::InvalidParameter);
+  EXPECT_EQ(net.http->GET_Idx(net.http, older, kHost, "/x.idx"), Status::InvalidParameter);
+  EXPECT_EQ(net.http->HTTPDisconnect(net.http, older), Status::InvalidParameter);
+  net.download->Context = older;
+  EXPECT_EQ(net.download->Download_File(net.download, kHost, "/x.zip", 1, 0, nullptr, nullptr),
+            Status::InvalidParameter);
+  EXPECT_TRUE(network.http_requests.empty());
 }
 
 TEST_F(NetClientTest, WithoutALinkTheConnectionFailsAndTheNextWorks) {

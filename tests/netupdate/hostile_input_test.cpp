@@ -80,17 +80,19 @@ TEST(HostileInput, ZipHeaders) {
 TEST(HostileInput, PppoeAndPppPackets) {
   PppoeFrameBuilder builder{kBroadcastMac, MacBytes{2, 0, 0, 0, 0, 1}, EtherType::Discovery,
                             PppoeCode::Pado, 0};
-  builder.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(std::string_view{"BIOS"}));
-  builder.PPPOE_Add_Tag(PppoeTag::AcName, ElementBytes(std::string_view{"ac"}));
-  builder.PPPOE_Add_Tag(PppoeTag::HostUniq, ByteVector{1, 0, 0, 0});
+  ASSERT_EQ(builder.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(std::string_view{"BIOS"})),
+            Status::Success);
+  ASSERT_EQ(builder.PPPOE_Add_Tag(PppoeTag::AcName, ElementBytes(std::string_view{"ac"})),
+            Status::Success);
+  ASSERT_EQ(builder.PPPOE_Add_Tag(PppoeTag::HostUniq, ByteVector{1, 0, 0, 0}), Status::Success);
   ForEachDamage(builder.Take(), [](const ByteVector& frame) {
     const auto checked = PPPOE_Check_Packet(frame);
     if (!checked) return;
     EXPECT_TRUE(Inside(checked->payload, frame));
-    if (!CheckDiscoveryTags(checked->payload)) return;
-    const DiscoveryTags tags = ParseDiscoveryTags(checked->payload);
-    for (const Bytes name : tags.service_names) EXPECT_TRUE(Inside(name, frame));
-    if (tags.ac_name) EXPECT_TRUE(Inside(*tags.ac_name, frame));
+    const auto tags = ParseDiscoveryTags(checked->payload);
+    if (!tags) return;
+    for (const Bytes name : tags->service_names) EXPECT_TRUE(Inside(name, frame));
+    if (tags->ac_name) EXPECT_TRUE(Inside(*tags->ac_name, frame));
   });
 
   const ByteVector lcp{0xC0, 0x21, 1, 1, 0, 18, 1, 4, 5, 0xC8, 3, 4, 0xC0, 0x23, 5, 6, 1, 2, 3, 4};

@@ -102,6 +102,26 @@ TEST(Ipcp, RequestsAreAckedOrTheirEmptyServersRejected) {
             Verdict::Reject);
 }
 
+// Our LCP request: 14 bytes with both options, as the session sends it.
+TEST(Lcp, OurRequestCarriesEachOptionItsFlagAsks) {
+  const struct {
+    const char* name;
+    std::optional<uint16_t> mru;
+    uint32_t magic;
+    ByteVector options;
+  } cases[] = {
+      {"Both", 1492, 0x01020304, {1, 4, 0x05, 0xD4, 5, 6, 1, 2, 3, 4}},
+      {"NoMru", std::nullopt, 0xA0B0C0D0, {5, 6, 0xA0, 0xB0, 0xC0, 0xD0}},
+      {"NoMagicNumber", 1492, 0, {1, 4, 0x05, 0xD4}},
+      {"Neither", std::nullopt, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LcpRequestOptions(c.mru, c.magic), c.options);
+  }
+  EXPECT_EQ(BuildPppPacket(1, 7, LcpRequestOptions(1492, 1)).size(), 14u);
+}
+
 TEST(Ipcp, ANakSuppliesTheValuesOfTheNextRequest) {
   IpcpAddresses addresses{};
   const auto rejected = NCP_Configure_Nak_Check(
@@ -141,7 +161,7 @@ TEST(PppoeFrame, ChecksLengthsAndTags) {
   EXPECT_EQ(frame.size(), 20u + kPppoeTagsLimit);
   const auto checked = PPPOE_Check_Packet(frame);
   ASSERT_TRUE(checked);
-  EXPECT_TRUE(CheckDiscoveryTags(checked->payload));
+  EXPECT_TRUE(ParseDiscoveryTags(checked->payload));
 
   EXPECT_FALSE(PPPOE_Check_Packet(Bytes{frame}.first(frame.size() - 1)));
   frame[14] = 0x12;
@@ -149,13 +169,16 @@ TEST(PppoeFrame, ChecksLengthsAndTags) {
 
   for (const ByteVector& tags :
        {ByteVector{1, 1, 0, 5, 'a'}, ByteVector{1, 1, 0}, ByteVector{0, 0, 0, 1, 0}})
-    EXPECT_FALSE(CheckDiscoveryTags(tags));
-  EXPECT_TRUE(CheckDiscoveryTags(ByteVector{1, 1, 0, 0, 0, 0, 0, 0, 9, 9}));
+    EXPECT_FALSE(ParseDiscoveryTags(tags));
+  // What follows an end tag is not read.
+  const auto ended = ParseDiscoveryTags(ByteVector{1, 1, 0, 0, 0, 0, 0, 0, 9, 9});
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->service_names.size(), 1u);
 
-  const DiscoveryTags parsed =
-      ParseDiscoveryTags(ByteVector{1, 3, 0, 4, 1, 2, 3, 4, 1, 3, 0, 2, 9, 9});
-  EXPECT_EQ(parsed.host_uniq, 0x04030201u);
-  EXPECT_TRUE(parsed.host_uniq_wrong_length);
+  const auto parsed = ParseDiscoveryTags(ByteVector{1, 3, 0, 4, 1, 2, 3, 4, 1, 3, 0, 2, 9, 9});
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->host_uniq, 0x04030201u);
+  EXPECT_TRUE(parsed->host_uniq_wrong_length);
 }
 
 }  // namespace

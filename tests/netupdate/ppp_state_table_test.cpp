@@ -1,6 +1,7 @@
 // Every cell of the PPP state tables: a packet of each code, made to draw each verdict from its
-// check, delivered in each state of an open session. Each case names what goes out, by protocol
-// (L for LCP, I for IPCP, C for CHAP) and code, and the state that follows.
+// check, delivered in each state of an open session, and each event raised in each state. Each
+// case names what goes out, by protocol (L for LCP, I for IPCP, C for CHAP) and code, and the
+// state that follows.
 #include "platform/byte_writer.h"
 #include "tests/netupdate/pppoe_fixture.h"
 
@@ -11,15 +12,19 @@ using enum PppState;
 
 // What the peer sends, by what its check concludes where the code has a check.
 enum class Packet {
-  RequestAcked,      // Configure-Request that we acknowledge.
-  RequestNaked,      // ... whose options we Nak.
-  RequestRejected,   // ... whose options we reject.
-  RequestMalformed,  // ... whose option runs past the packet.
-  ConfigureAck,
+  RequestAcked,         // Configure-Request that we acknowledge.
+  RequestNaked,         // ... whose options we Nak.
+  RequestRejected,      // ... whose options we reject.
+  RequestMalformed,     // ... whose option runs past the packet.
+  ConfigureAck,         // Of our last request.
+  AckOfAnotherRequest,  // ... with another identifier.
+  AckOfOtherOptions,    // ... with our identifier but options we did not send.
+  NakOfAnotherRequest,
+  RejectOfAnotherRequest,
   NakTaken,     // Configure-Nak whose terms we take.
   NakAnswered,  // ... that we answer: LCP's looped magic number, IPCP's unknown option.
   NakMalformed,
-  RejectTaken,      // Configure-Reject of options we can do without.
+  RejectTaken,      // Configure-Reject of options we can do without: IPCP's DNS server.
   RejectOfAddress,  // IPCP's Configure-Reject of our address.
   RejectMalformed,
   TerminateRequest,
@@ -58,6 +63,11 @@ class PppStateTableTest : public PppoeTest {
     const auto build = [](PppCode code, Bytes data) {
       return BuildPppPacket(std::to_underlying(code), 0x5A, data);
     };
+    // The peer's answers name our last request.
+    const PppNegotiation& ours = lcp ? service->ppp.lcp.negotiation : service->ppp.ipcp.negotiation;
+    const auto answer = [&](PppCode code, Bytes data, uint8_t other = 0) {
+      return BuildPppPacket(std::to_underlying(code), ours.request_identifier + other, data);
+    };
     using enum PppCode;
     switch (packet) {
       case Packet::RequestAcked:
@@ -68,16 +78,24 @@ class PppStateTableTest : public PppoeTest {
         return build(ConfigureRequest,
                      lcp ? Option({4, 4, 0xC0, 0x25}) : Option({129, 6, 0, 0, 0, 0}));
       case Packet::RequestMalformed: return build(ConfigureRequest, Option({1, 10, 5}));
-      case Packet::ConfigureAck: return build(ConfigureAck, {});
+      case Packet::ConfigureAck: return answer(ConfigureAck, ours.request_options);
+      case Packet::AckOfAnotherRequest: return answer(ConfigureAck, ours.request_options, 1);
+      case Packet::AckOfOtherOptions: return answer(ConfigureAck, Option({1, 4, 0x05, 0xDC}));
+      case Packet::NakOfAnotherRequest:
+        return answer(ConfigureNak, lcp ? magic.Take() : Option({3, 6, 100, 64, 1, 2}), 1);
+      case Packet::RejectOfAnotherRequest:
+        return answer(ConfigureReject, Option({3, 6, 0, 0, 0, 0}), 1);
       case Packet::NakTaken:
-        return build(ConfigureNak,
-                     lcp ? Option({1, 4, 0x05, 0xDC}) : Option({3, 6, 100, 64, 1, 2}));
+        return answer(ConfigureNak,
+                      lcp ? Option({1, 4, 0x05, 0xDC}) : Option({3, 6, 100, 64, 1, 2}));
       case Packet::NakAnswered:
-        return build(ConfigureNak, lcp ? magic.Take() : Option({7, 6, 1, 2, 3, 4}));
-      case Packet::NakMalformed: return build(ConfigureNak, Option({3, 9, 1}));
-      case Packet::RejectTaken: return build(ConfigureReject, Option({7, 6, 1, 2, 3, 4}));
-      case Packet::RejectOfAddress: return build(ConfigureReject, Option({3, 6, 0, 0, 0, 0}));
-      case Packet::RejectMalformed: return build(ConfigureReject, Option({1, 0}));
+        return answer(ConfigureNak, lcp ? magic.Take() : Option({7, 6, 1, 2, 3, 4}));
+      case Packet::NakMalformed: return answer(ConfigureNak, Option({3, 9, 1}));
+      case Packet::RejectTaken:
+        return answer(ConfigureReject,
+                      lcp ? Option({7, 6, 1, 2, 3, 4}) : Option({129, 6, 0, 0, 0, 0}));
+      case Packet::RejectOfAddress: return answer(ConfigureReject, Option({3, 6, 0, 0, 0, 0}));
+      case Packet::RejectMalformed: return answer(ConfigureReject, Option({1, 0}));
       case Packet::TerminateRequest: return build(TerminateRequest, {});
       case Packet::TerminateAck: return build(TerminateAck, {});
       case Packet::CodeReject: return build(CodeReject, Option({12, 1, 0, 4}));
@@ -109,16 +127,22 @@ class PppStateTableTest : public PppoeTest {
 
   void Deliver(PppProtocol protocol, Bytes packet) {
     network.Deliver(peer.Session(protocol, packet));
-    for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp.get());
+    for (int i = 0; i < 3; ++i) (void)service->mnp->Poll(service->mnp.get());  // NotReady: idle.
+  }
+
+  // Puts the link in the state; no restart of our own request comes between the cases.
+  void Put(PppProtocol protocol, PppState state) {
+    PppContext& ppp = service->ppp;
+    ppp.lcp.negotiation.periods_waited = ppp.ipcp.negotiation.periods_waited = 0;
+    ppp.lcp.LCPCurrentState = protocol == PppProtocol::Lcp ? state : Opened;
+    ppp.ipcp.IPCPCurrentState = protocol == PppProtocol::Ipcp ? state : Opened;
   }
 
   // Puts the link in the case's state, delivers its packet and checks what follows.
   void Check(PppProtocol protocol, const Case& c) {
     SCOPED_TRACE(c.name);
     PppContext& ppp = service->ppp;
-    ppp.awaited = PppRequest::None;  // No restart of our own request between the cases.
-    ppp.lcp.LCPCurrentState = protocol == PppProtocol::Lcp ? c.state : Opened;
-    ppp.ipcp.IPCPCurrentState = protocol == PppProtocol::Ipcp ? c.state : Opened;
+    Put(protocol, c.state);
     const size_t from = network.sent_frames.size();
     Deliver(protocol, PacketOf(protocol, c.packet));
     EXPECT_EQ(SentSince(from), c.sent);
@@ -167,6 +191,10 @@ TEST_F(PppStateTableTest, Lcp) {
       {"ReqSentRejectedRequest", ReqSent, RequestRejected, "L4", ReqSent},
       {"ReqSentMalformedRequest", ReqSent, RequestMalformed, "", ReqSent},
       {"ReqSentAck", ReqSent, ConfigureAck, "", AckRcvd},
+      {"ReqSentAckOfAnotherRequest", ReqSent, AckOfAnotherRequest, "", ReqSent},
+      {"ReqSentAckOfOtherOptions", ReqSent, AckOfOtherOptions, "", ReqSent},
+      {"ReqSentNakOfAnotherRequest", ReqSent, NakOfAnotherRequest, "", ReqSent},
+      {"ReqSentRejectOfAnotherRequest", ReqSent, RejectOfAnotherRequest, "", ReqSent},
       {"ReqSentNakTaken", ReqSent, NakTaken, "", ReqSent},
       {"ReqSentNakLooped", ReqSent, NakAnswered, "L3 L1", ReqSent},
       {"ReqSentNakMalformed", ReqSent, NakMalformed, "", ReqSent},
@@ -186,6 +214,7 @@ TEST_F(PppStateTableTest, Lcp) {
       {"AckRcvdRejectedRequest", AckRcvd, RequestRejected, "L4", AckRcvd},
       {"AckRcvdMalformedRequestStays", AckRcvd, RequestMalformed, "", AckRcvd},
       {"AckRcvdAck", AckRcvd, ConfigureAck, "L1", ReqSent},
+      {"AckRcvdAckOfAnotherRequest", AckRcvd, AckOfAnotherRequest, "", AckRcvd},
       {"AckRcvdNakTaken", AckRcvd, NakTaken, "L1", ReqSent},
       {"AckRcvdNakLooped", AckRcvd, NakAnswered, "L3", AckRcvd},
       {"AckRcvdNakMalformed", AckRcvd, NakMalformed, "", AckRcvd},
@@ -205,6 +234,11 @@ TEST_F(PppStateTableTest, Lcp) {
       {"AckSentRejectedRequest", AckSent, RequestRejected, "L4", ReqSent},
       {"AckSentMalformedRequest", AckSent, RequestMalformed, "", AckSent},
       {"AckSentAckOpens", AckSent, ConfigureAck, "", Opened},
+      {"AckSentAckOfAnotherRequest", AckSent, AckOfAnotherRequest, "", AckSent},
+      {"AckSentAckOfOtherOptions", AckSent, AckOfOtherOptions, "", AckSent},
+      {"AckSentAckOfAnotherRequest", AckSent, AckOfAnotherRequest, "", AckSent},
+      {"AckSentAckOfOtherOptions", AckSent, AckOfOtherOptions, "", AckSent},
+      {"AckSentNakOfAnotherRequest", AckSent, NakOfAnotherRequest, "", AckSent},
       {"AckSentNakTaken", AckSent, NakTaken, "L1", AckSent},
       {"AckSentNakLooped", AckSent, NakAnswered, "L3", AckSent},
       {"AckSentNakMalformed", AckSent, NakMalformed, "", AckSent},
@@ -224,6 +258,7 @@ TEST_F(PppStateTableTest, Lcp) {
       {"OpenedRejectedRequest", Opened, RequestRejected, "L1 L4", ReqSent},
       {"OpenedMalformedRequest", Opened, RequestMalformed, "", Opened},
       {"OpenedAck", Opened, ConfigureAck, "L1", ReqSent},
+      {"OpenedAckOfAnotherRequest", Opened, AckOfAnotherRequest, "", Opened},
       {"OpenedNakTaken", Opened, NakTaken, "L1", ReqSent},
       {"OpenedNakLooped", Opened, NakAnswered, "L3", Opened},
       {"OpenedNakMalformed", Opened, NakMalformed, "", Opened},
@@ -251,6 +286,7 @@ TEST_F(PppStateTableTest, Ipcp) {
       {"StoppingDiscardsAck", Stopping, ConfigureAck, "", Stopping},
       {"StoppingDiscardsCode10", Stopping, EchoReply, "", Stopping},
       {"StoppingDiscardsNak", Stopping, NakTaken, "", Stopping},
+      // Stopping sends nothing, not even the request that the Reject would have asked for.
       {"StoppingRejectTakenStopsTheLink", Stopping, RejectTaken, "", Stopped, Stopped},
       {"StoppingRejectOfAddress", Stopping, RejectOfAddress, "", Stopping},
       {"StoppingRejectMalformed", Stopping, RejectMalformed, "", Stopping},
@@ -262,10 +298,14 @@ TEST_F(PppStateTableTest, Ipcp) {
       {"ReqSentRejectedRequest", ReqSent, RequestRejected, "I4", ReqSent},
       {"ReqSentMalformedRequest", ReqSent, RequestMalformed, "", ReqSent},
       {"ReqSentAck", ReqSent, ConfigureAck, "", AckRcvd},
+      {"ReqSentAckOfAnotherRequest", ReqSent, AckOfAnotherRequest, "", ReqSent},
+      {"ReqSentAckOfOtherOptions", ReqSent, AckOfOtherOptions, "", ReqSent},
+      {"ReqSentNakOfAnotherRequest", ReqSent, NakOfAnotherRequest, "", ReqSent},
+      {"ReqSentRejectOfAnotherRequest", ReqSent, RejectOfAnotherRequest, "", ReqSent},
       {"ReqSentNakTaken", ReqSent, NakTaken, "I1", ReqSent},
       {"ReqSentNakAnswered", ReqSent, NakAnswered, "I4", ReqSent},
       {"ReqSentNakMalformed", ReqSent, NakMalformed, "", ReqSent},
-      {"ReqSentRejectTaken", ReqSent, RejectTaken, "", ReqSent},
+      {"ReqSentRejectTaken", ReqSent, RejectTaken, "I1", ReqSent},
       {"ReqSentRejectOfAddressStopsTheLink", ReqSent, RejectOfAddress, "", Stopped, Stopped},
       {"ReqSentRejectMalformed", ReqSent, RejectMalformed, "", ReqSent},
       {"ReqSentAcksTerminate", ReqSent, TerminateRequest, "I6", ReqSent},
@@ -277,10 +317,11 @@ TEST_F(PppStateTableTest, Ipcp) {
       {"AckRcvdRejectedRequest", AckRcvd, RequestRejected, "I4", AckRcvd},
       {"AckRcvdMalformedRequestStays", AckRcvd, RequestMalformed, "", AckRcvd},
       {"AckRcvdAck", AckRcvd, ConfigureAck, "I1", ReqSent},
+      {"AckRcvdAckOfAnotherRequest", AckRcvd, AckOfAnotherRequest, "", AckRcvd},
       {"AckRcvdNakTaken", AckRcvd, NakTaken, "I1", ReqSent},
       {"AckRcvdNakAnswered", AckRcvd, NakAnswered, "I4", AckRcvd},
       {"AckRcvdNakMalformed", AckRcvd, NakMalformed, "", AckRcvd},
-      {"AckRcvdRejectTaken", AckRcvd, RejectTaken, "", ReqSent},
+      {"AckRcvdRejectTaken", AckRcvd, RejectTaken, "I1", ReqSent},
       {"AckRcvdRejectOfAddressStopsTheLink", AckRcvd, RejectOfAddress, "", Stopped, Stopped},
       {"AckRcvdRejectMalformed", AckRcvd, RejectMalformed, "", AckRcvd},
       {"AckRcvdAcksTerminate", AckRcvd, TerminateRequest, "I6", ReqSent},
@@ -294,7 +335,7 @@ TEST_F(PppStateTableTest, Ipcp) {
       {"AckSentNakTaken", AckSent, NakTaken, "I1", AckSent},
       {"AckSentNakAnswered", AckSent, NakAnswered, "I4", AckSent},
       {"AckSentNakMalformed", AckSent, NakMalformed, "", AckSent},
-      {"AckSentRejectTaken", AckSent, RejectTaken, "", AckSent},
+      {"AckSentRejectTaken", AckSent, RejectTaken, "I1", AckSent},
       {"AckSentRejectOfAddressStopsTheLink", AckSent, RejectOfAddress, "", Stopped, Stopped},
       {"AckSentRejectMalformed", AckSent, RejectMalformed, "", AckSent},
       {"AckSentAcksTerminate", AckSent, TerminateRequest, "I6", ReqSent},
@@ -305,6 +346,7 @@ TEST_F(PppStateTableTest, Ipcp) {
       {"OpenedRejectedRequest", Opened, RequestRejected, "I1 I4", ReqSent},
       {"OpenedMalformedRequest", Opened, RequestMalformed, "", Opened},
       {"OpenedAck", Opened, ConfigureAck, "I1", ReqSent},
+      {"OpenedAckOfAnotherRequest", Opened, AckOfAnotherRequest, "", Opened},
       {"OpenedNakTaken", Opened, NakTaken, "I1", ReqSent},
       {"OpenedNakAnswered", Opened, NakAnswered, "I4 I1", ReqSent},
       {"OpenedNakMalformed", Opened, NakMalformed, "", Opened},
@@ -321,7 +363,90 @@ TEST_F(PppStateTableTest, Ipcp) {
   for (const Case& c : cases) Check(PppProtocol::Ipcp, c);
 }
 
-// PAP and CHAP have no table of states: PAP answers whatever LCP does, CHAP only while it is open.
+// The events beside the packets: the link below coming up or going down, the open and close, and
+// the restart timer with restarts left (TO+) or none (TO-).
+TEST_F(PppStateTableTest, Events) {
+  const struct {
+    const char* name;
+    PppProtocol protocol;
+    PppState state;
+    PppEvent event;
+    uint8_t restarts;
+    std::string_view sent;
+    PppState next;
+    PppState other_next = Opened;  // IPCP's of LCP cases, LCP's of IPCP cases.
+  } cases[] = {
+      {"LcpInitialUp", PppProtocol::Lcp, Initial, PppEvent::Up, 0, "", Closed},
+      {"LcpInitialOpen", PppProtocol::Lcp, Initial, PppEvent::Open, 0, "", Starting},
+      // Our first request waits for the session to ask for it.
+      {"LcpStartingUp", PppProtocol::Lcp, Starting, PppEvent::Up, 0, "", ReqSent},
+      {"LcpStartingClose", PppProtocol::Lcp, Starting, PppEvent::Close, 0, "", Initial},
+      {"LcpClosedOpen", PppProtocol::Lcp, Closed, PppEvent::Open, 0, "L1", ReqSent},
+      {"LcpStoppedDown", PppProtocol::Lcp, Stopped, PppEvent::Down, 0, "", Starting},
+      {"LcpStoppedClose", PppProtocol::Lcp, Stopped, PppEvent::Close, 0, "", Closed},
+      {"LcpClosingDown", PppProtocol::Lcp, Closing, PppEvent::Down, 0, "", Initial},
+      {"LcpClosingOpen", PppProtocol::Lcp, Closing, PppEvent::Open, 0, "", Stopping},
+      {"LcpClosingTimeoutRetries", PppProtocol::Lcp, Closing, PppEvent::Timeout, 1, "L5", Closing},
+      {"LcpClosingTimeoutCloses", PppProtocol::Lcp, Closing, PppEvent::Timeout, 0, "", Closed},
+      {"LcpStoppingTimeoutStops", PppProtocol::Lcp, Stopping, PppEvent::Timeout, 0, "", Stopped},
+      {"LcpReqSentTimeoutRetries", PppProtocol::Lcp, ReqSent, PppEvent::Timeout, 1, "L1", ReqSent},
+      {"LcpReqSentTimeoutStops", PppProtocol::Lcp, ReqSent, PppEvent::Timeout, 0, "", Stopped},
+      {"LcpAckRcvdTimeout", PppProtocol::Lcp, AckRcvd, PppEvent::Timeout, 1, "L1", ReqSent},
+      {"LcpAckSentTimeout", PppProtocol::Lcp, AckSent, PppEvent::Timeout, 1, "L1", AckSent},
+      {"LcpReqSentDown", PppProtocol::Lcp, ReqSent, PppEvent::Down, 0, "", Starting},
+      {"LcpAckSentClose", PppProtocol::Lcp, AckSent, PppEvent::Close, 0, "L5", Closing},
+      // This layer down: IPCP above it goes down too.
+      {"LcpOpenedDown", PppProtocol::Lcp, Opened, PppEvent::Down, 0, "", Starting, Starting},
+      {"LcpOpenedClose", PppProtocol::Lcp, Opened, PppEvent::Close, 0, "L5", Closing, Starting},
+      {"LcpOpenedUpIgnored", PppProtocol::Lcp, Opened, PppEvent::Up, 0, "", Opened},
+      {"LcpOpenedTimeoutIgnored", PppProtocol::Lcp, Opened, PppEvent::Timeout, 1, "", Opened},
+
+      {"IpcpInitialOpen", PppProtocol::Ipcp, Initial, PppEvent::Open, 0, "", Starting},
+      {"IpcpStartingUp", PppProtocol::Ipcp, Starting, PppEvent::Up, 0, "", ReqSent},
+      {"IpcpOpenedDown", PppProtocol::Ipcp, Opened, PppEvent::Down, 0, "", Starting},
+      {"IpcpAckSentDown", PppProtocol::Ipcp, AckSent, PppEvent::Down, 0, "", Starting},
+      {"IpcpReqSentTimeoutRetries", PppProtocol::Ipcp, ReqSent, PppEvent::Timeout, 1, "I1",
+       ReqSent},
+      {"IpcpReqSentTimeoutStops", PppProtocol::Ipcp, ReqSent, PppEvent::Timeout, 0, "", Stopped},
+      {"IpcpAckRcvdTimeout", PppProtocol::Ipcp, AckRcvd, PppEvent::Timeout, 1, "I1", ReqSent},
+      {"IpcpStoppingTimeoutStopsTheLink", PppProtocol::Ipcp, Stopping, PppEvent::Timeout, 0, "",
+       Stopped, Stopped},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PppContext& ppp = service->ppp;
+    Put(c.protocol, c.state);
+    const bool lcp = c.protocol == PppProtocol::Lcp;
+    (lcp ? ppp.lcp.negotiation : ppp.ipcp.negotiation).restarts_left = c.restarts;
+    const size_t from = network.sent_frames.size();
+    if (lcp)
+      RaiseLcp(*service, c.event);
+    else
+      RaiseIpcp(*service, c.event);
+    EXPECT_EQ(SentSince(from), c.sent);
+    const PppState state = lcp ? ppp.lcp.LCPCurrentState : ppp.ipcp.IPCPCurrentState;
+    const PppState other = lcp ? ppp.ipcp.IPCPCurrentState : ppp.lcp.LCPCurrentState;
+    EXPECT_EQ(std::to_underlying(state), std::to_underlying(c.next));
+    EXPECT_EQ(std::to_underlying(other), std::to_underlying(c.other_next));
+  }
+}
+
+// The restart timer runs out after its periods in the states that wait for an answer, and the
+// request goes out again; in Opened it does not run.
+TEST_F(PppStateTableTest, TheRestartTimerResendsInTheStatesThatWait) {
+  for (const PppState state : {ReqSent, Opened}) {
+    SCOPED_TRACE(std::to_underlying(state));
+    Put(PppProtocol::Lcp, state);
+    service->ppp.lcp.negotiation.restarts_left = kPppMaxConfigure;
+    const size_t from = network.sent_frames.size();
+    for (uint16_t i = 0; i + 1 < kPppRestartPeriods; ++i) TickRestartTimers(*service);
+    EXPECT_EQ(SentSince(from), "");
+    TickRestartTimers(*service);
+    EXPECT_EQ(SentSince(from), state == ReqSent ? "L1" : "");
+  }
+}
+
+// PAP and CHAP have no table of states: they are heard only while LCP is open.
 TEST_F(PppStateTableTest, PapAndChap) {
   const struct {
     const char* name;
@@ -335,10 +460,12 @@ TEST_F(PppStateTableTest, PapAndChap) {
       {"PapRequestIgnored", PppProtocol::Pap, 1, Opened, "", Initial, false},
       {"PapAckStartsIpcp", PppProtocol::Pap, 2, Opened, "", ReqSent, false},
       {"PapNakRefuses", PppProtocol::Pap, 3, Opened, "", Initial, true},
+      {"PapAckBeforeLcpOpens", PppProtocol::Pap, 2, AckSent, "", Initial, false},
+      {"PapNakAfterTheLinksEnd", PppProtocol::Pap, 3, Stopping, "", Initial, false},
       {"PapUnknownIgnored", PppProtocol::Pap, 9, Opened, "", Initial, false},
       {"ChapChallengeAnswered", PppProtocol::Chap, 1, Opened, "C2", Initial, false},
       {"ChapResponseIgnored", PppProtocol::Chap, 2, Opened, "", Initial, false},
-      {"ChapSuccessStartsIpcp", PppProtocol::Chap, 3, Opened, "", AckRcvd, false},
+      {"ChapSuccessStartsIpcp", PppProtocol::Chap, 3, Opened, "", ReqSent, false},
       {"ChapFailureRefuses", PppProtocol::Chap, 4, Opened, "", Initial, true},
       {"ChapChallengeBeforeLcpOpens", PppProtocol::Chap, 1, AckSent, "", Initial, false},
       {"ChapSuccessBeforeLcpOpens", PppProtocol::Chap, 3, AckSent, "", Initial, false},
@@ -347,18 +474,19 @@ TEST_F(PppStateTableTest, PapAndChap) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PppContext& ppp = service->ppp;
-    ppp.awaited = PppRequest::None;
+    ppp.lcp.negotiation.periods_waited = ppp.ipcp.negotiation.periods_waited = 0;
     ppp.lcp.LCPCurrentState = c.lcp;
     ppp.ipcp.IPCPCurrentState = Initial;
-    ppp.pap.state = 0;
-    ppp.chap.state = 0;
+    ppp.pap.progress = AuthProgress::Idle;
+    ppp.chap.progress = AuthProgress::Idle;
     const size_t from = network.sent_frames.size();
     const ByteVector challenge{4, 1, 2, 3, 4, 'p'};
     Deliver(c.protocol, BuildPppPacket(c.code, 0x33, challenge));
     EXPECT_EQ(SentSince(from), c.sent);
     EXPECT_EQ(std::to_underlying(ppp.ipcp.IPCPCurrentState), std::to_underlying(c.ipcp_next));
-    const bool refused = c.protocol == PppProtocol::Pap ? ppp.pap.state == PapService::kRefused
-                                                        : ppp.chap.state == ChapService::kRefused;
+    const AuthProgress progress =
+        c.protocol == PppProtocol::Pap ? ppp.pap.progress : ppp.chap.progress;
+    const bool refused = progress == AuthProgress::Refused;
     EXPECT_EQ(refused, c.refused);
   }
 }

@@ -1,5 +1,7 @@
 #include "tests/netupdate/pppoe_peer.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <bit>
 #include <deque>
@@ -13,6 +15,9 @@ namespace {
 
 constexpr uint8_t kChapMd5 = 5;
 constexpr uint8_t kChallengeId = 0x77;
+
+// The peer's tags are few and short: one that does not fit is a fault of the test.
+void Tag(Status added) { EXPECT_EQ(added, Status::Success); }
 
 ByteVector AddressOption(IpcpOption type, const efi::Ipv4Address& address) {
   ByteWriter out;
@@ -47,26 +52,27 @@ std::vector<ByteVector> PppoePeer::Answer(Bytes bytes) {
 }
 
 std::vector<ByteVector> PppoePeer::Discovery(const PppoeFrame& frame) {
-  const DiscoveryTags tags = ParseDiscoveryTags(frame.payload);
+  const DiscoveryTags tags = ParseDiscoveryTags(frame.payload).value_or(DiscoveryTags{});
   const uint32_t uniq = tags.host_uniq.value_or(0) ^ host_uniq_flip;
   switch (PppoeCode{frame.header.code}) {
     case PppoeCode::Padi: {
       ++padis;
       if (!offers) return {};
       PppoeFrameBuilder pado{client_, kConcentratorMac, EtherType::Discovery, PppoeCode::Pado, 0};
-      pado.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(std::string_view{"OTHER"}));
-      pado.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(std::string_view{"BIOS"}));
-      if (offer_ac_name) pado.PPPOE_Add_Tag(PppoeTag::AcName, ElementBytes(std::string_view{"ac"}));
-      pado.PPPOE_Add_Tag(PppoeTag::HostUniq, AsBytes(uniq));
-      pado.PPPOE_Add_Tag(PppoeTag::AcCookie, cookie);
+      Tag(pado.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(std::string_view{"OTHER"})));
+      Tag(pado.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(std::string_view{"BIOS"})));
+      if (offer_ac_name)
+        Tag(pado.PPPOE_Add_Tag(PppoeTag::AcName, ElementBytes(std::string_view{"ac"})));
+      Tag(pado.PPPOE_Add_Tag(PppoeTag::HostUniq, AsBytes(uniq)));
+      Tag(pado.PPPOE_Add_Tag(PppoeTag::AcCookie, cookie));
       return {pado.Take()};
     }
     case PppoeCode::Padr: {
       padrs.push_back(ToVector(frame.payload));
       PppoeFrameBuilder pads{client_, confirm_from.value_or(kConcentratorMac), EtherType::Discovery,
                              PppoeCode::Pads, kWireSessionId};
-      pads.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(confirmed_service));
-      pads.PPPOE_Add_Tag(PppoeTag::HostUniq, AsBytes(uniq));
+      Tag(pads.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(confirmed_service)));
+      Tag(pads.PPPOE_Add_Tag(PppoeTag::HostUniq, AsBytes(uniq)));
       return {pads.Take()};
     }
     case PppoeCode::Padt: ++padts; return {};
@@ -88,6 +94,12 @@ std::vector<ByteVector> PppoePeer::Ppp(const PppPacket& packet) {
   const auto lost = std::ranges::find(lose_request, PppProtocol{packet.protocol});
   if (lost != lose_request.end() && packet.code == std::to_underlying(PppCode::ConfigureRequest)) {
     lose_request.erase(lost);
+    return out;
+  }
+  if (terminate_at == PppProtocol{packet.protocol} &&
+      packet.code == std::to_underlying(PppCode::ConfigureRequest)) {
+    terminate_at.reset();
+    out.push_back(Session(PppProtocol::Lcp, BuildPppPacket(5, ++identifier_, {})));
     return out;
   }
   switch (PppProtocol{packet.protocol}) {

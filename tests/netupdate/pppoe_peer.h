@@ -37,6 +37,9 @@ class PppoePeer {
   bool reject_address = false;
   // Its first Configure-Request carries an option that runs past the packet; the good one follows.
   bool malformed_request_first = false;
+  // The protocol whose first request from the client the peer answers by ending the link with an
+  // LCP Terminate-Request.
+  std::optional<PppProtocol> terminate_at;
   // Protocols whose next request from the client is lost on the way, once each.
   std::vector<PppProtocol> lose_request;
 

@@ -26,8 +26,9 @@ TEST_F(PppoeTest, PapThroughToTheSessionRecord) {
   EXPECT_EQ(padis[0].header.destination, kBroadcastMac);
   // The cookie comes back byte for byte.
   ASSERT_EQ(peer.padrs.size(), 1u);
-  EXPECT_TRUE(ParseDiscoveryTags(peer.padrs[0]).ac_cookie);
-  EXPECT_TRUE(std::ranges::equal(*ParseDiscoveryTags(peer.padrs[0]).ac_cookie, peer.cookie));
+  const auto padr = ParseDiscoveryTags(peer.padrs[0]);
+  ASSERT_TRUE(padr && padr->ac_cookie);
+  EXPECT_TRUE(std::ranges::equal(*padr->ac_cookie, peer.cookie));
 
   // Our LCP request: 14 bytes, MRU 1492 and a magic number.
   ASSERT_FALSE(peer.lcp_requests.empty());
@@ -206,6 +207,83 @@ TEST_F(PppoeTest, TheConcentratorsPadtEndsTheSessionAtOnce) {
   EXPECT_THAT(firmware.debug_log, HasSubstr("PADT not from the chosen concentrator"));
 }
 
+// The peer ends the link while we authenticate, or while IPCP negotiates: after our
+// Terminate-Ack no PAP or IPCP request follows, and the session ends at once.
+TEST_F(PppoeTest, NothingOfAuthenticationOrIpcpFollowsTheLinksEnd) {
+  for (const PppProtocol at : {PppProtocol::Pap, PppProtocol::Ipcp}) {
+    SCOPED_TRACE(std::to_underlying(at));
+    peer = {};
+    peer.terminate_at = at;
+    ASSERT_EQ(Init(), Status::Success);
+    ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
+    const uint64_t start = firmware.clock.Now();
+    EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Unsupported);
+    EXPECT_LE(firmware.clock.Now() - start, Seconds(1));
+    // Whatever the client might still send in the next periods goes out now.
+    for (int i = 0; i < 8; ++i) firmware.clock.Advance(kPppoeRetryPeriod);
+    const auto is = [](const ByteVector& reply, uint16_t protocol, uint8_t code) {
+      return reply.size() > 2 && (reply[0] << 8 | reply[1]) == protocol && reply[2] == code;
+    };
+    const auto ack = std::ranges::find_if(peer.replies, [&](const ByteVector& reply) {
+      return is(reply, 0xC021, std::to_underlying(PppCode::TerminateAck));
+    });
+    ASSERT_NE(ack, peer.replies.end());
+    EXPECT_TRUE(std::none_of(ack, peer.replies.end(), [&](const ByteVector& reply) {
+      return is(reply, 0xC023, 1) || is(reply, 0x8021, 1);
+    }));
+    EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
+  }
+}
+
+// One connection at a time: a new PPPOEInit ends the open session as PPPOE_Stop does.
+TEST_F(PppoeTest, ASecondInitEndsTheOpenSessionAsStopDoes) {
+  ASSERT_EQ(Connect(), Status::Success);
+  const auto* record = LocateProtocol<VelkPppoeData>();
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->Enabled, 1);
+  PPPOE_SERVICE* first = service;
+  ASSERT_EQ(Init(), Status::Success);
+  EXPECT_EQ(peer.padts, 1u);
+  EXPECT_EQ(record->Enabled, 0);
+  EXPECT_EQ(net.pppoe->Session(net.pppoe, first, &local, &dns), Status::InvalidParameter);
+  peer = {};
+  ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
+  EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Success);
+  EXPECT_EQ(record->Enabled, 1);
+  EXPECT_EQ(LocateHandles<VelkPppoeData>().size(), 1u);
+}
+
+// A service that PPPOE_Stop or a later PPPOEInit ended is refused by every slot, unread.
+TEST_F(PppoeTest, AnEndedServiceIsRefusedByEverySlot) {
+  ASSERT_EQ(Connect(), Status::Success);
+  PPPOE_SERVICE* stopped = service;
+  ASSERT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, stopped), Status::Success);
+  ASSERT_EQ(Init(), Status::Success);
+  PPPOE_SERVICE* replaced = service;
+  ASSERT_EQ(Init(), Status::Success);
+  for (PPPOE_SERVICE* ended : {stopped, replaced}) {
+    EXPECT_EQ(net.pppoe->Session(net.pppoe, ended, &local, &dns), Status::InvalidParameter);
+    EXPECT_EQ(net.pppoe->Discovery(net.pppoe, ended), Status::InvalidParameter);
+    EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, ended), Status::InvalidParameter);
+  }
+  EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
+}
+
+// The managed network refuses to go back to discovery frames: the session still ends (PADT, the
+// record disabled, the service gone), and only then is the failure reported.
+TEST_F(PppoeTest, AFailedReconfigureAtStopStillEndsTheSession) {
+  ASSERT_EQ(Connect(), Status::Success);
+  const auto* record = LocateProtocol<VelkPppoeData>();
+  ASSERT_NE(record, nullptr);
+  firmware.faults.Fail("Mnp.Configure", Status::DeviceError, 0, 1);
+  EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::DeviceError);
+  EXPECT_EQ(peer.padts, 1u);
+  EXPECT_EQ(record->Enabled, 0);
+  EXPECT_EQ(network.LiveChildren(), 0u);
+  EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::InvalidParameter);
+  EXPECT_THAT(firmware.debug_log, HasSubstr("Change Discovery Mode = "));
+}
+
 TEST_F(PppoeTest, ARequestLostOnTheLinkIsSentAgain) {
   const struct {
     const char* name;
@@ -239,7 +317,7 @@ TEST_F(PppoeTest, OpenedLinkAnswersEchoWithTheMagicItSent) {
   const size_t before = peer.replies.size();
   const auto deliver = [&](PppProtocol protocol, ByteVector packet) {
     network.Deliver(peer.Session(protocol, packet));
-    for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp.get());
+    for (int i = 0; i < 3; ++i) (void)service->mnp->Poll(service->mnp.get());  // NotReady: idle.
   };
   deliver(PppProtocol::Lcp, BuildPppPacket(9, 0x21, ByteVector{0, 0, 0, 0, 'h', 'i'}));
   ASSERT_EQ(peer.replies.size(), before + 1);
@@ -259,7 +337,7 @@ TEST_F(PppoeTest, OpenedLinkAnswersEchoWithTheMagicItSent) {
   ByteVector stranger = peer.Session(PppProtocol::Lcp, BuildPppPacket(9, 0x26, ByteVector(4)));
   stranger[11] ^= 1;
   network.Deliver(stranger);
-  for (int i = 0; i < 3; ++i) service->mnp->Poll(service->mnp.get());
+  for (int i = 0; i < 3; ++i) (void)service->mnp->Poll(service->mnp.get());  // NotReady: idle.
   EXPECT_EQ(peer.replies.size(), before + 1);
   EXPECT_THAT(firmware.debug_log, HasSubstr("Packet not from expected server"));
 

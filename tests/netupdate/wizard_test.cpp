@@ -447,6 +447,23 @@ TEST_F(Wizard, AFailedDownloadEndsTheConnection) {
   EXPECT_FALSE(netupdate::Wizard().connected);
 }
 
+// The image came in, but the stick did not take its copy: that is what the page says, and the
+// connection stays for the next try.
+TEST_F(Wizard, AFailedCopyToTheStickIsToldAndNothingIsFlashed) {
+  fake.image = test::ReadFile(test::GeneratedPath("update_images/lzma_plain.cap"));
+  fake.download_answer = Status::VolumeFull;
+  ConnectByDhcp();
+  ClickText(u"OK");
+  EXPECT_TRUE(Shows(u"USB flash drive is out of resources."));
+  EXPECT_TRUE(Shows(u"space is plugged in, and try again."));
+  EXPECT_FALSE(Shows(u"Do you really want to update BIOS?"));
+  EXPECT_EQ(std::ranges::find(fake.calls, "cable stop"), fake.calls.end());
+  EXPECT_TRUE(netupdate::Wizard().connected);
+  Screenshot("wizard_copy_failed");
+  ClickText(u"OK");
+  EXPECT_FALSE(WasReset());
+}
+
 TEST(DownloadedCode, RunsOnlyUnderSecureBootOrByTheBuildsLeave) {
   fake::Firmware::Get();
   EXPECT_FALSE(MayRunDownloadedCode(false));
@@ -558,6 +575,16 @@ TEST_P(WizardTexts, TheMessageOfAFailedConnection) {
   ClickTwice(StringId::Dhcp);
   ASSERT_TRUE(Shows(engine::GetHiiString(StringId::CheckNetwork)));
   ExpectTextsWhole("connection failed");
+}
+
+TEST_P(WizardTexts, TheMessageOfAFailedCopy) {
+  fake.download_answer = Status::VolumeFull;
+  OpenWizardInTheLanguage();
+  ClickTwice(StringId::Dhcp);
+  ASSERT_TRUE(Shows(engine::GetHiiString(StringId::LatestBiosFile)));
+  ClickText(engine::GetHiiString(StringId::WizardOk));
+  ASSERT_TRUE(Shows(engine::GetHiiString(StringId::UsbOutOfResources)));
+  ExpectTextsWhole("copy failed");
 }
 
 INSTANTIATE_TEST_SUITE_P(All, WizardTexts, testing::ValuesIn(EveryLanguageAndScreen()),

@@ -45,6 +45,17 @@ TEST_F(Services, ATimerWaitsForThePriorityToDropAndEndsWithItsOwner) {
   EXPECT_EQ(ticks, 4);
 }
 
+// A timer's line that comes while another line goes out is written after it, not refused and lost.
+TEST_F(Services, ALineFromATimerThatFiresDuringAnotherLineIsKept) {
+  const auto say = [](efi::EventHandle, void*) { DebugPrint("the timer's line"); };
+  const Event timer = *Event::Timer(efi::TimerDelay::Relative, Milliseconds(10), say, nullptr);
+  firmware.while_reporting = [this] { firmware.clock.Advance(Milliseconds(10)); };
+  const ScopeExit restore{[this] { firmware.while_reporting = nullptr; }};
+  const size_t start = firmware.debug_log.size();
+  DebugPrint("the line going out");
+  EXPECT_EQ(firmware.debug_log.substr(start), "the line going out\nthe timer's line\n");
+}
+
 TEST_F(Services, HandleListsLeaveNoPoolMemoryBehind) {
   const efi::Handle device = firmware.handles.AddDevice(DevicePath{}.Append(efi::PciNode{0, 1}));
   const size_t blocks = firmware.pool.Blocks();

@@ -40,6 +40,11 @@ struct Provider {
         calls.push_back("post state");
         return 77;
       },
+      .TimedInfoBox =
+          [](const char16_t*, const char16_t*, uint64_t, efi::EventHandle*) {
+            calls.push_back("timed box");
+            return Status::Success;
+          },
       .Init =
           [](efi::Handle, efi::SystemTable*) {
             ++inits;
@@ -97,6 +102,57 @@ TEST_F(GuiProviderTest, TheBootPasswordIsAskedThroughTheProvider) {
   EXPECT_TRUE(CheckPasswordAtBoot());
   EXPECT_EQ(Provider::calls, (std::vector<std::string>{"password 3"}));
   EXPECT_EQ(engine::State().password_access_level, engine::AccessLevel::User);
+}
+
+// A driver that installs its provider on a handle of its own and takes it back before it unloads.
+class ProviderDriver {
+ public:
+  explicit ProviderDriver(GuiProviderProtocol& protocol) : protocol_(protocol) {}
+  Status Install() {
+    return BootServices().InstallProtocolInterface(&handle_, &GuiProviderProtocol::kGuid,
+                                                   efi::InterfaceType::Native, &protocol_);
+  }
+  Status Uninstall() {
+    return BootServices().UninstallProtocolInterface(handle_, &GuiProviderProtocol::kGuid,
+                                                     &protocol_);
+  }
+
+ private:
+  GuiProviderProtocol& protocol_;
+  efi::Handle handle_ = nullptr;
+};
+
+using ProviderDriverTest = test::PostTest;
+
+TEST_F(ProviderDriverTest, EachHandOverFindsTheProviderThatIsInstalledNow) {
+  PostManagerProtocol& slots = PostManager();
+  Provider::calls.clear();
+  engine::State().post_state = PostState::BootOptionsBuilt;
+  ProviderDriver driver{Provider::protocol};
+  ASSERT_EQ(driver.Install(), Status::Success);
+  EXPECT_EQ(slots.TimedInfoBox(u"T", u"Handed over", 0, nullptr), Status::Success);
+  EXPECT_EQ(Provider::calls, (std::vector<std::string>{"timed box"}));
+  Flow().delegate_mode = true;  // as the provider may set it through the flags it was given
+  EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), 77);
+
+  ASSERT_EQ(driver.Uninstall(), Status::Success);
+  EXPECT_EQ(slots.TimedInfoBox(u"T", u"Drawn by the engine", 0, nullptr), Status::Success);
+  EXPECT_TRUE(firmware.console.Shows(u"Drawn by the engine")) << firmware.console.Dump();
+  EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), 3);
+  EXPECT_EQ(Provider::calls, (std::vector<std::string>{"timed box", "post state"}));
+
+  // Another driver's provider is found once it is there.
+  GuiProviderProtocol other = Provider::protocol;
+  other.TimedInfoBox = [](const char16_t*, const char16_t*, uint64_t, efi::EventHandle*) {
+    Provider::calls.push_back("other timed box");
+    return Status::Success;
+  };
+  ProviderDriver other_driver{other};
+  ASSERT_EQ(other_driver.Install(), Status::Success);
+  EXPECT_EQ(slots.QueryPostState(0, 0, 0, 0), 3);  // not handed over yet
+  EXPECT_EQ(slots.TimedInfoBox(u"T", u"M", 0, nullptr), Status::Success);
+  EXPECT_EQ(Provider::calls.back(), "other timed box");
+  ASSERT_EQ(other_driver.Uninstall(), Status::Success);
 }
 
 }  // namespace

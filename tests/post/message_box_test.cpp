@@ -58,9 +58,9 @@ TEST_F(MessageBoxTest, ButtonsAnswerByTheirIndexAndABoxWithoutThemOnlyToEsc) {
   }
   MessageBoxControl box{{.message = u"Message", .type = MessageBoxType::Ok}};
   ActionRecord ticks{.kind = ActionRecord::Kind::Ticks, .ticks = 3};
-  EXPECT_EQ(box.OnAction(ticks), Status::Unsupported);
+  EXPECT_EQ(box.OnAction(ticks), Handled::No);
   ActionRecord click{.kind = ActionRecord::Kind::Mouse};
-  EXPECT_EQ(box.OnAction(click), Status::Unsupported);
+  EXPECT_EQ(box.OnAction(click), Handled::No);
 }
 
 TEST_F(MessageBoxTest, AWideMessageMakesABoxOfAtMostFortyFiveColumns) {

@@ -57,20 +57,31 @@ TEST_F(ScreenTest, TheModeFollowsTheDisplaysNativeSizeOnlyWhenItsEdidSaysSo) {
   native[61] = 0x40;
   ByteVector not_native = native;
   not_native[24] = 0;
+  const std::vector<Resolution> modes = {{800, 600}, {1024, 768}, {1920, 1080}, {1280, 720}};
+  // Modes numbered 255 and above cannot be chosen: 1920 x 1080 is mode 256, 1280 x 720 mode 257.
+  std::vector<Resolution> many_modes(258, {640, 480});
+  many_modes[3] = {1024, 768};
+  many_modes[256] = {1920, 1080};
+  many_modes[257] = {1280, 720};
+  std::vector<Resolution> same_aspect_below = many_modes;
+  same_aspect_below[254] = {1600, 900};
   const struct {
     const char* name;
     const uint8_t* edid;
     uint32_t size;
+    const std::vector<Resolution>& modes;
     Resolution chosen;
   } cases[] = {
-      {"native", native.data(), 128, {1920, 1080}},
-      {"not native", not_native.data(), 128, {1024, 768}},
-      {"shorter than a block", native.data(), 64, {1024, 768}},
-      {"none", nullptr, 128, {1024, 768}},
+      {"native", native.data(), 128, modes, {1920, 1080}},
+      {"not native", not_native.data(), 128, modes, {1024, 768}},
+      {"shorter than a block", native.data(), 64, modes, {1024, 768}},
+      {"none", nullptr, 128, modes, {1024, 768}},
+      {"native beyond mode 254", native.data(), 128, many_modes, {1024, 768}},
+      {"same aspect up to mode 254", native.data(), 128, same_aspect_below, {1600, 900}},
   };
   StoreEngineVariable(81, std::to_underlying(QuietBootSetting::NativeMode));
   for (const auto& c : cases) {
-    firmware.display.SetModes({{800, 600}, {1024, 768}, {1920, 1080}, {1280, 720}});
+    firmware.display.SetModes(c.modes);
     efi::EdidActiveProtocol edid{c.size, c.edid};
     efi::Handle display = DisplayHandle();
     ASSERT_EQ(InstallProtocol(display, &edid), Status::Success);

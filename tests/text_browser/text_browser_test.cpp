@@ -145,13 +145,13 @@ TEST_F(TextBrowser, TheLegendsLastLineLeavesASubPage) {
   post::TextApplication& browser = *post::RunningTextApplication();
   // The help area takes a click and does nothing; the legend's last line goes back.
   post::ActionRecord on_help = click(5, 70);
-  EXPECT_EQ(browser.OnAction(on_help), Status::Success);
+  EXPECT_EQ(browser.OnAction(on_help), post::Handled::Yes);
   EXPECT_EQ(CurrentTab(), u"USB Configuration");
   post::ActionRecord on_leave = click(kLegendTop + kLeaveLine, 70);
-  EXPECT_EQ(browser.OnAction(on_leave), Status::Success);
+  EXPECT_EQ(browser.OnAction(on_leave), post::Handled::Yes);
   EXPECT_EQ(CurrentTab(), u"Advanced");
   post::ActionRecord outside = click(1, 70);
-  EXPECT_EQ(browser.OnAction(outside), Status::Unsupported);
+  EXPECT_EQ(browser.OnAction(outside), post::Handled::No);
 }
 
 TEST_F(TextBrowser, OneOfAndCheckboxEditsReachTheCache) {
@@ -596,7 +596,7 @@ TEST_F(TextBrowser, LockKeysThatNothingTakesCountAsHandled) {
   };
   for (const auto& test : cases) {
     post::ActionRecord action{.kind = post::ActionRecord::Kind::Key, .key = test.key};
-    EXPECT_EQ(Succeeded(browser.OnAction(action)), test.handled) << test.name;
+    EXPECT_EQ(browser.OnAction(action), post::HandledIf(test.handled)) << test.name;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/controls/control_base.h"
 
+#include <algorithm>
+
 #include "toolkit/controls/navigation.h"
 #include "toolkit/core/loop/application.h"
 #include "toolkit/core/view/compositor.h"
@@ -16,6 +18,17 @@ constexpr CAnimation::Timing kScrollTiming{.duration_ms = 100, .easing = EaseInC
 int DistanceToEdge(Extent child, Extent viewport, int margin, ScrollEdge edge) {
   return edge == ScrollEdge::Start ? viewport.start + margin - child.start
                                    : viewport.end - margin - child.end;
+}
+
+// Where content may stand along an axis of the view that clips it: between its end at that view's
+// far edge and its start at the near one, as a drag or a fling leaves it. The margin that a scroll
+// keeps by a child does not take the content past its own ends.
+int WithinScrollRange(const CView& content, Orientation axis, int position) {
+  const CView* clip = content.GetParent();
+  if (!clip) return position;
+  const int room = axis == Orientation::Vertical ? clip->GetHeight() - content.GetHeight()
+                                                 : clip->GetWidth() - content.GetWidth();
+  return std::clamp(position, std::min(room, 0), 0);
 }
 
 // A foreground colour alone is no reason to give a view a bitmap.
@@ -233,17 +246,21 @@ void CControlBase::AnimateScrollTo(CView& content, const CView& child, const CVi
   if (axis == Orientation::None) return;
   scrolled_view_ = &content;
   scroll_from_ = scroll_to_ = {content.GetX(), content.GetY()};
-  (axis == Orientation::Vertical ? scroll_to_.y : scroll_to_.x) +=
-      DistanceToEdge(ScreenExtent(child, axis), ScreenExtent(viewport, axis), margin, edge);
+  int& along = axis == Orientation::Vertical ? scroll_to_.y : scroll_to_.x;
+  along = WithinScrollRange(content, axis,
+                            along + DistanceToEdge(ScreenExtent(child, axis),
+                                                   ScreenExtent(viewport, axis), margin, edge));
   scroll_animation_.Start();
 }
 
 void CControlBase::ScrollTo(CView& content, const CView& child, const CView& viewport, int margin,
                             ScrollEdge edge) {
   StopScrolling();
-  content.SetY(content.GetY() + DistanceToEdge(ScreenExtent(child, Orientation::Vertical),
-                                               ScreenExtent(viewport, Orientation::Vertical),
-                                               margin, edge));
+  constexpr Orientation kAxis = Orientation::Vertical;
+  content.SetY(WithinScrollRange(
+      content, kAxis,
+      content.GetY() +
+          DistanceToEdge(ScreenExtent(child, kAxis), ScreenExtent(viewport, kAxis), margin, edge)));
 }
 
 void CControlBase::AnimationProgress(uint32_t, double eased) {

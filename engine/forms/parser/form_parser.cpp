@@ -151,7 +151,13 @@ class FormParser {
     control.question_id = question.id;
     control.flags |= FlagsOf(question.flags);
     const size_t width = GetDeclaredWidth(control.opcode);
-    control.variable = stores_.FindVarStoreIndex(question, width);
+    // A question without a place of its own is shown, but reads and writes nothing.
+    if (const auto variable = stores_.FindVarStoreIndex(question, width)) {
+      control.variable = *variable;
+    } else {
+      control.variable = kNoVariable;
+      control.flags |= ControlFlags::ReadOnly;
+    }
     control.scratch_offset = stores_.ReserveScratch(question, width);
     control.refresh_interval = ImpliedRefreshInterval(control);
     if (control.type == ControlType::Link) {

@@ -43,6 +43,12 @@ VariableRecord DeclaredVariable(Opcode opcode) {
           .size = store.size};
 }
 
+// A store of unknown size is taken to hold whatever its questions declare.
+bool ReachesQuestion(const VariableRecord& store, const ifr::Question& question, size_t width) {
+  if (store.size == 0 || question.var_store_info == kNoStorageOffset) return true;
+  return size_t{question.var_store_info} + width <= store.size;
+}
+
 bool IsValueOf(const VariableRecord& record, const VariableRecord& store) {
   return record.Is(VariableKind::NameValue) && record.guid == store.guid &&
          record.hii_handle == store.hii_handle;
@@ -85,9 +91,10 @@ uint32_t VarStoreMap::ReserveScratch(const ifr::Question& question, size_t width
   return std::exchange(next_scratch_, next_scratch_ + static_cast<uint32_t>(width));
 }
 
-VariableIndex VarStoreMap::FindVarStoreIndex(const ifr::Question& question, size_t width) {
+std::optional<VariableIndex> VarStoreMap::FindVarStoreIndex(const ifr::Question& question,
+                                                            size_t width) {
   const auto store = std::ranges::find(stores_, ifr::VarStoreId{question.var_store}, &Store::id);
-  if (store == stores_.end()) return 0;
+  if (store == stores_.end()) return std::nullopt;
 
   const StringId name_string{question.var_store_info};
   VariableRecord& first = model_.variables[store->variable];
@@ -96,7 +103,10 @@ VariableIndex VarStoreMap::FindVarStoreIndex(const ifr::Question& question, size
     first.name_string = name_string;
     if (first.name.empty()) first.name = context_.read_string(name_string).value_or({});
   }
-  if (!first.Is(VariableKind::NameValue)) return store->variable;
+  if (!first.Is(VariableKind::NameValue)) {
+    if (!ReachesQuestion(first, question, width)) return std::nullopt;
+    return store->variable;
+  }
 
   auto name = context_.read_string(name_string);
   if (!name) return store->variable;

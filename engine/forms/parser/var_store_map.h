@@ -1,6 +1,7 @@
 // The variable stores of the form set being parsed, and their records in the model.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/forms/model.h"
@@ -18,9 +19,9 @@ class VarStoreMap {
   // Binds a store to the record that stands for it, or appends one.
   void AddVarStore(Opcode opcode);
 
-  // The variable of a question that takes `width` bytes; 0 when its store is not declared. Every
-  // question of a name/value store gets a variable of its own.
-  VariableIndex FindVarStoreIndex(const ifr::Question& question, size_t width);
+  // The variable of a question that takes `width` bytes; nothing when its store is not declared or
+  // ends before the question does. Every question of a name/value store gets a variable of its own.
+  std::optional<VariableIndex> FindVarStoreIndex(const ifr::Question& question, size_t width);
   // Questions without storage all declare the same offset, and would overwrite each other's values.
   // Each gets a place of its own behind it; any other question gets 0.
   uint32_t ReserveScratch(const ifr::Question& question, size_t width);

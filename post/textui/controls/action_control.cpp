@@ -7,25 +7,27 @@
 
 namespace post {
 
-Status ActionControl::OnAction(ActionRecord& action) {
+Handled ActionControl::OnAction(ActionRecord& action) {
   if (action.kind == ActionRecord::Kind::Ticks) return OnTick();
-  if (!IsSelect(action)) return Status::Unsupported;
+  if (!IsSelect(action)) return Handled::No;
   if (record_.Has(engine::ControlFlags::ResetRequired)) engine::State().reset_requested = true;
   ReportIfFailed(engine::RunActionConfig(record_), "Action's configuration not taken");
   if (record_.interactive()) {
     engine::SnapshotControlValue(nullptr);
     ReportIfFailed(engine::RunControlCallback(record_), "Action refused by its driver");
   }
-  return Status::Success;
+  return Handled::Yes;
 }
 
 // An action whose condition asks for it is handed to its driver at every refresh.
-Status ActionControl::OnTick() {
-  if (!CountDown()) return Status::Unsupported;
+Handled ActionControl::OnTick() {
+  if (!CountDown()) return Handled::No;
   const bool periodic = engine::GetSuppressingQuestionId(record_.condition, record_.opcode) ==
                         engine::kPeriodicActionValue;
-  if (periodic && record_.interactive()) return engine::CallDriverCallbackString(record_);
-  return Status::Success;
+  if (periodic && record_.interactive()) {
+    return HandledUnlessFailed(engine::CallDriverCallbackString(record_));
+  }
+  return Handled::Yes;
 }
 
 }  // namespace post

@@ -7,10 +7,10 @@ namespace post {
 // An ACTION: Enter runs its configuration string and its driver's callback.
 class ActionControl : public PromptItemControl {
  public:
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
 
  private:
-  Status OnTick();
+  Handled OnTick();
 };
 
 }  // namespace post

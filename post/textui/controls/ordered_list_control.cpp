@@ -71,12 +71,12 @@ Status OrderedListControl::Paint() {
   return grey ? kDrawnGrey : Status::Success;
 }
 
-Status OrderedListControl::OnAction(ActionRecord& action) {
+Handled OrderedListControl::OnAction(ActionRecord& action) {
   if (action.kind == ActionRecord::Kind::Ticks) return OnTicks();
-  if (Locked() || !focused_) return Status::Unsupported;
+  if (Locked() || !focused_) return Handled::No;
   if (popup_) return OnPopupAction(action);
-  if (!IsSelect(action)) return Status::Unsupported;
-  return OpenOrderPopup();
+  if (!IsSelect(action)) return Handled::No;
+  return HandledUnlessFailed(OpenOrderPopup());
 }
 
 Status OrderedListControl::OpenOrderPopup() {
@@ -99,7 +99,7 @@ Status OrderedListControl::OpenOrderPopup() {
   return Status::Success;
 }
 
-Status OrderedListControl::OnPopupAction(ActionRecord& action) {
+Handled OrderedListControl::OnPopupAction(ActionRecord& action) {
   KeyAction meaning = action.Meaning();
   if (action.kind == ActionRecord::Kind::Mouse) {
     const CellRect& box = popup_->area();
@@ -124,15 +124,15 @@ Status OrderedListControl::OnPopupAction(ActionRecord& action) {
     if (up && selected > 0) Swap(selected, selected - 1);
     if (!up && selected + 1 < options_.options.size()) Swap(selected, selected + 1);
     popup_->Paint();
-    return Status::Success;
+    return Handled::Yes;
   }
-  const Status status = popup_->OnAction(action);
+  const Handled handled = popup_->OnAction(action);
   current_ = static_cast<size_t>(popup_->selected());
-  if (!popup_done_) return status;
+  if (!popup_done_) return handled;
   popup_.reset();
   popup_done_ = editing_ = false;
   ReportIfFailed(StoreOrder(), "Order not stored");
-  return Status::Success;
+  return Handled::Yes;
 }
 
 void OrderedListControl::Swap(size_t a, size_t b) {

@@ -10,13 +10,13 @@ class OrderedListControl : public PopupSelectionControl {
  public:
   Status Bind(const engine::ControlRecord& record) override;
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
   Result<int> MeasureHeight(int frame_width) override;
 
  private:
   void SortIntoStoredOrder();
   Status OpenOrderPopup();
-  Status OnPopupAction(ActionRecord& action);
+  Handled OnPopupAction(ActionRecord& action);
   void Swap(size_t a, size_t b);
   void RefreshPopupItems();
   Status StoreOrder();

@@ -96,10 +96,10 @@ bool PageControl::CountDown() {
   return true;
 }
 
-Status PageControl::OnTick() {
-  if (editing_ || record_.refresh_interval == 0 || PageHasOpenPopup()) return Status::Unsupported;
-  if (!CountDown()) return Status::Unsupported;
-  return engine::ReadControlValue(record_);
+Handled PageControl::OnTick() {
+  if (editing_ || record_.refresh_interval == 0 || PageHasOpenPopup()) return Handled::No;
+  if (!CountDown()) return Handled::No;
+  return HandledUnlessFailed(engine::ReadControlValue(record_));
 }
 
 Status PageControl::StoreValue(Bytes value) {

@@ -48,7 +48,7 @@ class PageControl : public TextControlBase {
   bool IsSelect(const ActionRecord& action) const;
 
   // Re-reads the value every refresh interval, unless something on the page is being edited.
-  Status OnTick();
+  Handled OnTick();
   // Counts a tick down; true when the countdown has just been reloaded.
   bool CountDown();
   // Keeps the old value, reports the new one and lets an interactive question's driver know.

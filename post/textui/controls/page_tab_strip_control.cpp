@@ -89,17 +89,17 @@ Status PageTabStripControl::Paint() {
   return Status::Success;
 }
 
-Status PageTabStripControl::OnAction(ActionRecord& action) {
+Handled PageTabStripControl::OnAction(ActionRecord& action) {
   const std::optional<engine::PageIndex> page = TextApplicationStatus().current_page;
-  if (!action.IsKey() || !page || engine::IsModalPage(*page)) return Status::Unsupported;
+  if (!action.IsKey() || !page || engine::IsModalPage(*page)) return Handled::No;
   const KeyAction meaning = action.Meaning();
-  if (meaning != KeyAction::Left && meaning != KeyAction::Right) return Status::Unsupported;
-  if (sub_page_ || tabs_.empty()) return Status::Success;
+  if (meaning != KeyAction::Left && meaning != KeyAction::Right) return Handled::No;
+  if (sub_page_ || tabs_.empty()) return Handled::Yes;
   const size_t count = tabs_.size();
   const size_t next =
       meaning == KeyAction::Left ? (current_ + count - 1) % count : (current_ + 1) % count;
   Report(notify::JumpToPage{tabs_[next].page});
-  return Status::Success;
+  return Handled::Yes;
 }
 
 }  // namespace post

@@ -18,7 +18,7 @@ class PageTabStripControl : public PageControl {
 
   Status Bind(const engine::ControlRecord& record) override;
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
   Status Focus(bool focus) override;
   Result<int> MeasureHeight(int) override { return Status::Unsupported; }
 

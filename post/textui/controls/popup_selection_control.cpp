@@ -123,21 +123,21 @@ uint8_t PopupSelectionControl::PromptColours(bool grey) const {
          background_;
 }
 
-Status PopupSelectionControl::OnAction(ActionRecord& action) {
+Handled PopupSelectionControl::OnAction(ActionRecord& action) {
   if (action.kind == ActionRecord::Kind::Ticks) return OnTicks();
-  if (Locked() || !focused_) return Status::Unsupported;
+  if (Locked() || !focused_) return Handled::No;
   if (popup_) return OnPopupAction(action);
-  if (IsSelect(action)) return OpenPopup();
-  if (!action.IsKey()) return Status::Unsupported;
+  if (IsSelect(action)) return HandledUnlessFailed(OpenPopup());
+  if (!action.IsKey()) return Handled::No;
   const KeyAction meaning = action.Meaning();
-  if (meaning != KeyAction::Increase && meaning != KeyAction::Decrease) return Status::Unsupported;
+  if (meaning != KeyAction::Increase && meaning != KeyAction::Decrease) return Handled::No;
   const bool up = meaning == KeyAction::Increase;
   if (IsOrderVariable(record_.variable) || record_.variable == variable::kLegacyDevOrder) {
     // A move past either end or onto a disabled entry is refused, and the order stays.
     (void)MoveOrderEntry(up);
-    return Status::Success;
+    return Handled::Yes;
   }
-  return StepOption(up);
+  return HandledUnlessFailed(StepOption(up));
 }
 
 Status PopupSelectionControl::OpenPopup() {
@@ -157,15 +157,15 @@ Status PopupSelectionControl::OpenPopup() {
   return Status::Success;
 }
 
-Status PopupSelectionControl::OnPopupAction(ActionRecord& action) {
-  const Status status = popup_->OnAction(action);
-  if (!popup_done_) return status;
+Handled PopupSelectionControl::OnPopupAction(ActionRecord& action) {
+  const Handled handled = popup_->OnAction(action);
+  if (!popup_done_) return handled;
   const auto selected = static_cast<size_t>(popup_->selected());
   const bool change = chosen_ && selected != current_;
   chosen_ = popup_done_ = editing_ = false;
   popup_.reset();
   if (change) ReportIfFailed(Store(selected), "Choice not stored");
-  return status;
+  return handled;
 }
 
 Status PopupSelectionControl::StepOption(bool up) {
@@ -212,8 +212,8 @@ Result<uint16_t> PopupSelectionControl::StepOrder(size_t position, bool up) cons
   return order[next];
 }
 
-Status PopupSelectionControl::OnTicks() {
-  if (popup_) return Status::Unsupported;
+Handled PopupSelectionControl::OnTicks() {
+  if (popup_) return Handled::No;
   return OnTick();
 }
 

@@ -14,11 +14,11 @@ class PopupSelectionControl : public PageControl {
  public:
   Status Bind(const engine::ControlRecord& record) override;
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
   Result<int> MeasureHeight(int frame_width) override;
 
  protected:
-  Status OnTicks();
+  Handled OnTicks();
   // The option that the stored value names. With `repair`, a value that names none is replaced.
   size_t FindCurrent(bool repair);
   String OptionText(size_t index) const;
@@ -33,7 +33,7 @@ class PopupSelectionControl : public PageControl {
   bool chosen_ = false;
 
  private:
-  Status OnPopupAction(ActionRecord& action);
+  Handled OnPopupAction(ActionRecord& action);
   Status Store(size_t index);
   Status StepOption(bool up);
   Status MoveOrderEntry(bool up);

@@ -7,10 +7,10 @@ namespace post {
 
 Status PromptItemControl::Paint() { return PaintPromptRow(); }
 
-Status PromptItemControl::OnAction(ActionRecord& action) {
-  if (!IsSelect(action)) return Status::Unsupported;
+Handled PromptItemControl::OnAction(ActionRecord& action) {
+  if (!IsSelect(action)) return Handled::No;
   Report(notify::Activated{});
-  return Status::Success;
+  return Handled::Yes;
 }
 
 Status PromptItemControl::PaintPromptRow() {

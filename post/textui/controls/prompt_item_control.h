@@ -8,7 +8,7 @@ namespace post {
 class PromptItemControl : public PageControl {
  public:
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
 
  protected:
   // The prompt, cut or wrapped to the whole control, in the colours of its state.

@@ -5,14 +5,15 @@
 
 namespace post {
 
-Status ResetButtonControl::OnAction(ActionRecord& action) {
+Handled ResetButtonControl::OnAction(ActionRecord& action) {
   const bool enter = action.IsKey() && action.Meaning() == KeyAction::Enter;
   const bool click =
       action.kind == ActionRecord::Kind::Mouse && action.Meaning() == KeyAction::Enter;
-  if (!enter && !click) return Status::Unsupported;
+  if (!enter && !click) return Handled::No;
   const engine::PageRecord* page = engine::GetPageRecord(record_.page);
-  if (record_.opcode.code() != ifr::Op::ResetButton || !page) return Status::Unsupported;
-  return engine::ApplyControlDefaults(*page, record_.opcode.As<ifr::ResetButton>().default_id);
+  if (record_.opcode.code() != ifr::Op::ResetButton || !page) return Handled::No;
+  return HandledUnlessFailed(
+      engine::ApplyControlDefaults(*page, record_.opcode.As<ifr::ResetButton>().default_id));
 }
 
 }  // namespace post

@@ -7,7 +7,7 @@ namespace post {
 // A RESET_BUTTON: Enter puts the defaults of its default id into the page's questions.
 class ResetButtonControl : public PromptItemControl {
  public:
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
 };
 
 }  // namespace post

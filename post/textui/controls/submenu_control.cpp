@@ -40,12 +40,10 @@ Status SubmenuControl::Paint() {
   return grey ? kDrawnGrey : Status::Success;
 }
 
-Status SubmenuControl::OnAction(ActionRecord& action) {
-  if (action.kind == ActionRecord::Kind::Ticks) {
-    return CountDown() ? Status::Success : Status::Unsupported;
-  }
-  if (!focused_ || !IsSelect(action)) return Status::Unsupported;
-  return Follow();
+Handled SubmenuControl::OnAction(ActionRecord& action) {
+  if (action.kind == ActionRecord::Kind::Ticks) return HandledIf(CountDown());
+  if (!focused_ || !IsSelect(action)) return Handled::No;
+  return HandledUnlessFailed(Follow());
 }
 
 Status SubmenuControl::Follow() {

@@ -8,7 +8,7 @@ namespace post {
 class SubmenuControl : public PageControl {
  public:
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
   Result<int> MeasureHeight(int frame_width) override;
 
  private:

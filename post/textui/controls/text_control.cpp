@@ -20,9 +20,8 @@ Status TextControl::Paint() {
   return state == engine::ConditionState::Grayed ? kDrawnGrey : Status::Success;
 }
 
-Status TextControl::OnAction(ActionRecord& action) {
-  if (action.kind != ActionRecord::Kind::Ticks) return Status::Unsupported;
-  return CountDown() ? Status::Success : Status::Unsupported;
+Handled TextControl::OnAction(ActionRecord& action) {
+  return HandledIf(action.kind == ActionRecord::Kind::Ticks && CountDown());
 }
 
 Result<int> TextControl::MeasureHeight(int frame_width) {

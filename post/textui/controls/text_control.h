@@ -8,7 +8,7 @@ namespace post {
 class TextControl : public PageControl {
  public:
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
   Status Focus(bool) override { return Status::Unsupported; }
   Result<int> MeasureHeight(int frame_width) override;
 

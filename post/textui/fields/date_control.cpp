@@ -45,7 +45,7 @@ Status DateControl::Paint() {
   return state == engine::ConditionState::Grayed ? kDrawnGrey : Status::Success;
 }
 
-Status DateControl::OnAction(ActionRecord& action) { return DateTimeControl::OnAction(action); }
+Handled DateControl::OnAction(ActionRecord& action) { return DateTimeControl::OnAction(action); }
 
 uint16_t DateControl::GetField(const efi::Time& time, int field) const {
   if (field == Month) return time.month;

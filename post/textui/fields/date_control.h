@@ -10,7 +10,7 @@ class DateControl : public DateTimeControl {
   enum Field { Month, Day, Year };
 
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
 
  protected:
   uint16_t GetField(const efi::Time& time, int field) const override;

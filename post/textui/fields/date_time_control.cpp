@@ -35,21 +35,21 @@ Status DateTimeControl::Focus(bool focus) {
   return Status::Success;
 }
 
-Status DateTimeControl::OnAction(ActionRecord& action) {
+Handled DateTimeControl::OnAction(ActionRecord& action) {
   if (action.kind == ActionRecord::Kind::Ticks) return OnTick();
-  if (!focused_ || Locked()) return Status::Unsupported;
+  if (!focused_ || Locked()) return Handled::No;
   if (action.kind == ActionRecord::Kind::Mouse) {
     const bool on_row = static_cast<int>(action.mouse.row) == area_.row;
     const bool counts = ClickOnRowCounts() ? on_row : IsInside(action.mouse);
     if (counts && action.Meaning() == KeyAction::Enter) return OnKey(KeyAction::Enter, {});
     CommitField();
-    return Status::Unsupported;
+    return Handled::No;
   }
-  if (!action.IsKey()) return Status::Unsupported;
+  if (!action.IsKey()) return Handled::No;
   return OnKey(action.Meaning(), action.key);
 }
 
-Status DateTimeControl::OnKey(KeyAction meaning, const KeyRecord& key) {
+Handled DateTimeControl::OnKey(KeyAction meaning, const KeyRecord& key) {
   switch (meaning) {
     case KeyAction::ShiftTab:
       CommitField();
@@ -67,15 +67,15 @@ Status DateTimeControl::OnKey(KeyAction meaning, const KeyRecord& key) {
       editing_ = true;
       break;
     case KeyAction::Escape:
-      if (!editing_) return Status::Unsupported;
+      if (!editing_) return Handled::No;
       editing_ = false;
-      return Status::Success;
+      return Handled::Yes;
     case KeyAction::Digit: Type(key.character); break;
-    default: CommitField(); return Status::Unsupported;
+    default: CommitField(); return Handled::No;
   }
   // Refused by a hidden control, and by a date control that only refreshes: neither draws.
   (void)Paint();
-  return Status::Success;
+  return Handled::Yes;
 }
 
 void DateTimeControl::CommitField() {

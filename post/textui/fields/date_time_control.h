@@ -14,7 +14,7 @@ class DateTimeControl : public PageControl {
   Status Bind(const engine::ControlRecord& record) override;
   // The field returns to the first whenever the focus comes back.
   Status Focus(bool focus) override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
   Result<int> MeasureHeight(int frame_width) override;
 
  protected:
@@ -45,7 +45,7 @@ class DateTimeControl : public PageControl {
   int selected_ = 0;
 
  private:
-  Status OnKey(KeyAction meaning, const KeyRecord& key);
+  Handled OnKey(KeyAction meaning, const KeyRecord& key);
   void CommitField();
   void Move(int step);
   void Type(char16_t digit);

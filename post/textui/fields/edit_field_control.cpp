@@ -46,36 +46,36 @@ Status EditFieldControl::Paint() {
   return Status::Success;
 }
 
-Status EditFieldControl::OnAction(ActionRecord& action) {
-  if (!action.IsKey()) return Status::Unsupported;
+Handled EditFieldControl::OnAction(ActionRecord& action) {
+  if (!action.IsKey()) return Handled::No;
   switch (action.Meaning()) {
     case KeyAction::Left:
-    case KeyAction::Right: return editing_ ? Status::Success : Status::Unsupported;
+    case KeyAction::Right: return HandledIf(editing_);
     case KeyAction::Up:
     case KeyAction::Down:
     case KeyAction::Escape:
-      if (!editing_) return Status::Unsupported;
+      if (!editing_) return Handled::No;
       CancelEdit();
-      return Paint();
-    case KeyAction::Enter: TRY(Commit()); return Paint();
+      return HandledUnlessFailed(Paint());
+    case KeyAction::Enter:
+      if (Failed(Commit())) return Handled::No;
+      return HandledUnlessFailed(Paint());
     case KeyAction::Backspace:
-      if (text_.empty()) return Status::Unsupported;
+      if (text_.empty()) return Handled::No;
       BeginEdit();
       text_.pop_back();
-      return Paint();
+      return HandledUnlessFailed(Paint());
     default: break;
   }
-  if (action.key.scan_code != ScanCode::None || action.key.character == 0) {
-    return Status::Unsupported;
-  }
-  if (record_.type != engine::ControlType::Numeric) return Status::Unsupported;
-  if (editing_ && text_.size() >= max_characters_) return Status::Unsupported;
+  if (action.key.scan_code != ScanCode::None || action.key.character == 0) return Handled::No;
+  if (record_.type != engine::ControlType::Numeric) return Handled::No;
+  if (editing_ && text_.size() >= max_characters_) return Handled::No;
   if (!editing_) {
     BeginEdit();
     text_.clear();
   }
   text_.push_back(action.key.character);
-  return Paint();
+  return HandledUnlessFailed(Paint());
 }
 
 Status EditFieldControl::Focus(bool focus) {

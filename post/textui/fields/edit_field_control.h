@@ -13,7 +13,7 @@ class EditFieldControl : public PageControl {
   Status Bind(const engine::ControlRecord& record) override;
   // Also flushes the screen.
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
   // Losing the focus also ends an edit.
   Status Focus(bool focus) override;
 

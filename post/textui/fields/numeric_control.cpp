@@ -81,47 +81,47 @@ Status NumericControl::Paint() {
   return EditFieldControl::Paint();
 }
 
-Status NumericControl::OnAction(ActionRecord& action) {
+Handled NumericControl::OnAction(ActionRecord& action) {
   if (action.kind == ActionRecord::Kind::Ticks) return OnTick();
-  if (TextApplicationStatus().date_time_refresh) return Status::Unsupported;
-  if (Locked()) return Status::Unsupported;
+  if (TextApplicationStatus().date_time_refresh) return Handled::No;
+  if (Locked()) return Handled::No;
   if (action.kind == ActionRecord::Kind::Mouse) {
-    if (IsSelectClick(action)) return Commit();
-    return Status::Unsupported;
+    if (IsSelectClick(action)) return HandledUnlessFailed(Commit());
+    return Handled::No;
   }
-  if (!action.IsKey()) return Status::Unsupported;
+  if (!action.IsKey()) return Handled::No;
   return OnKey(action);
 }
 
-Status NumericControl::OnKey(ActionRecord& action) {
+Handled NumericControl::OnKey(ActionRecord& action) {
   switch (const KeyAction meaning = action.Meaning()) {
     case KeyAction::Left:
     case KeyAction::Right:
     case KeyAction::Up:
     case KeyAction::Down:
       if (editing_) CommitTyped();
-      return Status::Unsupported;
+      return Handled::No;
     case KeyAction::Enter: return ToField(action);
     case KeyAction::Increase:
     case KeyAction::Decrease:
-      if (!editing_ && step_ != 0) return Step(meaning == KeyAction::Increase);
+      if (!editing_ && step_ != 0) return HandledUnlessFailed(Step(meaning == KeyAction::Increase));
       if (editing_ && base_ == Base::Signed) {
-        if (text_.size() >= max_characters_) return Status::Unsupported;
+        if (text_.size() >= max_characters_) return Handled::No;
         text_.push_back(action.key.character);
-        return Paint();
+        return HandledUnlessFailed(Paint());
       }
-      return Status::Unsupported;
+      return Handled::No;
     // Esc drops what was typed rather than committing it.
     case KeyAction::Backspace:
     case KeyAction::Escape: return ToField(action);
     case KeyAction::Letter:
     case KeyAction::Digit:
-      if (!IsDigitOfBase(action.key.character)) return Status::Unsupported;
+      if (!IsDigitOfBase(action.key.character)) return Handled::No;
       return ToField(action);
     default:
       if (editing_) CommitTyped();
       if (action.key.scan_code != ScanCode::None) return ToField(action);
-      return Status::Unsupported;
+      return Handled::No;
   }
 }
 
@@ -168,9 +168,9 @@ Status NumericControl::Commit() {
   return Status::Success;
 }
 
-Status NumericControl::CommitTyped() {
+void NumericControl::CommitTyped() {
   ActionRecord enter{.kind = ActionRecord::Kind::Key, .key = EnterKey()};
-  return OnAction(enter);
+  OnAction(enter);
 }
 
 void NumericControl::LoadValue() {

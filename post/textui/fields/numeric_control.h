@@ -15,14 +15,14 @@ class NumericControl : public EditFieldControl {
 
   Status Bind(const engine::ControlRecord& record) override;
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
   Result<int> MeasureHeight(int frame_width) override;
 
  protected:
   Status Commit() override;
 
  private:
-  Status OnKey(ActionRecord& action);
+  Handled OnKey(ActionRecord& action);
   Status Step(bool up);
   void LoadValue();
   bool InRange(uint64_t value) const;
@@ -34,9 +34,9 @@ class NumericControl : public EditFieldControl {
   std::optional<uint64_t> ParseInRange(StringView text) const;
   bool IsDigitOfBase(char16_t character) const;
   // Sends Enter to the control itself, which commits what was typed.
-  Status CommitTyped();
+  void CommitTyped();
   // Hands the action to the edit field.
-  Status ToField(ActionRecord& action) { return EditFieldControl::OnAction(action); }
+  Handled ToField(ActionRecord& action) { return EditFieldControl::OnAction(action); }
 
   Base base_ = Base::Hexadecimal;
   uint64_t minimum_ = 0;

@@ -52,10 +52,10 @@ Status PasswordControl::Paint() {
   return grey ? kDrawnGrey : Status::Success;
 }
 
-Status PasswordControl::OnAction(ActionRecord& action) {
-  if (!IsSelect(action)) return Status::Unsupported;
+Handled PasswordControl::OnAction(ActionRecord& action) {
+  if (!IsSelect(action)) return Handled::No;
   ChangePasswordFlow();
-  return Status::Success;
+  return Handled::Yes;
 }
 
 void PasswordControl::ChangePasswordFlow() {

@@ -11,7 +11,7 @@ class PasswordControl : public PageControl {
  public:
   Status Bind(const engine::ControlRecord& record) override;
   Status Paint() override;
-  Status OnAction(ActionRecord& action) override;
+  Handled OnAction(ActionRecord& action) override;
 
  private:
   void ChangePasswordFlow();

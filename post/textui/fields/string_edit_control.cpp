@@ -48,10 +48,10 @@ Status StringEditControl::Paint() {
   return grey ? kDrawnGrey : Status::Success;
 }
 
-Status StringEditControl::OnAction(ActionRecord& action) {
+Handled StringEditControl::OnAction(ActionRecord& action) {
   if (action.kind == ActionRecord::Kind::Ticks) return OnTick();
-  if (Locked() || !IsSelect(action)) return Status::Unsupported;
-  return Edit();
+  if (Locked() || !IsSelect(action)) return Handled::No;
+  return HandledUnlessFailed(Edit());
 }
 
 Status StringEditControl::Edit() {

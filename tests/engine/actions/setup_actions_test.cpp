@@ -139,7 +139,7 @@ TEST_F(SetupActionsTest, LoadingDefaultsAsksDriversAndSparesPasswordsAndLanguage
   StorePassword(Control(4), u"new");
   Edit(6, 2);
 
-  LoadDefaultValues(StandardDefaults());
+  LoadDefaultValues(DefaultSet::Standard);
   EXPECT_EQ(std::tuple(Value(1), Value(2), Value(3), Value(5), Value(6)),
             std::tuple(11, 99, 13, 1, 2));
   EXPECT_TRUE(VerifyPassword(Control(4), u"new"));
@@ -148,6 +148,54 @@ TEST_F(SetupActionsTest, LoadingDefaultsAsksDriversAndSparesPasswordsAndLanguage
 
   SaveAllValuesNoConfirm();
   EXPECT_EQ(Stored(*FindVariableByKey(kResetFlagKey)), Words({1}));
+}
+
+// At the user's access level only the questions that a password rule shows it are its own: the
+// defaults, the previous values and the user's defaults reach none of the others.
+TEST_F(SetupActionsTest, AtTheUserLevelLoadsChangeOnlyTheUsersOwnQuestions) {
+  // clang-format off
+  auto& driver = Publish(Begin()
+      .Numeric({1, kBuffer, 0}).Default(0, 11).End()
+      .Numeric({2, kBuffer, 1}).Default(0, 12).End()
+      .Numeric({3, kBuffer, 2}).Default(0, 13).End()
+      .Numeric({4, kBuffer, 3, kInteractive}).Default(0, 14).End());
+  // clang-format on
+  ASSERT_EQ(LoadBootOrderDefaults(), Status::Success);
+  Control(1).password_rule = PasswordRule::AlwaysShown;
+  Control(2).password_rule = PasswordRule::GrayedForUser;
+  Control(3).password_rule = PasswordRule::HiddenForUser;
+  // Question 4 has no rule, so the user's level sees it grey; its driver would take a default.
+  driver.on_callback = [](const auto& call, void* value, auto&) {
+    if (call.question != 4 || call.action != efi::BrowserAction::DefaultStandard)
+      return Status::Unsupported;
+    *static_cast<uint8_t*>(value) = 99;
+    return Status::Success;
+  };
+  const auto values = [] { return std::tuple(Value(1), Value(2), Value(3), Value(4)); };
+  for (ifr::QuestionId id : {1, 2, 3, 4}) Edit(id, 20 + id);
+  ASSERT_EQ(SaveUserDefaults(), Status::Success);
+  for (ifr::QuestionId id : {1, 2, 3, 4}) Edit(id, id);
+  ASSERT_TRUE(SaveAllValuesNoConfirm());
+  State().password_access_level = AccessLevel::User;
+
+  LoadDefaultValues(DefaultSet::Standard);
+  EXPECT_EQ(values(), std::tuple(11, 2, 3, 4));
+
+  // Values that the user's level did not set, as a driver may set them, stay as they are.
+  for (ifr::QuestionId id : {1, 2, 3, 4}) Edit(id, 30 + id);
+  ASSERT_EQ(LoadPreviousValues(), Status::Success);
+  EXPECT_EQ(values(), std::tuple(1, 32, 33, 34));
+
+  LoadUserDefaults();
+  EXPECT_EQ(values(), std::tuple(21, 32, 33, 34));
+
+  // A reset button sets the defaults of its page.
+  ASSERT_EQ(ApplyControlDefaults(*GetPageRecord(Control(1).page), 0), Status::Success);
+  EXPECT_EQ(values(), std::tuple(11, 32, 33, 34));
+
+  State().password_access_level = AccessLevel::Administrator;
+  LoadDefaultValues(DefaultSet::Standard);
+  EXPECT_EQ(values(), std::tuple(11, 12, 13, 99));
 }
 
 TEST_F(SetupActionsTest, LeavingUndoesEditsAndKeepsAResetOnlyAfterASave) {
@@ -199,7 +247,10 @@ TEST_F(PageTreeTest, SubmitStoresOnlyTheQuestionsOfTheTree) {
 TEST_F(PageTreeTest, SubmitReportsAFailedWriteAndMakesTheRest) {
   firmware.faults.Fail("RouteConfig", Status::DeviceError);
   EXPECT_EQ(SavePageTree(Control(1).page), Status::DeviceError);
-  EXPECT_EQ(Stored(Control(4).variable), ByteVector{4});
+  // The UEFI variable did not exist: it is created at its declared size.
+  ByteVector created(kStoreSize);
+  created[0] = 4;
+  EXPECT_EQ(Stored(Control(4).variable), created);
 }
 
 TEST_F(PageTreeTest, DiscardRestoresOnlyTheQuestionsOfTheTree) {

@@ -224,7 +224,8 @@ TEST_F(FormSetParser, SharesUefiVariablesButNotTheBuffersOfDrivers) {
   EXPECT_EQ(Control(12).variable, Control(22).variable);
   EXPECT_EQ(VariableOf(22).attributes, 3);
   EXPECT_EQ(Control(23).variable, variable::kSetup);
-  EXPECT_EQ(Control(29).variable, 0) << "a store that is not declared";
+  EXPECT_EQ(Control(29).variable, kNoVariable) << "a store that is not declared";
+  EXPECT_TRUE(Control(29).Has(ControlFlags::ReadOnly));
 
   EXPECT_EQ(Control(10).variable, Control(20).variable) << "no store";
   EXPECT_EQ(VariableOf(10).guid, kGuid);

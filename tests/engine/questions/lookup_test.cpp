@@ -62,6 +62,8 @@ TEST_F(ControlTest, SpecialItemIsKnownByTheVariableThatItsConditionTests) {
   EXPECT_EQ(record->kind, SpecialKind::BootNow);
   EXPECT_EQ(GetSpecialItemKey(Control(13)), 8);
   EXPECT_EQ(FindConditionQuestion(Control(13)), variable::kBootNowCount);
+  // The board's "Setup" is variable 0: a control without a tested question must not name it.
+  EXPECT_EQ(FindConditionQuestion(Control(1)), std::nullopt);
   for (ifr::QuestionId id : {1, 10, 12}) EXPECT_EQ(GetSpecialItemKey(Control(id)), kNoSpecialItem);
 }
 

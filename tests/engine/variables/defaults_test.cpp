@@ -63,8 +63,9 @@ TEST_F(DefaultsTest, EachSetHasOnlyTheDefaultsThatItsQuestionsDeclare) {
   EXPECT_EQ(ManufacturingDefaults()[Control(1).variable], (ByteVector{3, 1, 1}));
   for (const auto& [question, standard, manufacturing] :
        {std::tuple{1, false, true}, {2, true, false}, {3, false, false}}) {
-    EXPECT_EQ(HasDefaultIn(StandardDefaults(), Control(question)), standard) << question;
-    EXPECT_EQ(HasDefaultIn(ManufacturingDefaults(), Control(question)), manufacturing) << question;
+    EXPECT_EQ(HasDefaultIn(DefaultSet::Standard, Control(question)), standard) << question;
+    EXPECT_EQ(HasDefaultIn(DefaultSet::Manufacturing, Control(question)), manufacturing)
+        << question;
   }
 }
 

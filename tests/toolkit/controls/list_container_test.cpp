@@ -64,7 +64,24 @@ TEST_F(ScrollViewTest, GrabbedThumbMovesTheContentTheOtherWay) {
   EXPECT_EQ(scrolled.GetY(), -80);
 }
 
-using VerticalListTest = ControlsTest;
+class VerticalListTest : public ControlsTest {
+ protected:
+  // A key, the row that has the focus after it, and how far the content is scrolled then.
+  struct Step {
+    KeyAction key;
+    size_t row;
+    int scrolled;
+  };
+  void Play(const CVerticalListContainer& list, const std::vector<CButton*>& rows,
+            std::span<const Step> steps) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(&step - steps.data());
+      Navigate(step.key);
+      EXPECT_EQ(Focused(), rows[step.row]);
+      EXPECT_EQ(-list.content_view().GetY(), step.scrolled);
+    }
+  }
+};
 
 TEST_F(VerticalListTest, StacksTheRowsThatTakeRoom) {
   auto& list = Add<CVerticalListContainer>(content(), {0, 0, 200, 100},
@@ -89,23 +106,36 @@ TEST_F(VerticalListTest, KeysMoveTheFocusAndScroll) {
   rows[0]->SetState(ControlState::Disabled);
   rows[3]->SetState(ControlState::Disabled);
   Focus(*rows[1]);
-  const struct {
-    KeyAction key;
-    size_t row;
-    int scrolled;
-  } steps[] = {
+  const Step steps[] = {
       {KeyAction::Down, 2, 20},      {KeyAction::Down, 4, 100},     {KeyAction::Up, 2, 80},
       {KeyAction::Up, 1, 40},        {KeyAction::Up, 1, 0},         {KeyAction::PageUp, 1, 0},
       {KeyAction::PageDown, 4, 80},  {KeyAction::PageDown, 5, 160}, {KeyAction::PageDown, 7, 240},
       {KeyAction::PageDown, 8, 300}, {KeyAction::PageUp, 6, 220},   {KeyAction::Home, 1, 0},
       {KeyAction::End, 9, 300},      {KeyAction::Down, 9, 300},
   };
-  for (const auto& step : steps) {
-    SCOPED_TRACE(&step - steps);
-    Navigate(step.key);
-    EXPECT_EQ(Focused(), rows[step.row]);
-    EXPECT_EQ(-list.content_view().GetY(), step.scrolled);
-  }
+  Play(list, rows, steps);
+}
+
+// The spacing kept between a row and the list's edge never takes the content past its ends, where
+// a drag or a fling could not take it.
+TEST_F(VerticalListTest, KeysKeepASpacedListWithinItsRange) {
+  // Eight rows of 40, 10 apart: 390 of content in a list of 100 scroll by 0 to 290.
+  auto& list = Add<CVerticalListContainer>(content(), {0, 50, 200, 100}, {{Attr::ListSpacing, 10}});
+  const auto rows = AddButtons(list, 8);
+  ASSERT_EQ(list.content_view().GetHeight(), 390);
+  Focus(*rows[0]);
+  const Step steps[] = {
+      {KeyAction::End, 7, 290}, {KeyAction::Down, 7, 290}, {KeyAction::Up, 6, 290},
+      {KeyAction::Up, 5, 240},  {KeyAction::Home, 0, 0},   {KeyAction::Up, 0, 0},
+      {KeyAction::Down, 1, 0},  {KeyAction::Down, 2, 50},  {KeyAction::End, 7, 290},
+  };
+  Play(list, rows, steps);
+
+  // Brought into view at once, as a screen asks for the focused row.
+  list.SetScrollPosition(0, 0);
+  LastFocusedView() = &rows[7]->view();
+  rows[7]->view().Notify(NotifyCode::ShowFocused);
+  EXPECT_EQ(list.content_view().GetY(), -290);
 }
 
 TEST_F(VerticalListTest, ScrollsForItsScreenWithoutAKey) {

@@ -1,6 +1,7 @@
 // Line breaking, colour sequences and positions in a text block, measured with the font it uses.
 #include "toolkit/core/text/text_block.h"
 
+#include "platform/graphics/canvas.h"
 #include "tests/firmware/firmware.h"
 #include "tests/support/gtest.h"
 #include "toolkit/core/assets/gui_fonts.h"
@@ -115,6 +116,55 @@ TEST_F(TextBlockTest, APositionFindsTheCharacterItFalls) {
   // Past the end of the text, and on a line that was never laid out.
   EXPECT_EQ(CharIndexAtX(block, CharRounding::Before, 0, 10000), 7u);
   EXPECT_EQ(CharIndexAtX(block, CharRounding::After, 3, a), 0u);
+}
+
+// The leftmost column in which the caret shows: the block drawn with it and without it differs
+// there alone. -1 when it is not drawn.
+int CaretColumn(TextBlock block) {
+  gfx::Bitmap with = *gfx::Bitmap::Create(400, 100);
+  gfx::Bitmap without = *gfx::Bitmap::Create(400, 100);
+  for (gfx::Bitmap* bitmap : {&with, &without}) {
+    bitmap->Erase(gfx::kBlack);
+    block.caret_shown = bitmap == &with;
+    gfx::Canvas canvas{*bitmap};
+    DrawTextBlock(block, canvas);
+  }
+  int column = -1;
+  for (int y = 0; y < with.height(); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      if (with.At(x, y) != without.At(x, y) && (column < 0 || x < column)) column = x;
+    }
+  }
+  return column;
+}
+
+TEST_F(TextBlockTest, TheCaretStandsAfterTheCharactersBeforeItOnTheLineAsDrawn) {
+  paint.color = gfx::kWhite;
+  const struct {
+    const char* name;
+    bool centred;
+    size_t caret;
+    StringView before;  // on the caret's line
+    size_t line;
+  } cases[] = {
+      {"inside a line", false, 2, u"ab", 0},
+      {"inside a centred line", true, 2, u"ab", 0},
+      {"at the end of a centred line", true, 3, u"abc", 0},
+      {"after a line feed, on the next centred line", true, 4, u"", 1},
+      {"inside the next centred line", true, 6, u"de", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextBlock block;
+    block.rect = {0, 0, 400, 100};
+    block.center_lines = c.centred;
+    block.caret_index = c.caret;
+    SetTextBlockText(block, u"abc\ndefghij", paint);
+    LayOutTextBlock(block);
+    ASSERT_EQ(block.lines.size(), 2u);
+    const int expected = LineLeft(block, block.lines[c.line]) + MeasureText(c.before, paint);
+    EXPECT_NEAR(CaretColumn(block), expected, 1);
+  }
 }
 
 }  // namespace

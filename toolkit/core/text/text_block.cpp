@@ -111,6 +111,18 @@ struct PlacedLine {
   int next_baseline;
 };
 
+// The line that starts there, broken off by the block's mode. Past the text it is empty.
+PlacedLine BreakLine(const TextBlock& block, size_t start, float baseline) {
+  const String& text = block.text;
+  const int whole_baseline = gfx::Round(baseline);
+  const int next_baseline = gfx::Round(baseline + GetTextLineHeight(block));
+  if (start >= text.size()) return {{start, start, whole_baseline}, start, next_baseline};
+  const size_t next = start + LineLength(block, start, BreaksAtWords(block.wrap_mode));
+  const char16_t last = text[next - 1];
+  const bool ends_in_break = last == u'\n' || (last == u' ' && next < text.size());
+  return {{start, ends_in_break ? next - 1 : next, whole_baseline}, next, next_baseline};
+}
+
 void Record(TextBlock& block, const TextLine& line) {
   if (BreaksAtWords(block.wrap_mode) && block.lines.size() < TextBlock::kMaxRecordedLines) {
     block.lines.push_back(line);
@@ -128,14 +140,11 @@ void PlaceLines(TextBlock& block, Visitor visit) {
   float baseline = FirstBaseline(block);
   size_t start = 0;
   do {
-    const size_t next = start + LineLength(block, start, BreaksAtWords(block.wrap_mode));
-    const char16_t last = text[next - 1];
-    const bool ends_in_break = last == u'\n' || (last == u' ' && next < text.size());
-    const TextLine line{start, ends_in_break ? next - 1 : next, gfx::Round(baseline)};
+    const PlacedLine placed = BreakLine(block, start, baseline);
     baseline += GetTextLineHeight(block);
-    Record(block, line);
-    visit(PlacedLine{line, next, gfx::Round(baseline)});
-    start = next;
+    Record(block, placed.line);
+    visit(placed);
+    start = placed.next;
   } while (start < text.size() && !HasOneLine(block.wrap_mode) &&
            baseline + ascent < block.rect.bottom);
 
@@ -151,7 +160,6 @@ class LinePainter {
       : block_(block),
         canvas_(canvas),
         paint_(block.paint),
-        left_(gfx::Round(LineStartX(block))),
         caret_pending_(block.caret_shown && BreaksAtWords(block.wrap_mode)) {}
 
   void operator()(const PlacedLine& placed) {
@@ -176,12 +184,18 @@ class LinePainter {
     }
   }
 
+  // After the characters before it, where the line stands; past the line feed or the space that
+  // ended it, at the start of the line below.
   void DrawCaretOn(const PlacedLine& placed) {
     caret_pending_ = false;
-    gfx::Point foot = gfx::ToPoint(left_, placed.next_baseline);
+    gfx::Point foot;
     if (block_.caret_index <= placed.line.end) {
       const int width = MeasureText(Slice(placed.line.start, block_.caret_index), paint_);
-      foot = gfx::ToPoint(left_ + width, placed.line.baseline);
+      foot = gfx::ToPoint(LineLeft(block_, placed.line) + width, placed.line.baseline);
+    } else {
+      const TextLine below =
+          BreakLine(block_, placed.next, static_cast<float>(placed.next_baseline)).line;
+      foot = gfx::ToPoint(LineLeft(block_, below), below.baseline);
     }
     DrawCaret(canvas_, foot, paint_);
   }
@@ -200,7 +214,6 @@ class LinePainter {
   const TextBlock& block_;
   gfx::Canvas& canvas_;
   gfx::Paint paint_;
-  int left_;
   bool caret_pending_;
   size_t next_color_ = 0;
 };
@@ -294,10 +307,13 @@ size_t CountCharsToWrap(StringView text, const gfx::Paint& paint, float width) {
   return text.size();
 }
 
+int LineWidth(const TextBlock& block, const TextLine& line) {
+  return MeasureText(StringView{block.text}.substr(line.start, line.end - line.start), block.paint);
+}
+
 int LineLeft(const TextBlock& block, const TextLine& line) {
   if (!block.center_lines) return gfx::Round(LineStartX(block));
-  const StringView text = StringView{block.text}.substr(line.start, line.end - line.start);
-  const auto width = static_cast<float>(MeasureText(text, block.paint));
+  const auto width = static_cast<float>(LineWidth(block, line));
   return gfx::Round(block.rect.left + (block.rect.width() - width) / 2);
 }
 

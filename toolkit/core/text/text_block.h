@@ -66,7 +66,9 @@ size_t CountCharsThatFit(StringView text, const gfx::Paint& paint, float width);
 // The length of the first line, broken before the word that passes `width` or after a line feed.
 size_t CountCharsToWrap(StringView text, const gfx::Paint& paint, float width);
 
-// Where a recorded line starts, from the block's left.
+// The width of a recorded line, without the line feed or the space at which it was broken; and
+// where it starts, from the block's left.
+int LineWidth(const TextBlock& block, const TextLine& line);
 int LineLeft(const TextBlock& block, const TextLine& line);
 
 // At the block's width; 0 when it has none.

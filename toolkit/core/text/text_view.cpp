@@ -75,10 +75,7 @@ int CTextView::WrappedWidth() {
   LayOutTextBlock(block_);
   if (block_.lines.size() < 2) return INT_MAX;
   int widest = 0;
-  for (const TextLine& line : block_.lines) {
-    const StringView part = StringView{block_.text}.substr(line.start, line.end - line.start);
-    widest = std::max(widest, MeasureText(part, block_.paint));
-  }
+  for (const TextLine& line : block_.lines) widest = std::max(widest, LineWidth(block_, line));
   return widest + 2 * style_.horizontal_margin - style_.right_inset + GlowRoom();
 }
 
