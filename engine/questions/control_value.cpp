@@ -114,11 +114,13 @@ Status WriteDateTimeControl(const ControlRecord& control, const efi::Time& time)
   switch (TimeStorageOf(control)) {
     case ifr::TimeStorage::Variable: return WriteCachedDateTime(control, time);
     case ifr::TimeStorage::Clock: {
+      // A clock that cannot be read takes the whole picked time.
       efi::Time now{};
-      TRY(RuntimeServices().GetTime(&now, nullptr));
       const ClockHalf half = control.type == ControlType::Date ? ClockHalf::Date : ClockHalf::Time;
-      const efi::Time merged = TakeClockHalf(now, time, half);
-      return RuntimeServices().SetTime(&merged);
+      const efi::Time set = Succeeded(RuntimeServices().GetTime(&now, nullptr))
+                                ? TakeClockHalf(now, time, half)
+                                : time;
+      return RuntimeServices().SetTime(&set);
     }
     case ifr::TimeStorage::WakeUp: return RuntimeServices().SetWakeupTime(true, &time);
   }

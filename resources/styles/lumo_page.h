@@ -52,13 +52,13 @@ inline constexpr int kHistoryWidth = 128;
 inline constexpr auto kHistory = Box(450, 60, kHistoryWidth, 56) + Fill(color::kField);
 inline constexpr size_t kHistorySamples = kHistoryWidth;
 inline constexpr uint16_t kHistoryFullScale = 100;
-inline constexpr auto kTemperature = Reading(450, 120, 128);
-inline constexpr auto kVoltageName = Caption(590, 42, 120);
-// Each name may take two lines. The board's reading stands level with the processor's, as far from
-// the panel's edge.
-inline constexpr auto kVoltage = Reading(590, 70, 120);
-inline constexpr auto kBoardTemperatureName = Caption(590, 92, 120);
-inline constexpr auto kBoardTemperature = Reading(590, 120, 120);
+inline constexpr auto kTemperature = Reading(450, 130, 128);
+// Each name may take two lines, and its reading stands clear below them. The board's reading
+// stands level with the processor's, as far from the panel's edge.
+inline constexpr auto kVoltageName = Caption(590, 38, 120);
+inline constexpr auto kVoltage = Reading(590, 74, 120);
+inline constexpr auto kBoardTemperatureName = Caption(590, 94, 120);
+inline constexpr auto kBoardTemperature = Reading(590, 130, 120);
 
 // Memory and storage.
 inline constexpr auto kMemoryPanel = Panel(8, 242, 716, 200);
@@ -146,9 +146,11 @@ inline constexpr int kBootListHeight = 228;
 inline constexpr int kBootPanelTallY = 86;
 inline constexpr int kBootPanelTallHeight = 546;
 inline constexpr auto kBootPanel = Panel(732, kBootPanelY, 284, kBootPanelHeight);
-inline constexpr auto kBootTitle = PanelTitle(170);
+inline constexpr auto kBootTitle = PanelTitle(166);
 inline constexpr auto kBootRule = PanelRule(256);
-inline constexpr auto kSwitchAll = Box(186, 6, 84, 24) + kPushButton + kCaption + kLiveText;
+// A size below the captions' leaves the longest names room on both sides.
+inline constexpr auto kSwitchAll =
+    Box(182, 6, 88, 24) + kPushButton + kCaption + With(Attr::TextSize, 11) + kLiveText;
 inline constexpr auto kBootHint = Caption(14, 38, 256);
 inline constexpr auto kBootList =
     Box(10, 60, 264, kBootListHeight) +

@@ -1,5 +1,7 @@
 // The date and time dialog: typing the fields, and setting the clock.
 
+#include <array>
+
 #include "platform/firmware.h"
 #include "tests/frontend/dialog_test.h"
 
@@ -81,10 +83,8 @@ TEST_F(DateTimeDialog, SaveKeepsTheClockRunningInWhatWasNotTyped) {
   EXPECT_TRUE(Shows(u"2030"));
   ClickText(u"Save");
   const efi::Time now = Clock();
-  EXPECT_EQ(now.year, 2030);
-  EXPECT_EQ(now.month, 4);
-  EXPECT_EQ(now.day, 15);
-  EXPECT_EQ(now.hour, 10);
+  const std::array<int, 4> hour{now.year, now.month, now.day, now.hour};
+  EXPECT_EQ(hour, (std::array{2030, 4, 15, 10}));
   EXPECT_GE(now.minute * 60 + now.second, 40) << int{now.minute} << ":" << int{now.second};
 }
 

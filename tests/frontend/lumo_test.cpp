@@ -17,6 +17,7 @@
 #include "platform/format.h"
 #include "platform/hardware.h"
 #include "platform/protocol.h"
+#include "platform/protocols/guids.h"
 #include "platform/protocols/platform_sensors.h"
 #include "platform/text.h"
 #include "platform/variable.h"
@@ -535,6 +536,23 @@ TEST_F(LumoMode, AChosenTuningModeReachesTheTuningStore) {
   EXPECT_EQ(oc[kPerformanceBoostByte], 0);
   EXPECT_EQ(frontend::CachedSetup().system_tuning_mode, 0);
   EXPECT_TRUE(engine::State().reset_requested);
+}
+
+// The list before a save shows what the mode picked here sets, which the save then writes.
+TEST_F(LumoMode, WhatTheChosenTuningModeSetsIsListedBeforeTheSave) {
+  OpenLumo();
+  ClickText(u"Normal");
+  ClickText(u"VELK Optimal");
+  ASSERT_TRUE(Shows(u"Power Saving"));
+  Press(Key::F10);
+  const String line = u"Power Saving Mode [Disabled]->[Enabled]";
+  EXPECT_TRUE(Shows(line));
+  ClickText(u"Ok");
+  ASSERT_TRUE(WasReset());
+  const Result<ByteVector> log = GetVariable(u"BiosEventLog", kFrontEndVariableGuid);
+  ASSERT_TRUE(log);
+  const StringView text{reinterpret_cast<const char16_t*>(log->data()), log->size() / 2};
+  EXPECT_TRUE(text.contains(line));
 }
 
 // Default(F5) takes back a dragged order as well, so that a save then stores the default one.

@@ -18,6 +18,9 @@ constexpr float kDescent = 0.12f;
 constexpr int kSlack = 1;
 // Texts this far into each other touch rather than overlap.
 constexpr int kOverlapSlack = 0;
+// Two texts closer than this, or than this share of the smaller one's size, read as one.
+constexpr int kSmallestGap = 2;
+constexpr float kGapShare = 0.5f;
 
 bool IsLetterOfAWord(char16_t c) {
   const bool latin = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
@@ -29,6 +32,7 @@ bool IsLetterOfAWord(char16_t c) {
 struct Placed {
   const ShownTextView* shown;
   gfx::IntRect drawn;
+  int size;
 };
 
 class Checker {
@@ -80,11 +84,16 @@ class Checker {
     }
     for (const Placed& other : placed_) {
       if (other.shown->window != shown.window) continue;
+      const std::string name = fake::ToUtf8(other.shown->label->text());
       if (other.drawn.Inset(kOverlapSlack, kOverlapSlack).Intersects(drawn)) {
-        Add(shown, "overlaps " + fake::ToUtf8(other.shown->label->text()), drawn);
+        Add(shown, "overlaps " + name, drawn);
+      } else if (const int gap = std::max(kSmallestGap,
+                                          static_cast<int>(kGapShare * std::min(size, other.size)));
+                 other.drawn.Inset(-gap, -gap).Intersects(drawn)) {
+        Add(shown, "touches " + name, drawn);
       }
     }
-    placed_.push_back({&shown, drawn});
+    placed_.push_back({&shown, drawn, size});
   }
 
   std::vector<TextFault> faults;

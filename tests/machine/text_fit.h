@@ -1,5 +1,5 @@
 // Whether every text on the graphical screen is shown whole: inside the box that clips it, with
-// all its lines, words unbroken, and clear of the other texts.
+// all its lines, words unbroken, and apart from the other texts by a small gap.
 #pragma once
 
 #include <string>

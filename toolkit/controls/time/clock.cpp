@@ -28,11 +28,12 @@ struct Line {
   int height;
   int text_size;
 };
-constexpr Line kSmallLine{.x = 0, .width = 70, .height = 15, .text_size = 12};
+constexpr Line kSmallLine{.x = 0, .width = 64, .height = 15, .text_size = 12};
 constexpr Line kLargeLine{.x = 70, .width = 82, .height = 36, .text_size = 32};
-// A long weekday is drawn smaller rather than wrapped: the time stands right beside it.
+// A long weekday is drawn smaller rather than wrapped. The small lines end a little short of the
+// time, which stands beside them.
 constexpr int kSmallestWeekdaySize = 9;
-constexpr int kDateDrop = 4;
+constexpr int kDateDrop = 2;
 constexpr int kTimeLift = 2;
 
 CTextView& CreateLine(CView& parent, const Line& line) {
