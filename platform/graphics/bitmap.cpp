@@ -7,14 +7,22 @@
 
 namespace gfx {
 
-Result<Bitmap> Bitmap::Create(int width, int height) {
+Result<Bitmap> Bitmap::Create(int width, int height) { return Allocate(width, height, true); }
+
+Result<Bitmap> Bitmap::CreateUncleared(int width, int height) {
+  return Allocate(width, height, false);
+}
+
+Result<Bitmap> Bitmap::Allocate(int width, int height, bool cleared) {
   if (width < 0 || height < 0) return Status::InvalidParameter;
   Bitmap bitmap{nullptr, width, height};
   if (bitmap.PixelCount() >= kPixelLimit) return Status::InvalidParameter;
   if (bitmap.empty()) return Bitmap{};
 
   // Sizes come from image files, so running out must be an error and not the end, as with new.
-  bitmap.storage_.reset(static_cast<Pixel*>(std::calloc(bitmap.PixelCount(), sizeof(Pixel))));
+  const size_t count = bitmap.PixelCount();
+  bitmap.storage_.reset(static_cast<Pixel*>(cleared ? std::calloc(count, sizeof(Pixel))
+                                                    : std::malloc(count * sizeof(Pixel))));
   if (!bitmap.storage_) return Status::OutOfResources;
   bitmap.pixels_ = bitmap.storage_.get();
   return bitmap;

@@ -19,6 +19,8 @@ class Bitmap {
   // A transparent bitmap. Fails with InvalidParameter for an impossible size and with
   // OutOfResources when memory is short. A side of 0 gives an empty bitmap.
   static Result<Bitmap> Create(int width, int height);
+  // The same, with its pixels left as memory had them: for a caller that writes every one.
+  static Result<Bitmap> CreateUncleared(int width, int height);
 
   Bitmap() = default;
   // Over width * height pixels that the caller keeps alive.
@@ -47,6 +49,8 @@ class Bitmap {
   void Erase(Color color, const IntRect& area);
 
  private:
+  static Result<Bitmap> Allocate(int width, int height, bool cleared);
+
   struct Free {
     void operator()(Pixel* pixels) const;
   };

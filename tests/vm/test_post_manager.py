@@ -25,11 +25,20 @@ def test_timed_boxes_over_the_logo_stay_each_for_its_own_time(make_machine):
 
     machine.wait_for_log("boxes: the logo is shown")
     logo = machine.screen()
+    # The boxes' times run on while a screen is read, so each state is judged by one screenshot:
+    # one taken while both boxes stand, and the first one taken after one of them went.
     for first_to_go, stays in ((wide, narrow), (narrow, wide)):
         machine.wait_for_log("both shown EFI_SUCCESS")
-        machine.wait_for_text(wide)
-        machine.wait_for_text(narrow)
-        machine.wait_for_no_text(first_to_go)
-        assert machine.screen().find(stays), f"'{stays}' went with '{first_to_go}'"
+        machine.wait_until(lambda: showing(machine.screen(), wide, narrow), "both boxes at once")
+        after = machine.wait_until(lambda: showing(machine.screen(), gone=first_to_go),
+                                   f"'{first_to_go}' to go")
+        assert after.find(stays), f"'{stays}' went with '{first_to_go}'"
         machine.wait_for_no_text(stays)
         machine.wait_until(lambda: not machine.screen().difference(logo), "the logo to come back")
+
+
+def showing(screen, *texts, gone=None):
+    """The screen, when it shows all the texts and not the gone one; else None."""
+    if all(screen.find(text) for text in texts) and not (gone and screen.find(gone)):
+        return screen
+    return None

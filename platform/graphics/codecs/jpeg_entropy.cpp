@@ -26,11 +26,31 @@ Status HuffmanTable::Build(Bytes counts, Bytes symbols) {
     for (; code < limit; ++code, ++index) {
       if (length > kShortcutBits) continue;
       const int spare_bits = kShortcutBits - length;
-      std::fill_n(&shortcuts_[code << spare_bits], 1 << spare_bits,
-                  Shortcut{static_cast<uint8_t>(length), symbols[index]});
+      const uint8_t symbol = symbols[index];
+      const int size = symbol & 0x0F;
+      for (int rest = 0; rest < 1 << spare_bits; ++rest) {
+        Shortcut& shortcut = shortcuts_[code << spare_bits | rest];
+        shortcut = {.value = 0,
+                    .symbol = symbol,
+                    .code_length = static_cast<uint8_t>(length),
+                    .total_length = 0};
+        if (size > spare_bits) continue;
+        // The value's bits are the first of those that follow the code.
+        shortcut.value = static_cast<int16_t>(ExtendValue(rest >> (spare_bits - size), size));
+        shortcut.total_length = static_cast<uint8_t>(length + size);
+      }
     }
   }
   return Status::Success;
+}
+
+HuffmanTable::LongCode HuffmanTable::DecodeLong(uint32_t bits) const {
+  for (int length = kShortcutBits + 1; length <= kMaxCodeLength; ++length) {
+    const int code = static_cast<int>(bits >> (kMaxCodeLength - length));
+    if (code >= lengths_[length].code_limit) continue;
+    return {symbols_[code + lengths_[length].symbol_offset], length};
+  }
+  return {kNoSymbol, 0};
 }
 
 }  // namespace gfx::jpeg
