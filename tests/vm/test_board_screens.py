@@ -112,6 +112,23 @@ def test_a_boot_order_dragged_in_lumo_mode_decides_the_next_boot(machine):
     assert stored[-1] == hidden
 
 
+def test_a_boot_order_dragged_in_lumo_mode_is_listed_before_the_save_and_shown_after_it(machine):
+    machine.set_timeout(0).boot_to_setup(lumo_mode=True).wait_for_text("Boot Priority")
+    disk = machine.wait_for_still_text(SATA_DISK)
+    stick = machine.wait_for_still_text(USB_STICK)
+    machine.drag(disk, (disk[0], stick[1] + 8)).settle()
+    lines = [f"Boot Option #1 [{SATA_DISK}", f"Boot Option #2 [{USB_STICK}"]
+    machine.press("f10")
+    for line in lines:
+        machine.wait_for_text(line)
+    machine.click_text("Ok").wait_for_reset()
+
+    machine.power_off()
+    machine.boot_to_setup().click_text("Last Modified")
+    for line in lines:
+        machine.wait_for_text(line)
+
+
 # ---- Fan control
 
 FAN_WRITE = re.compile(r"board: fan register (\d+):([0-9A-F]{2}) = ([0-9A-F]{2})")
