@@ -390,9 +390,10 @@ Status PAP_Send_Authentication(PPPOE_SERVICE& service) {
   DebugPrint("PAP Send Authentication\n");
   PppContext& ppp = service.ppp;
   ByteVector packet = BuildPapRequest(NextIdentifier(), ppp.login_name, ppp.login_password);
-  const Status status = SendPpp(service, PppProtocol::Pap, packet);
-  Wipe(packet);
+  // Before the send: the answer may be heard while the request is still going out.
   ppp.pap.progress = AuthProgress::RequestSent;
   ppp.pap.periods_waited = 0;
+  const Status status = SendPpp(service, PppProtocol::Pap, packet);
+  Wipe(packet);
   return status;
 }

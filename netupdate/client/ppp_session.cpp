@@ -17,9 +17,10 @@ void CHAP_Send_Response(PPPOE_SERVICE& service, const PppPacket& packet) {
   if (!challenge) return DebugError("CHAP Challenge dropped: %a", challenge.error());
   ByteVector response =
       BuildChapResponse(*challenge, service.ppp.login_password, service.ppp.login_name);
+  // Before the send: the answer may be heard while the response is still going out.
+  service.ppp.chap.progress = AuthProgress::RequestSent;
   ReportIfFailed(SendPpp(service, PppProtocol::Chap, response), "CHAP Response not sent");
   Wipe(response);
-  service.ppp.chap.progress = AuthProgress::RequestSent;
 }
 
 }  // namespace

@@ -114,6 +114,36 @@ TEST_F(PppoeTest, AWrongPasswordFailsAndTheNextAttemptWorks) {
   EXPECT_THAT(firmware.debug_log, HasSubstr("CHAP_FAIL"));
 }
 
+// A refusal that the card hands over while the request is still going out, as a busy machine's
+// receive notification can, is not forgotten: the session fails at once, with one request sent.
+TEST_F(PppoeTest, ARefusalThatArrivesDuringTheRequestIsHeard) {
+  for (const auto authentication : {PeerAuthentication::Pap, PeerAuthentication::Chap}) {
+    SCOPED_TRACE(static_cast<int>(authentication));
+    peer = {};
+    peer.authentication = authentication;
+    const uint16_t answered = std::to_underlying(
+        authentication == PeerAuthentication::Pap ? PppProtocol::Pap : PppProtocol::Chap);
+    size_t requests = 0;
+    network.ethernet = [&](Bytes frame) {
+      std::vector<ByteVector> answers = peer.Answer(frame);
+      const bool authenticating = frame.size() > 22 && (frame[20] << 8 | frame[21]) == answered &&
+                                  frame[22] == (authentication == PeerAuthentication::Pap ? 1 : 2);
+      if (!authenticating) return answers;
+      ++requests;
+      for (ByteVector& answer : answers) network.Deliver(std::move(answer));
+      (void)service->mnp->Poll(service->mnp.get());  // NotReady once the answers are taken.
+      return std::vector<ByteVector>{};
+    };
+    ASSERT_EQ(Init("user", "wrong-Pw"), Status::Success);
+    ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
+    const uint64_t start = firmware.clock.Now();
+    EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::InvalidParameter);
+    EXPECT_LT(firmware.clock.Now() - start, Seconds(2));
+    EXPECT_EQ(requests, 1u);
+    EXPECT_EQ(net.pppoe->PPPOE_Stop(net.pppoe, service), Status::Success);
+  }
+}
+
 TEST_F(PppoeTest, NoPasswordReachesTheDebugOutput) {
   for (const auto authentication : {PeerAuthentication::Pap, PeerAuthentication::Chap}) {
     peer = {};
