@@ -2,6 +2,7 @@
 // kind of store, values past a store's end, defaults, and what a save or a discard leaves.
 #include "engine/actions/setup_actions.h"
 #include "engine/expressions/conditions.h"
+#include "engine/questions/control_value.h"
 #include "engine/variables/defaults.h"
 #include "tests/engine/values_fixture.h"
 
@@ -27,10 +28,17 @@ TEST_F(StoresTest, AStoreNotInNvramYetIsWrittenAtItsDeclaredSize) {
 
 TEST_F(StoresTest, AQuestionOfAnUndeclaredStoreIsNoFailureAndWritesNothing) {
   Publish(Begin().Numeric({1, 9, 0}).End().Numeric({2, kEfi, 0}).End());
+  const ByteVector setup = Stored(variable::kSetup);
   firmware.runtime.write_log.clear();
+  const ValuePlace place = GetValuePlace(Control(1));
+  EXPECT_NE(WriteVariableValue(place.variable, place.offset, ByteVector{5}), Status::Success);
   Edit(2, 3);
   EXPECT_EQ(WriteAllValues(), Status::Success);
   EXPECT_EQ(Stored(Control(2).variable).at(0), 3);
+  // The platform's own variable is no stand-in for a store that the form set does not declare.
+  EXPECT_EQ(
+      std::ranges::count(firmware.runtime.write_log, GetVariableRecord(variable::kSetup)->name), 0);
+  EXPECT_EQ(Stored(variable::kSetup), setup);
 }
 
 TEST_F(StoresTest, BufferStoresAreReadAndWrittenThroughTheirDriver) {
@@ -54,6 +62,57 @@ TEST_F(StoresTest, NameValueStoresAreReadByNameAndWrittenAsHexadecimal) {
   Edit(1, 5);
   ASSERT_TRUE(SaveAllValuesNoConfirm());
   EXPECT_EQ(driver.name_values[u"Speed"], u"05");
+}
+
+// A value of more than eight bytes in a name/value store is text: four digits per character.
+TEST_F(StoresTest, LongNameValuesAreText) {
+  auto& driver = Publish(Begin().StringField({1, kNameValue, 2}, 0, 6).End(), {u"Label"});
+  driver.name_values[u"Label"] = u"004100420043";
+  RefreshCachedVariable(Control(1).variable);
+  const ValuePlace place = GetValuePlace(Control(1));
+  ByteVector abc(place.size);
+  for (const char16_t c : {u'A', u'B', u'C'}) abc[2 * (c - u'A')] = static_cast<uint8_t>(c);
+  EXPECT_EQ(ReadCachedValue(place), abc);
+
+  ByteVector xy(place.size);
+  xy[0] = 'X';
+  xy[2] = 'Y';
+  ASSERT_EQ(WriteVariableValue(place.variable, place.offset, xy), Status::Success);
+  ASSERT_TRUE(SaveAllValuesNoConfirm());
+  EXPECT_EQ(driver.name_values[u"Label"], u"00580059");
+}
+
+TEST_F(StoresTest, BufferStoresKeepTheLowByteFirst) {
+  auto& driver = Publish(Begin().Numeric({1, kBuffer, 4}, Type::Uint16).End());
+  driver.buffer[4] = 0x01;
+  driver.buffer[5] = 0x02;
+  RefreshCachedVariable(Control(1).variable);
+  EXPECT_EQ(Value(1), 0x0201);
+  Edit(1, 0xA1B2);
+  ASSERT_TRUE(SaveAllValuesNoConfirm());
+  EXPECT_EQ(std::tuple(driver.buffer[4], driver.buffer[5]), std::tuple(0xB2, 0xA1));
+}
+
+// An error in a condition's expression makes the condition false: the row stays as it is and a
+// check does not refuse the save.
+TEST_F(StoresTest, AFailingConditionCountsAsFalse) {
+  RecordMessageBoxes();
+  // clang-format off
+  Publish(Begin()
+      .GrayOutIf().Add(Op::True).Add(Op::One).Add(Op::And).Numeric({1, kEfi, 0}).End().End()
+      .Open(Op::DisableIf).Add(Op::One).Uint64(uint64_t{1} << 32).Add(Op::Divide)
+        .Numeric({2, kEfi, 1}).End().End()
+      .Numeric({3, kEfi, 2}).NoSubmitIf(2).Add(Op::Undefined).Add(Op::Not).End().End()
+      .StringField({4, kEfi, 4}, 0, 4).InconsistentIf(3).Add(Op::This).Add(Op::Length)
+        .Add(Op::Zero).Add(Op::Equal).End().End(), {u"Refused", u"Empty"});
+  // clang-format on
+  EXPECT_EQ(std::tuple(EvaluateControlCondition(Control(1)), EvaluateControlCondition(Control(2))),
+            std::tuple(Shown, Shown));
+  EXPECT_FALSE(CheckInconsistentIf(*GetPageRecord(Control(4).page))) << "an empty text";
+  Edit(3, 1);
+  EXPECT_EQ(WriteAllValues(), Status::Success);
+  EXPECT_EQ(Stored(Control(3).variable).at(2), 1);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(StoresTest, DefaultsByStoreAndPreviousValues) {
