@@ -143,6 +143,15 @@ TEST_F(OperatorEdgesTest, ConditionOperators) {
       {"length of the empty text", S(u"") + Op(Length), Number(0)},
       {"catenate two empty texts", S(u"") + S(u"") + Op(Catenate), Str(u"")},
       {"catenate a number", S(u"Hello") + Op(One) + Op(Catenate), Status::Unsupported},
+      // A new text can be the operand of the next operator.
+      {"length of a joined text", S(u"Hello") + S(u"Hello31") + Op(Catenate) + Op(Length),
+       Number(12)},
+      {"a joined text equals the same text",
+       S(u"") + S(u"Hello") + Op(Catenate) + S(u"Hello") + Op(Equal), kYes},
+      {"length of a number's text", Op(Ones) + With(ToString, 3) + Op(Length), Number(16)},
+      {"a piece of a piece", S(u"Hello31") + N(2) + N(4) + Op(Mid) + Op(One) + N(2) + Op(Mid),
+       Str(u"lo")},
+      {"two questions that nothing carries", Ifr{}.Add(EqIdId, uint16_t{98}, uint16_t{99}), kYes},
       // Computed references take 16-bit numbers only.
       {"question 0xFFFF that nothing carries", N(0xFFFF) + Op(QuestionRef2), Number(0)},
       {"question 0x10000", N(0x10000) + Op(QuestionRef2), Status::NotFound},
@@ -192,6 +201,8 @@ TEST_F(OperatorEdgesTest, QuestionExpressionOperators) {
       {"stored 16 bits", get(0, Type::Uint16), Number(0x7788)},
       {"stored 32 bits", get(2, Type::Uint32), Number(0x33445566)},
       {"stored 64 bits", get(0, Type::Uint64), Number(0x1122334455667788)},
+      {"a set value stays on the stack",
+       N(5) + Ifr{}.Add(Set, kBuffer, uint16_t{10}, Type::Uint8) + N(1) + Op(Add), Number(6)},
       {"stored and added", get(0, Type::Uint8) + get(7, Type::Uint8) + Op(Add),
        Number(0x88 + 0x11)},
   };
