@@ -168,20 +168,6 @@ TEST_F(OperatorEdgesTest, ConditionOperators) {
   }
 }
 
-// A string reference is a value of its own: only an operator that needs the text fetches it, and
-// then a comparison refuses the id 0 and LENGTH refuses an unknown id with an invalid parameter.
-// Today the reference itself fails with not-found.
-TEST_F(OperatorEdgesTest, DISABLED_StringReferencesAreFetchedByTheirOperators) {
-  const Ifr zero = Ifr{}.Add(StringRef1, uint16_t{0});
-  EXPECT_EQ(Condition(zero + zero + Op(Equal)).error(), Status::InvalidParameter);
-  EXPECT_EQ(Condition(Ifr{}.Add(StringRef1, uint16_t{999}) + Op(Length)).error(),
-            Status::InvalidParameter);
-  // An unknown text that no operator reads is no error.
-  EXPECT_EQ(Condition(Op(True) + Ifr{}.Add(StringRef1, uint16_t{999}) + Op(One) + Op(Conditional))
-                .value_or({}),
-            Number(1, Type::Uint8));
-}
-
 // The value stack starts small and grows: 250 values stand on it at once.
 TEST_F(OperatorEdgesTest, ManyOperandsAtOnce) {
   Ifr expression;

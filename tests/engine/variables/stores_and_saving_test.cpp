@@ -26,28 +26,6 @@ TEST_F(StoresTest, AStoreNotInNvramYetIsWrittenAtItsDeclaredSize) {
   EXPECT_EQ(Stored(Control(1).variable), expected);
 }
 
-// A value read past the end of its entry gives the entry's remaining bytes and zeros, and a value
-// written past it grows the entry. Today a question that runs past its store's declared size gets
-// no variable: it reads 0 and its edits are refused.
-TEST_F(StoresTest, DISABLED_AQuestionPastItsStoresEndReadsZerosAndGrowsTheValue) {
-  // clang-format off
-  Publish(Begin()
-      .Numeric({1, kEfi, 14}, Type::Uint32).End()
-      .Numeric({2, kEfi, 20}).End()
-      .Numeric({3, kEfi, 0}).End());
-  // clang-format on
-  ByteVector stored(kStoreSize);
-  stored[14] = 0xAA;
-  stored[15] = 0xBB;
-  Store(Control(3).variable, stored);
-  RefreshCachedVariable(Control(3).variable);
-  EXPECT_EQ(Value(1), 0xBBAA) << "the bytes behind the end read as zeros";
-  EXPECT_EQ(Value(2), 0) << "wholly behind the end";
-  Edit(1, 0x11223344);
-  Edit(2, 9);
-  EXPECT_EQ(std::tuple(Value(1), Value(2)), std::tuple(0x11223344, 9));
-}
-
 TEST_F(StoresTest, AQuestionOfAnUndeclaredStoreIsNoFailureAndWritesNothing) {
   Publish(Begin().Numeric({1, 9, 0}).End().Numeric({2, kEfi, 0}).End());
   const ByteVector setup = Stored(variable::kSetup);
