@@ -40,6 +40,14 @@ class AnswerBuffer {
   ByteVector bytes_;
 };
 
+// The number suggested to a peer whose Magic-Number collides with ours. The clock-based draw can
+// repeat ours within one tick, and a suggestion equal to it (or zero, which no peer may use) would
+// keep the collision going, so such a draw is stepped on until it differs from both.
+uint32_t SuggestedMagic(uint32_t own_magic, uint32_t drawn) {
+  while (drawn == own_magic || drawn == 0) drawn = drawn * 1664525u + 1013904223u;
+  return drawn;
+}
+
 ByteVector MagicOption(uint32_t magic) {
   ByteWriter out;
   out.Write(std::to_underlying(LcpOption::MagicNumber))
@@ -156,7 +164,7 @@ Parsed<LcpRequestCheck> LCP_Configure_Req_Check(Bytes data, uint32_t own_magic,
         if (!magic)
           fits &= reject.Add(option.whole);
         else if (*magic == own_magic)
-          fits &= nak.Add(MagicOption(fresh_magic));
+          fits &= nak.Add(MagicOption(SuggestedMagic(own_magic, fresh_magic)));
         break;
       }
       default: fits &= reject.Add(option.whole); break;
@@ -178,7 +186,7 @@ Parsed<std::optional<ByteVector>> LCP_Configure_Nak_Check(Bytes data, uint32_t o
   if (!options) return std::unexpected{options.error()};
   for (const PppOption& option : *options) {
     if (LcpOption{option.type} == LcpOption::MagicNumber && MagicValue(option) == own_magic)
-      return std::optional{MagicOption(fresh_magic)};
+      return std::optional{MagicOption(SuggestedMagic(own_magic, fresh_magic))};
   }
   return std::optional<ByteVector>{};
 }
