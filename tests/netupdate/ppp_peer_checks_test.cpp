@@ -40,6 +40,12 @@ class PppPeerTest : public PppoeTest {
     return std::nullopt;
   }
 
+  // A whole connection, then the client's answer to the peer's packet of this identifier.
+  std::optional<PppPacket> ConnectedAnswerTo(PppProtocol protocol, uint8_t identifier) {
+    EXPECT_EQ(Connect(), Status::Success);
+    return AnswerTo(protocol, identifier);
+  }
+
   static std::optional<PppPacket> SessionPacket(Bytes frame) {
     const auto parsed = PPPOE_Check_Packet(frame);
     if (!parsed ||
@@ -221,10 +227,7 @@ TEST_F(PppPeerTest, ThePeersLcpOptionsGetTheirAnswer) {
           answers.begin(),
           peer.Session(PppProtocol::Lcp, BuildPppPacket(1, 0x90, test.options(OwnMagic()))));
     };
-    ASSERT_EQ(Init(), Status::Success);
-    ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
-    EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Success);
-    const auto answer = AnswerTo(PppProtocol::Lcp, 0x90);
+    const auto answer = ConnectedAnswerTo(PppProtocol::Lcp, 0x90);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->code, test.code);
     test.check(answer->data, OwnMagic());
@@ -333,10 +336,7 @@ TEST_F(PppPeerTest, ThePeersIpcpOptionsGetTheirAnswer) {
       answers.insert(answers.begin() + 1,
                      peer.Session(PppProtocol::Ipcp, BuildPppPacket(1, 0xA0, test.options)));
     };
-    ASSERT_EQ(Init(), Status::Success);
-    ASSERT_EQ(net.pppoe->Discovery(net.pppoe, service), Status::Success);
-    EXPECT_EQ(net.pppoe->Session(net.pppoe, service, &local, &dns), Status::Success);
-    const auto answer = AnswerTo(PppProtocol::Ipcp, 0xA0);
+    const auto answer = ConnectedAnswerTo(PppProtocol::Ipcp, 0xA0);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->code, test.code);
     EXPECT_EQ(ToVector(answer->data), test.data);
