@@ -277,7 +277,8 @@ def test_over_a_question_only_f12_acts_and_dims_the_page_no_further(machine, tmp
 # ---- The change list, the readings the board supplies, and the wheel
 
 FAVOURITES_LIST = (624, 108, 1006, 465)
-TUNING_VOLTAGES = (0, 350, 840, 460)
+# The left and right of the voltage tiles' text, behind the tile's bar.
+VOLTAGE_TILE = (494, 550)
 SATA_INFORMATION = (372, 270, 724, 380)
 
 
@@ -301,10 +302,13 @@ def test_the_board_supplies_the_tuning_voltages_and_its_sata_disk(machine, tmp_p
     machine.click_text("Tuning", TAB_BAR).wait_for_text("SoC Voltage", PAGE_ROWS)
     screen = machine.settle().screen()
     screen.save(tmp_path / "tuning.png")
-    # The tiles' text is small: the reader of texts may lose its decimal point, and its unit too.
-    shown = screen.text(TUNING_VOLTAGES)
-    assert not re.search(r"\b0\.?000(?!\d)", shown)
-    assert len(re.findall(r"\b1\.?\d{3}(?!\d)", shown)) == 3  # core, SoC and memory
+    # Each tile is read alone, beside its row's name: read with the bar before it and the rows
+    # around it, the reader of texts lost a digit of the small text now and then.
+    for name in ("CPU Core Voltage", "SoC Voltage", "DRAM Voltage"):
+        row = screen.find(name, PAGE_ROWS)
+        assert row, name
+        shown = screen.text((VOLTAGE_TILE[0], row[1] - 11, VOLTAGE_TILE[1], row[1] + 11))
+        assert re.fullmatch(r"1\.\d{3} ?[Vv]", shown), (name, shown)
     machine.press("f7").wait_for_text("SATA Information")
     machine.wait_for_text("SATA6G_1: Sample SSD", SATA_INFORMATION)
     machine.settle().screen().save(tmp_path / "lumo.png")
