@@ -18,6 +18,7 @@
 #include "platform/protocols/platform_sensors.h"
 #include "platform/variable.h"
 #include "resources/styles/fan_page.h"
+#include "tests/frontend/fan_register_faults.h"
 #include "tests/machine/machine.h"
 
 namespace {
@@ -129,6 +130,21 @@ class FanProgramming : public Machine {
     return *engine::FindCachedVariable(name, kSetupVariableGuid);
   }
   static MutableBytes Block(int fan) { return Variable(u"Ventra").subspan(18 * fan, 18); }
+  // Fan n's block (from 0) on a type, its profile and its manual curve, in degrees and percent.
+  static MutableBytes SetCurve(int fan, uint8_t control, uint8_t profile,
+                               const uint8_t (&curve)[6]) {
+    MutableBytes block = Block(fan);
+    const size_t variant = control == kPwm ? 1 : 0;
+    block[kFieldControl] = control;
+    block[kFieldProfile] = profile;
+    block[kFieldLowerTemperature + variant] = curve[0];
+    block[kFieldLowerDuty + variant] = curve[1];
+    block[kFieldMiddleTemperature + variant] = curve[2];
+    block[kFieldMiddleDuty + variant] = curve[3];
+    block[kFieldUpperTemperature] = curve[4];
+    block[kFieldUpperDuty] = curve[5];
+    return block;
+  }
   static Writes RegisterWrites() {
     return {board::FanRegisterWrites().begin(), board::FanRegisterWrites().end()};
   }
@@ -239,16 +255,10 @@ TEST_F(FanProgramming, AManualCurveIsProgrammedThroughItsThreePoints) {
     for (const ManualCase& c : kManualCases) {
       SCOPED_TRACE(std::string(c.name) + (pwm ? " by PWM" : " by DC"));
       constexpr int kFan = 2;  // the second chassis fan, which has both types
-      MutableBytes block = Block(kFan);
       const size_t variant = pwm ? 1 : 0;
-      block[kFieldControl] = pwm ? kPwm : kDc;
-      block[kFieldProfile] = 0;
-      block[kFieldLowerTemperature + variant] = c.lower_t;
-      block[kFieldLowerDuty + variant] = c.lower_p;
-      block[kFieldMiddleTemperature + variant] = c.middle_t;
-      block[kFieldMiddleDuty + variant] = c.middle_p;
-      block[kFieldUpperTemperature] = c.upper_t;
-      block[kFieldUpperDuty] = c.upper_p;
+      MutableBytes block =
+          SetCurve(kFan, pwm ? kPwm : kDc, 0,
+                   {c.lower_t, c.lower_p, c.middle_t, c.middle_p, c.upper_t, c.upper_p});
       block[kFieldFanOff] = 0;
       // The PWM minimum is 60%: keep the curves above it by calibrating both types to 20%.
       const uint8_t calibration[3] = {20, 20, 20};
@@ -291,15 +301,7 @@ TEST_F(FanProgramming, TheCalibratedLeastDutyIsTheCurvesFloor) {
               Status::Success);
     ASSERT_EQ(SetVariable(u"FanCalibrateFlag", kSetupVariableGuid, kVariableStored, c.flags),
               Status::Success);
-    MutableBytes block = Block(1);
-    block[kFieldControl] = kDc;
-    block[kFieldProfile] = 0;
-    block[kFieldLowerTemperature] = 30;
-    block[kFieldLowerDuty] = 0;
-    block[kFieldMiddleTemperature] = 50;
-    block[kFieldMiddleDuty] = 70;
-    block[kFieldUpperTemperature] = 70;
-    block[kFieldUpperDuty] = 100;
+    MutableBytes block = SetCurve(1, kDc, 0, {30, 0, 50, 70, 70, 100});
     OpenOn(1);
     ClickText(u"Manual");
     EXPECT_TRUE(Contains(RegisterWrites(), FanRegisterWrite{0, 0x6B, c.floor}));
@@ -313,15 +315,7 @@ TEST_F(FanProgramming, TheCalibratedLeastDutyIsTheCurvesFloor) {
 // The stopping temperature of a chassis fan by PWM is its first point's.
 TEST_F(FanProgramming, AFanThatMayStopIsStoppedBelowItsFirstPoint) {
   BootToSetup();
-  MutableBytes block = Block(2);
-  block[kFieldControl] = kPwm;
-  block[kFieldProfile] = 3;
-  block[kFieldLowerTemperature + 1] = 35;
-  block[kFieldLowerDuty + 1] = 70;
-  block[kFieldMiddleTemperature + 1] = 50;
-  block[kFieldMiddleDuty + 1] = 80;
-  block[kFieldUpperTemperature] = 70;
-  block[kFieldUpperDuty] = 100;
+  MutableBytes block = SetCurve(2, kPwm, 3, {35, 70, 50, 80, 70, 100});
   block[kFieldFanOff] = 1;
   OpenOn(2);
   ClickText(u"Manual");
@@ -398,15 +392,7 @@ TEST_F(FanProgramming, UndoAndApplyBelongToTheirFan) {
 // point's duty, and pushing their neighbours along.
 TEST_F(FanProgramming, DraggedPointsKeepTheCurveRising) {
   BootToSetup();
-  MutableBytes block = Block(1);
-  block[kFieldControl] = kDc;
-  block[kFieldProfile] = 3;
-  block[kFieldLowerTemperature] = 30;
-  block[kFieldLowerDuty] = 30;
-  block[kFieldMiddleTemperature] = 50;
-  block[kFieldMiddleDuty] = 60;
-  block[kFieldUpperTemperature] = 70;
-  block[kFieldUpperDuty] = 80;
+  MutableBytes block = SetCurve(1, kDc, 3, {30, 30, 50, 60, 70, 80});
   OpenOn(1);
   ClickText(u"Manual");
 
@@ -454,6 +440,25 @@ TEST_F(FanProgramming, AWriteTheControllerRefusesIsReported) {
   EXPECT_TRUE(Shows(u"The fan controller did not take the new settings."));
   Press(kEnter);
   EXPECT_TRUE(Shows(u"Optimize All"));
+}
+
+// A manual curve keeps the first slope register's own bit: when that register cannot be read, it is
+// not written with a guess, and nothing is latched.
+TEST_F(FanProgramming, AManualCurveOverAnUnreadableRegisterIsNotLatched) {
+  BootToSetup();
+  Block(1)[kFieldControl] = kDc;
+  OpenOn(1);
+  {
+    const FailingFanRegisterReads failing;
+    ClickText(u"Manual");
+  }
+  for (const FanRegisterWrite& w : RegisterWrites()) {
+    EXPECT_FALSE(w.bank == 0 && (w.reg == 0x6C || w.reg == 0x16 || w.reg == 0x0A)) << int{w.reg};
+  }
+  EXPECT_TRUE(Shows(u"The fan controller did not take the new settings."));
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Optimize All"));
+  EXPECT_EQ(Block(1)[kFieldProfile], 3);
 }
 
 }  // namespace
