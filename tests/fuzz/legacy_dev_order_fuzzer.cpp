@@ -38,13 +38,15 @@ void StartTheEngine() {
   fake::Firmware& firmware = fake::Firmware::Get();
   firmware.AttachDriverStrings();
   auto* database = LocateProtocol<efi::HiiDatabaseProtocol>();
-  database->NewPackageList(database, HandleProtocol<efi::HiiPackageListHeader>(firmware.image),
-                           nullptr, &engine::EngineHiiHandle());
+  if (Failed(database->NewPackageList(database,
+                                      HandleProtocol<efi::HiiPackageListHeader>(firmware.image),
+                                      nullptr, &engine::EngineHiiHandle())))
+    __builtin_trap();
   engine::LanguageList() = {{.code = "en-US"}};
   auto setup_data = engine::ParseSetupData(test::ReadFile(test::GeneratedPath("setup_data.bin")));
   if (!setup_data) __builtin_trap();
   engine::IndexSetupData(*std::move(setup_data));
-  engine::BuildVariableCache();
+  if (Failed(engine::BuildVariableCache())) __builtin_trap();
 }
 
 }  // namespace

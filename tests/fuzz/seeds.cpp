@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -231,13 +232,17 @@ std::vector<ByteVector> DnsAnswers() {
 
 std::vector<ByteVector> PppoeFrames() {
   const MacBytes peer{2, 0, 0, 0, 0, 1};
+  // A seed whose tags do not fit would seed nothing: stop at once.
+  const auto add = [](PppoeFrameBuilder& frame, PppoeTag tag, Bytes value) {
+    if (Failed(frame.PPPOE_Add_Tag(tag, value))) std::abort();
+  };
   PppoeFrameBuilder offer{kBroadcastMac, peer, EtherType::Discovery, PppoeCode::Pado, 0};
-  offer.PPPOE_Add_Tag(PppoeTag::ServiceName, ElementBytes(std::string_view{"BIOS"}));
-  offer.PPPOE_Add_Tag(PppoeTag::AcName, ElementBytes(std::string_view{"ac"}));
-  offer.PPPOE_Add_Tag(PppoeTag::HostUniq, ByteVector{1, 0, 0, 0});
-  offer.PPPOE_Add_Tag(PppoeTag::AcCookie, ByteVector{9, 9, 9, 9, 9, 9});
+  add(offer, PppoeTag::ServiceName, ElementBytes(std::string_view{"BIOS"}));
+  add(offer, PppoeTag::AcName, ElementBytes(std::string_view{"ac"}));
+  add(offer, PppoeTag::HostUniq, ByteVector{1, 0, 0, 0});
+  add(offer, PppoeTag::AcCookie, ByteVector{9, 9, 9, 9, 9, 9});
   PppoeFrameBuilder error{kBroadcastMac, peer, EtherType::Discovery, PppoeCode::Pads, 0x1234};
-  error.PPPOE_Add_Tag(PppoeTag::ServiceNameError, ElementBytes(std::string_view{"no"}));
+  add(error, PppoeTag::ServiceNameError, ElementBytes(std::string_view{"no"}));
   return {offer.Take(), error.Take()};
 }
 
