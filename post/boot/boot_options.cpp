@@ -71,8 +71,9 @@ uint16_t BuildList(OptionKind kind, std::span<const VariableName> variables) {
 // Lists every option once: the active ones in their stored order, the other active ones, the rest.
 void NormaliseOrder(OptionKind kind) {
   uint32_t attributes = 0;
-  const ByteVector stored =
-      GetVariable(OrderName(kind), efi::kGlobalVariableGuid, &attributes).value_or({});
+  const Result<ByteVector> read =
+      GetVariable(OrderName(kind), efi::kGlobalVariableGuid, &attributes);
+  const ByteVector stored = read.value_or({});
   OptionOrder order;
   const auto add = [&order](const BootOptionRecord& option) {
     if (Contains(order, option.option_number)) return;
@@ -90,6 +91,8 @@ void NormaliseOrder(OptionKind kind) {
   // Most boots find the order as it should be; a write of the same bytes changes nothing, and
   // costs the flash a round trip.
   if (attributes == kVariableStored && std::ranges::equal(stored, ElementBytes(order))) return;
+  // An empty order is deleted; one that is not there already stays so.
+  if (order.empty() && read.error() == Status::NotFound) return;
   WriteOrder(kind, order);
 }
 

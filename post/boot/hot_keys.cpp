@@ -1,7 +1,9 @@
 #include "post/boot/hot_keys.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/byte_reader.h"
 #include "platform/debug.h"
 #include "platform/firmware.h"
 #include "platform/format.h"
@@ -32,12 +34,15 @@ Status AddBootOptionHotKey(StringView name) {
 void LoadBootOptionHotKeys() {
   constexpr StringView kName = u"BootOptionSupport";
   uint32_t attributes = 0;
-  const Result<uint32_t> stored =
-      GetVariableAs<uint32_t>(kName, efi::kGlobalVariableGuid, &attributes);
-  ReportIfFailed(
-      SetVariable(kName, efi::kGlobalVariableGuid, stored ? attributes : kVariableVolatile,
-                  AsBytes(stored.value_or(0) | kKeyOptionsSupported)),
-      "Key option support not stored");
+  const ByteVector bytes = GetVariable(kName, efi::kGlobalVariableGuid, &attributes).value_or({});
+  const Result<uint32_t> stored = ReadAt<uint32_t>(bytes);
+  const uint32_t supported = stored.value_or(0) | kKeyOptionsSupported;
+  // The platform may have said so already; the same bytes written again would change nothing.
+  if (!stored || !std::ranges::equal(bytes, AsBytes(supported))) {
+    ReportIfFailed(SetVariable(kName, efi::kGlobalVariableGuid,
+                               stored ? attributes : kVariableVolatile, AsBytes(supported)),
+                   "Key option support not stored");
+  }
   ReadBootOptionHotKeys(ListVariables());
 }
 

@@ -180,9 +180,11 @@ Status BootByOptionNumber(uint16_t number, std::span<const uint16_t> remaining_o
   const engine::BootOptionRecord* option = engine::FindBootOption(number);
   if (!option) return Status::NotFound;
   if (!IsFastFlow()) {
-    ReportIfFailed(
-        SetLegacyBootPriorities(remaining_order.empty() ? std::span{&number, 1} : remaining_order),
-        "Legacy boot priorities not set");
+    const Status priorities =
+        SetLegacyBootPriorities(remaining_order.empty() ? std::span{&number, 1} : remaining_order);
+    // A machine without a legacy BIOS has no priorities to set.
+    if (priorities != Status::NotFound)
+      ReportIfFailed(priorities, "Legacy boot priorities not set");
   }
   return LaunchAsCurrent(*option);
 }

@@ -1,5 +1,6 @@
 // Uncompressed Windows bitmaps.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/byte_reader.h"
 #include "platform/graphics/codecs/picture.h"
@@ -38,11 +39,18 @@ constexpr bool IsDirect(int bits) { return bits == 24 || bits == 32; }
 
 Pixel FromBgr(const uint8_t* bytes) { return Argb(kOpaque, bytes[2], bytes[1], bytes[0]); }
 
+// Blue, green and red load as one little-endian word, whose top byte then gives way to full
+// alpha. The last pixel of a 24-bit row has only three bytes of its own, so it is read by bytes.
 void ConvertDirectRow(const uint8_t* row, int bits, std::span<Pixel> pixels) {
-  for (Pixel& pixel : pixels) {
-    pixel = FromBgr(row);
-    row += bits / 8;
+  const size_t step = static_cast<size_t>(bits / 8);
+  const size_t by_words = step == sizeof(Pixel) ? pixels.size() : pixels.size() - 1;
+  size_t i = 0;
+  for (; i < by_words; ++i, row += step) {
+    Pixel word;
+    std::memcpy(&word, row, sizeof word);
+    pixels[i] = word | Argb(kOpaque, 0, 0, 0);
   }
+  for (; i < pixels.size(); ++i, row += step) pixels[i] = FromBgr(row);
 }
 
 // The leftmost pixel of a byte is in its high bits.
@@ -78,7 +86,8 @@ Result<Bitmap> Decode(Bytes file) {
   const uint64_t stride = AlignUp(row_size, kRowAlignment);
   const Bytes rows = TRY(Slice(file, header.pixel_offset, stride * (info.height - 1) + row_size));
 
-  Bitmap bitmap = TRY(CreatePicture(info.width, info.height));
+  // Every pixel is written below, or the picture is not kept.
+  Bitmap bitmap = TRY(CreatePicture(info.width, info.height, Pixels::Uncleared));
   for (int y = 0; y < bitmap.height(); ++y) {
     const uint8_t* row = &rows[stride * (bitmap.height() - 1 - y)];
     const std::span pixels{bitmap.Row(y), info.width};

@@ -157,6 +157,26 @@ TEST(ImageDecoder, TheSetupWantsJfifWithoutRestartsAndSkipsMarkersInsideSegments
   EXPECT_TRUE(DecodeJpeg(file));
 }
 
+// Some writers end the file at the last pixel, without the padding of the last row; the decoder
+// reads the same picture and nothing behind the file's end.
+TEST(ImageDecoder, BmpWithoutTheLastRowsPaddingIsReadWhole) {
+  for (const std::string width : {"21", "22", "23"}) {
+    SCOPED_TRACE(width);
+    const ByteVector file = Pipe(kConvert + "rose: -strip -resize " + width + "x5! bmp3:-");
+    const size_t padding = (4 - std::stoul(width) * 3 % 4) % 4;
+    ASSERT_NE(padding, 0u);
+    const ByteVector cut = ToVector(Bytes{file}.first(file.size() - padding));
+    const auto whole = DecodeBmp(file);
+    const auto short_of_padding = DecodeBmp(cut);
+    ASSERT_TRUE(whole);
+    ASSERT_TRUE(short_of_padding);
+    EXPECT_TRUE(std::ranges::equal(whole->pixels(), short_of_padding->pixels()));
+    EXPECT_EQ(Compare(*short_of_padding, Pipe(kConvert + "- -alpha opaque -depth 8 bgra:-", file))
+                  .largest,
+              0);
+  }
+}
+
 TEST(ImageDecoder, TruncatedFilesAreRefusedAndDamagedOnesDoNoHarm) {
   const std::string small = kConvert + "rose: -strip -resize 21x18! ";
   // What follows the last pixel is not missed.
