@@ -191,6 +191,21 @@ TEST_F(SaveWalkthrough, EachKindOfQuestionIsListedWithItsOldAndNewText) {
   for (const String& line : lines) EXPECT_TRUE(Contains(logged, line)) << fake::ToUtf8(line);
 }
 
+// The language picked is listed, in the words of the language now shown.
+TEST_F(SaveWalkthrough, TheLanguagePickedIsListedAndLogged) {
+  BootToSetup();
+  FocusRow(u"System Language");
+  Press(kEnter);
+  ClickText(u"Deutsch");
+  ASSERT_TRUE(Shows(u"Systemsprache"));
+  Press(Key::F10);
+  const String line = u"Systemsprache [English]->[Deutsch]";
+  EXPECT_TRUE(Shows(line)) << Describe(ReadScreenTexts());
+  Press(kEnter);
+  ASSERT_TRUE(WasReset());
+  EXPECT_TRUE(Contains(LoggedLines(), line));
+}
+
 // Changing a password that is set is written by the save, so the list does not claim that nothing
 // changed.
 TEST_F(SaveWalkthrough, AChangedPasswordIsNotANoChange) {
