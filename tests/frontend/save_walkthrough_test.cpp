@@ -5,9 +5,6 @@
 
 #include "engine/state.h"
 #include "platform/contains.h"
-#include "platform/firmware.h"
-#include "platform/protocols/guids.h"
-#include "platform/variable.h"
 #include "tests/frontend/dialog_test.h"
 
 namespace {
@@ -16,20 +13,6 @@ constexpr StringView kNoChanges = u"You have not made any changes to the BIOS se
 
 class SaveWalkthrough : public DialogTest {
  protected:
-  std::vector<String> LoggedLines() const {
-    std::vector<String> lines;
-    const Result<ByteVector> stored = GetVariable(u"BiosEventLog", kFrontEndVariableGuid);
-    if (!stored) return lines;
-    String text(stored->size() / 2, u'\0');
-    std::memcpy(text.data(), stored->data(), text.size() * 2);
-    for (StringView rest = text; !rest.empty();) {
-      const size_t end = rest.find(u'\0');
-      lines.emplace_back(rest.substr(0, end));
-      rest.remove_prefix(end == StringView::npos ? rest.size() : end + 1);
-    }
-    return lines;
-  }
-
   // The lines of the save-and-reset list, as the screen shows them.
   std::vector<String> ShownTexts() const {
     std::vector<String> texts;
@@ -66,23 +49,8 @@ class SaveWalkthrough : public DialogTest {
     ClickText(u"Ok");
   }
 
-  void SetClock(efi::Time time) { ASSERT_EQ(RuntimeServices().SetTime(&time), Status::Success); }
-
-  efi::Time Clock() {
-    efi::Time now{};
-    EXPECT_EQ(RuntimeServices().GetTime(&now, nullptr), Status::Success);
-    return now;
-  }
-
   static int SecondsOfDay(const efi::Time& time) {
     return time.hour * 3600 + time.minute * 60 + time.second;
-  }
-
-  void Retype(StringView shown, StringView typed) {
-    Click(Locate(shown));
-    for (size_t i = 0; i < shown.size(); ++i) Press(kBackspace);
-    Type(typed);
-    Press(kEnter);
   }
 };
 
@@ -96,7 +64,7 @@ TEST_F(SaveWalkthrough, EscOnTheListSavesNothingAndLoadingPreviousValuesEmptiesI
   Press(Key::Escape);
   EXPECT_FALSE(Shows(line));
   EXPECT_FALSE(WasReset());
-  EXPECT_TRUE(LoggedLines().empty());
+  EXPECT_TRUE(StoredLogLines().empty());
   EXPECT_EQ(ValueOf(u"Virtualization"), u"Disabled");
 
   Press(Key::F10);
@@ -125,7 +93,7 @@ TEST_F(SaveWalkthrough, EscOnTheListSavesNothingAndLoadingPreviousValuesEmptiesI
   Press(Key::F10);
   ClickText(u"Ok");
   ASSERT_TRUE(WasReset());
-  EXPECT_TRUE(LoggedLines().empty());
+  EXPECT_TRUE(StoredLogLines().empty());
 }
 
 // One change of each kind of question is listed with its old and new text. A switch's row shows
@@ -186,7 +154,7 @@ TEST_F(SaveWalkthrough, EachKindOfQuestionIsListedWithItsOldAndNewText) {
   }
   ClickText(u"Ok");
   ASSERT_TRUE(WasReset());
-  const std::vector<String> logged = LoggedLines();
+  const std::vector<String> logged = StoredLogLines();
   ASSERT_EQ(logged.size(), 1 + lines.size());
   for (const String& line : lines) EXPECT_TRUE(Contains(logged, line)) << fake::ToUtf8(line);
 }
@@ -203,7 +171,7 @@ TEST_F(SaveWalkthrough, TheLanguagePickedIsListedAndLogged) {
   EXPECT_TRUE(Shows(line)) << Describe(ReadScreenTexts());
   Press(kEnter);
   ASSERT_TRUE(WasReset());
-  EXPECT_TRUE(Contains(LoggedLines(), line));
+  EXPECT_TRUE(Contains(StoredLogLines(), line));
 }
 
 // Changing a password that is set is written by the save, so the list does not claim that nothing
@@ -255,7 +223,7 @@ TEST_F(SaveWalkthrough, PasswordsSetAreListedAndLoggedWithoutTheirText) {
 
   ClickText(u"Ok");
   ASSERT_TRUE(WasReset());
-  const std::vector<String> logged = LoggedLines();
+  const std::vector<String> logged = StoredLogLines();
   ASSERT_EQ(logged.size(), 1 + std::size(lines));
   for (const String& line : lines) EXPECT_TRUE(Contains(logged, line)) << fake::ToUtf8(line);
   for (const String& line : logged) EXPECT_FALSE(has_password(line)) << fake::ToUtf8(line);
@@ -279,7 +247,7 @@ TEST_F(SaveWalkthrough, AClearedUserPasswordIsListed) {
   EXPECT_TRUE(Shows(line)) << Describe(ReadScreenTexts());
   ClickText(u"Ok");
   ASSERT_TRUE(WasReset());
-  EXPECT_TRUE(Contains(LoggedLines(), line));
+  EXPECT_TRUE(Contains(StoredLogLines(), line));
 }
 
 // The boot order changed in the advanced mode's own rows is listed as the one dragged in Lumo is.
@@ -300,7 +268,7 @@ TEST_F(SaveWalkthrough, TheBootOrderPickedOnTheBootPageIsListed) {
   EXPECT_FALSE(Shows(kNoChanges));
   ClickText(u"Ok");
   ASSERT_TRUE(WasReset());
-  EXPECT_TRUE(Contains(LoggedLines(), line));
+  EXPECT_TRUE(Contains(StoredLogLines(), line));
 }
 
 // The order dragged in Lumo and dragged back is no change.
