@@ -14,20 +14,6 @@ namespace {
 
 using ChangeLog = DialogTest;
 
-std::vector<String> StoredLogLines() {
-  const Result<ByteVector> stored = GetVariable(u"BiosEventLog", kFrontEndVariableGuid);
-  std::vector<String> lines;
-  if (!stored) return lines;
-  String text(stored->size() / 2, u'\0');
-  std::memcpy(text.data(), stored->data(), text.size() * 2);
-  for (StringView rest = text; !rest.empty();) {
-    const size_t end = rest.find(u'\0');
-    lines.emplace_back(rest.substr(0, end));
-    rest.remove_prefix(end == StringView::npos ? rest.size() : end + 1);
-  }
-  return lines;
-}
-
 TEST_F(ChangeLog, ARefusedSaveStaysInSetupAndLogsOnlyTheSaveThatWorked) {
   BootToSetup();
   ClickText(u"Advanced");

@@ -2,29 +2,11 @@
 
 #include <array>
 
-#include "platform/firmware.h"
 #include "tests/frontend/dialog_test.h"
 
 namespace {
 
-class DateTimeDialog : public DialogTest {
- protected:
-  void SetClock(efi::Time time) { ASSERT_EQ(RuntimeServices().SetTime(&time), Status::Success); }
-
-  efi::Time Clock() {
-    efi::Time now{};
-    EXPECT_EQ(RuntimeServices().GetTime(&now, nullptr), Status::Success);
-    return now;
-  }
-
-  // Types into the field that shows `shown`, in place of what it holds.
-  void Retype(StringView shown, StringView typed) {
-    Click(Locate(shown));
-    for (size_t i = 0; i < shown.size(); ++i) Press(kBackspace);
-    Type(typed);
-    Press(kEnter);
-  }
-};
+using DateTimeDialog = DialogTest;
 
 TEST_F(DateTimeDialog, AYearWithoutTheTwentyNinthOfFebruaryLowersTheDayBeforeTheClockIsSet) {
   SetClock({2024, 2, 29, 10, 0, 0});
