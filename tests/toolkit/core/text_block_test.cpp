@@ -29,6 +29,19 @@ class TextBlockTest : public testing::Test {
     return block;
   }
 
+  TextBlock Block(StringView text, gfx::Rect rect, WrapMode mode = WrapMode::AllLinesWords) const {
+    TextBlock block;
+    block.rect = rect;
+    block.wrap_mode = mode;
+    SetTextBlockText(block, text, paint);
+    return block;
+  }
+  static std::vector<int> Baselines(const TextBlock& block) {
+    std::vector<int> baselines;
+    for (const TextLine& line : block.lines) baselines.push_back(line.baseline);
+    return baselines;
+  }
+
   fake::Firmware& firmware = fake::Firmware::Get();
   gfx::Paint paint;
 };
@@ -118,9 +131,9 @@ TEST_F(TextBlockTest, APositionFindsTheCharacterItFalls) {
   EXPECT_EQ(CharIndexAtX(block, CharRounding::After, 3, a), 0u);
 }
 
-// The leftmost column in which the caret shows: the block drawn with it and without it differs
-// there alone. -1 when it is not drawn.
-int CaretColumn(TextBlock block) {
+// The leftmost column and the lowest row in which the caret shows: the block drawn with it and
+// without it differs there alone. -1 when it is not drawn.
+std::pair<int, int> CaretFoot(TextBlock block) {
   gfx::Bitmap with = *gfx::Bitmap::Create(400, 100);
   gfx::Bitmap without = *gfx::Bitmap::Create(400, 100);
   for (gfx::Bitmap* bitmap : {&with, &without}) {
@@ -130,12 +143,15 @@ int CaretColumn(TextBlock block) {
     DrawTextBlock(block, canvas);
   }
   int column = -1;
+  int row = -1;
   for (int y = 0; y < with.height(); ++y) {
     for (int x = 0; x < with.width(); ++x) {
-      if (with.At(x, y) != without.At(x, y) && (column < 0 || x < column)) column = x;
+      if (with.At(x, y) == without.At(x, y)) continue;
+      if (column < 0 || x < column) column = x;
+      row = std::max(row, y);
     }
   }
-  return column;
+  return {column, row};
 }
 
 TEST_F(TextBlockTest, TheCaretStandsAfterTheCharactersBeforeItOnTheLineAsDrawn) {
@@ -163,8 +179,124 @@ TEST_F(TextBlockTest, TheCaretStandsAfterTheCharactersBeforeItOnTheLineAsDrawn) 
     LayOutTextBlock(block);
     ASSERT_EQ(block.lines.size(), 2u);
     const int expected = LineLeft(block, block.lines[c.line]) + MeasureText(c.before, paint);
-    EXPECT_NEAR(CaretColumn(block), expected, 1);
+    EXPECT_NEAR(CaretFoot(block).first, expected, 1);
   }
+}
+
+// A line broken at a space: the caret after that space stands at the start of the next line, on
+// the left and on centred lines alike.
+TEST_F(TextBlockTest, TheCaretAfterTheBreakingSpaceStartsTheNextLine) {
+  paint.color = gfx::kWhite;
+  const StringView text = u"abc defg hi";
+  const struct {
+    const char* name;
+    size_t caret;
+    size_t line;
+    StringView before;
+  } cases[] = {
+      {"before the space", 3, 0, u"abc"},
+      {"after the space", 4, 1, u""},
+      {"inside the wrapped line", 6, 1, u"de"},
+      {"after the second space", 9, 2, u""},
+      {"at the end", 11, 2, u"hi"},
+  };
+  for (const bool centred : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (centred ? ", centred" : ""));
+      TextBlock block;
+      block.rect = {0, 0, Width(u"defg"), 100};
+      SetTextBlockText(block, text, paint);
+      block.center_lines = centred;
+      block.caret_index = c.caret;
+      LayOutTextBlock(block);
+      ASSERT_EQ(block.lines.size(), 3u);
+      const TextLine& line = block.lines[c.line];
+      const auto [column, row] = CaretFoot(block);
+      EXPECT_NEAR(column, LineLeft(block, line) + MeasureText(c.before, paint), 1);
+      EXPECT_NEAR(row, line.baseline, 1);
+    }
+  }
+}
+
+// Three lines of words in a rectangle with room for more: top, centre and bottom alignment move
+// the whole text, by what is left of the height, or half of it. A one-line block places its line
+// as if it were the only one.
+TEST_F(TextBlockTest, VerticalAlignmentPlacesTheTextInWhatIsLeft) {
+  const StringView text = u"aaa bbb ccc";
+  const gfx::Rect rect{0, 0, Width(u"aaa b"), 200};
+  const struct {
+    WrapMode mode;
+    size_t lines;
+  } modes[] = {{WrapMode::AllLinesWords, 3}, {WrapMode::OneLineWords, 1}};
+  for (const auto& [mode, lines] : modes) {
+    SCOPED_TRACE(std::to_underlying(mode));
+    TextBlock block = Block(text, rect, mode);
+    LayOutTextBlock(block);
+    ASSERT_EQ(block.lines.size(), lines);
+    const int line_height = static_cast<int>(GetTextLineHeight(block));
+    ASSERT_EQ(line_height, 18);
+    const int top = block.lines.front().baseline;
+    for (size_t i = 1; i < lines; ++i) {
+      EXPECT_EQ(block.lines[i].baseline - block.lines[i - 1].baseline, line_height);
+    }
+
+    const int left_over = 200 - static_cast<int>(lines) * line_height;
+    block.vertical_alignment = Alignment::End;
+    LayOutTextBlock(block);
+    ASSERT_EQ(block.lines.size(), lines);
+    EXPECT_EQ(block.lines.front().baseline, top + left_over);
+    block.vertical_alignment = Alignment::Center;
+    LayOutTextBlock(block);
+    ASSERT_EQ(block.lines.size(), lines);
+    EXPECT_EQ(block.lines.front().baseline, top + left_over / 2);
+  }
+}
+
+// Lines run down to the rectangle's bottom wherever the rectangle stands, and no further.
+TEST_F(TextBlockTest, LinesFillTheRectangleDownToItsBottom) {
+  const StringView text = u"a b c d e f g h";
+  const float width = Width(u"a b");
+  const struct {
+    float top;
+    float height;
+    size_t lines;
+  } cases[] = {
+      {0, 18 * 2.5f, 3},  {100, 18 * 2.5f, 3}, {100, 18 * 4.f, 4},
+      {300, 18 * 1.f, 1}, {37, 18 * 9.f, 4},  // all the text, and no more
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.top);
+    TextBlock block = Block(text, {0, c.top, width, c.top + c.height});
+    LayOutTextBlock(block);
+    EXPECT_EQ(block.lines.size(), c.lines) << c.height;
+    TextBlock at_zero = Block(text, {0, 0, width, c.height});
+    LayOutTextBlock(at_zero);
+    ASSERT_EQ(at_zero.lines.size(), block.lines.size());
+    for (size_t i = 0; i < block.lines.size(); ++i) {
+      EXPECT_EQ(block.lines[i].baseline - at_zero.lines[i].baseline, static_cast<int>(c.top));
+    }
+  }
+}
+
+TEST_F(TextBlockTest, LineHeightIsTheSizeTimesTheMultiplierAndTheExtra) {
+  TextBlock block = Block(u"aa\nbb\ncc", {0, 0, 400, 400});
+  block.spacing_multiplier = 1.5f;
+  block.spacing_extra = 4;
+  LayOutTextBlock(block);
+  ASSERT_EQ(block.lines.size(), 3u);
+  EXPECT_EQ(Baselines(block)[1] - Baselines(block)[0], 31);
+  EXPECT_EQ(Baselines(block)[2] - Baselines(block)[1], 31);
+  EXPECT_FLOAT_EQ(GetTextBlockHeight(block), 3 * 31.f);
+}
+
+// A tall rectangle of many short lines never records more lines than its tables hold.
+TEST_F(TextBlockTest, AtMostFiftyLinesAreRecorded) {
+  String text;
+  for (int i = 0; i < 80; ++i) text += u"x\n";
+  TextBlock block = Block(text, {0, 0, 200, 80 * 20});
+  LayOutTextBlock(block);
+  EXPECT_EQ(block.lines.size(), TextBlock::kMaxRecordedLines);
+  EXPECT_EQ(block.lines.back().start, 2 * (TextBlock::kMaxRecordedLines - 1));
 }
 
 }  // namespace
