@@ -87,12 +87,31 @@ void Typeface::AppendOutline(char32_t character, int size, IntPoint pen, Outline
   }
 }
 
+// Setting a new size runs the font's hinting set-up for it again, which costs more than a glyph;
+// the face keeps a size object for each size it was asked for, so that is done once per size.
+bool Typeface::ActivateSize(int size) {
+  face_size_ = 0;
+  const auto found = std::ranges::find(sizes_, size, &SizeEntry::pixels);
+  if (found != sizes_.end()) {
+    if (FT_Activate_Size(found->handle) != FT_Err_Ok) return false;
+    face_size_ = size;
+    return true;
+  }
+  // The face comes with one size object, which the first size takes.
+  FT_Size handle = face_->size;
+  if (!sizes_.empty() && FT_New_Size(face_, &handle) != FT_Err_Ok) return false;
+  if (FT_Activate_Size(handle) != FT_Err_Ok || FT_Set_Pixel_Sizes(face_, 0, size) != FT_Err_Ok) {
+    if (!sizes_.empty()) FT_Done_Size(handle);
+    return false;
+  }
+  sizes_.push_back({size, handle});
+  face_size_ = size;
+  return true;
+}
+
 bool Typeface::LoadIntoSlot(char32_t character, int size, int32_t flags) {
   if (character < U' ') return false;
-  if (size != face_size_) {
-    face_size_ = FT_Set_Pixel_Sizes(face_, 0, size) == FT_Err_Ok ? size : 0;
-    if (face_size_ == 0) return false;
-  }
+  if (size != face_size_ && !ActivateSize(size)) return false;
   return FT_Load_Char(face_, character, flags | FT_LOAD_NO_BITMAP) == FT_Err_Ok;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/graphics/font.h"
 
 struct FT_FaceRec_;
+struct FT_SizeRec_;
 
 namespace gfx {
 
@@ -41,10 +42,18 @@ class Typeface {
  private:
   explicit Typeface(FT_FaceRec_* face) : face_(face) {}
 
+  bool ActivateSize(int size);
   bool LoadIntoSlot(char32_t character, int size, int32_t flags);
+
+  // FreeType's state for one size of the face; the face frees them all.
+  struct SizeEntry {
+    int pixels;
+    FT_SizeRec_* handle;
+  };
 
   FT_FaceRec_* face_;
   int face_size_ = 0;
+  std::vector<SizeEntry> sizes_;
   ByteVector owned_file_;
   std::vector<std::unique_ptr<Font>> fonts_;
 };

@@ -3,6 +3,7 @@
 
 #include <freetype/freetype.h>
 #include <freetype/ftoutln.h>
+#include <freetype/ftsizes.h>
 #include <freetype/ftstroke.h>
 
 namespace gfx {

@@ -1,5 +1,6 @@
 #include "platform/graphics/typeface.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -44,6 +45,32 @@ TEST(Font, AdvancesByWholePixelsAndTakesASurrogatePairAsOneCharacter) {
   EXPECT_GT(missing, 0);
   EXPECT_EQ(font.Measure(u"\U0001F600"), missing);
   EXPECT_EQ(font.Measure(String{0xD83D, u'W'}), missing + font.Measure(u"W"));
+}
+
+// Each size keeps its own hinting state, so going back and forth between sizes must give each
+// glyph exactly as a face that only ever had that size draws it.
+TEST(Typeface, AGlyphIsTheSameWhicheverSizesWereDrawnBefore) {
+  auto shared = Typeface::FromMemory(BuiltInFontFile());
+  ASSERT_TRUE(shared);
+  for (const int size : {11, 20, 14, 11, 20, 14}) {
+    auto alone = Typeface::FromMemory(BuiltInFontFile());
+    for (const char32_t character : U"Wgя") {
+      if (character == 0) continue;
+      const Glyph expected = (*alone)->LoadGlyph(character, size);
+      const Glyph drawn = (*shared)->LoadGlyph(character, size);
+      const IntRect& bounds = expected.mask.bounds();
+      ASSERT_FALSE(bounds.empty()) << size;
+      ASSERT_EQ(drawn.mask.bounds(), bounds) << size << " " << uint32_t{character};
+      EXPECT_EQ(drawn.advance, expected.advance) << size;
+      EXPECT_EQ(drawn.left_delta, expected.left_delta) << size;
+      EXPECT_EQ(drawn.right_delta, expected.right_delta) << size;
+      const size_t count = static_cast<size_t>(bounds.width()) * bounds.height();
+      EXPECT_TRUE(std::equal(expected.mask.At(bounds.left, bounds.top),
+                             expected.mask.At(bounds.left, bounds.top) + count,
+                             drawn.mask.At(bounds.left, bounds.top)))
+          << size << " " << uint32_t{character};
+    }
+  }
 }
 
 TEST(Typeface, ADamagedFileIsRefusedOrDrawnWithoutReadingOutsideIt) {
