@@ -99,7 +99,7 @@ constexpr Cell kRenegotiate = {.check = Check::Request,
 
 // Column 0 holds what every code without a column of its own does; the events follow the codes.
 inline constexpr size_t kTableCodes = 12;
-inline constexpr size_t kTableEvents = 5;
+inline constexpr size_t kTableEvents = std::to_underlying(PppEvent::Timeout) + 1;
 
 struct StateTable {
   PppState state;
