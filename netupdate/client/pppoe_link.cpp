@@ -45,10 +45,6 @@ void PPPOE_SendFrameCallback(efi::EventHandle, void* context) {
   delete static_cast<TransmitRecord*>(context);
 }
 
-}  // namespace
-
-namespace {
-
 Status PostReceive(PPPOE_SERVICE& service) {
   auto& record = *service.receive;
   record.token.status = Status::NotReady;
