@@ -52,6 +52,16 @@ std::optional<size_t> LanguagePosition(const VariableArray& values) {
   return found - languages.begin();
 }
 
+// Fills `out` from `values`; the language reads as the position of the one that `languages` holds.
+Status ReadWithLanguagePosition(VariableArray& values, const VariableArray& languages,
+                                VariableIndex index, size_t offset, MutableBytes out) {
+  TRY(ReadVariableRange(values, index, offset, out));
+  if (index == variable::kLanguage) {
+    if (const auto position = LanguagePosition(languages)) StoreUnsigned(out, *position);
+  }
+  return Status::Success;
+}
+
 // A driver may act on each configuration that it is sent, as one that adds a boot option for it
 // does; a store that holds what the user left as it was is not sent it again.
 bool IsDriverStore(VariableIndex index) {
@@ -201,21 +211,13 @@ bool IsConvertedVariable(VariableIndex index) {
 
 Status ReadVariableValue(VariableIndex index, size_t offset, MutableBytes out, ValueSource source) {
   const bool from_defaults = source == ValueSource::Defaults || arrays.cache.empty();
-  TRY(ReadVariableRange(from_defaults ? arrays.standard_defaults : arrays.cache, index, offset,
-                        out));
-  if (index == variable::kLanguage) {
-    if (const auto position = LanguagePosition(arrays.cache)) StoreUnsigned(out, *position);
-  }
-  return Status::Success;
+  return ReadWithLanguagePosition(from_defaults ? arrays.standard_defaults : arrays.cache,
+                                  arrays.cache, index, offset, out);
 }
 
 Status ReadVariableValueIn(VariableArray& values, VariableIndex index, size_t offset,
                            MutableBytes out) {
-  TRY(ReadVariableRange(values, index, offset, out));
-  if (index == variable::kLanguage) {
-    if (const auto position = LanguagePosition(values)) StoreUnsigned(out, *position);
-  }
-  return Status::Success;
+  return ReadWithLanguagePosition(values, values, index, offset, out);
 }
 
 Status WriteVariableValue(VariableIndex index, size_t offset, Bytes data) {
