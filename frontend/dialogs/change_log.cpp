@@ -152,9 +152,11 @@ bool IsEntryTemplate(const ControlRecord& control) {
   return control.type == ControlType::OneOf && IsListTemplate(control);
 }
 
+// A prompt, title or option name as a line of the lists shows it: without the padding or colours.
+String Plain(StringView text) { return post::StripColorEscapes(Trim(text)); }
+
 String PromptOf(const ControlRecord& control) {
-  return post::StripColorEscapes(
-      String{Trim(engine::GetHiiString(control.hii_handle, control.prompt))});
+  return Plain(engine::GetHiiString(control.hii_handle, control.prompt));
 }
 
 bool IsSet(Bytes value) {
@@ -194,8 +196,7 @@ std::optional<String> ChangeLine(const String& name, const ControlRecord& contro
   const auto [old_text, new_text] = TextsOf(control);
   if (old_text == new_text) return std::nullopt;
   // Some option names are padded to a width, which the list has no use for.
-  const auto shown = [](const String& text) { return post::StripColorEscapes(String{Trim(text)}); };
-  String line = Format(u"%s [%s]->[%s]", name, shown(old_text), shown(new_text));
+  String line = Format(u"%s [%s]->[%s]", name, Plain(old_text), Plain(new_text));
   line.resize(std::min(line.size(), kMaxLineLength));
   return line;
 }
@@ -326,8 +327,7 @@ SettingNames::SettingNames(const PageFilter& listed) {
   for (size_t i = 0; i < names_.size(); ++i) {
     if (!shared[i]) continue;
     Name& name = names_[i];
-    name.text =
-        Format(u"%s: %s", post::StripColorEscapes(String{Trim(PageTitle(*name.page))}), name.text);
+    name.text = Format(u"%s: %s", Plain(PageTitle(*name.page)), name.text);
   }
   std::ranges::sort(names_, {}, &Name::control);
 }
@@ -349,7 +349,7 @@ std::vector<String> BuildChangeList() {
       if (IsEntryTemplate(control)) {
         for (const toolkit::Ref<Question>& entry : ExpandSpecialControl(control)) {
           if (!IsShownOrGrey(entry->control)) continue;
-          const String prompt = post::StripColorEscapes(String{Trim(entry->prompt.Get())});
+          const String prompt = Plain(entry->prompt.Get());
           add(ChangeLine(prompt, entry->control));
         }
       } else if (IsSettingQuestion(control) || IsLoggedPassword(control)) {
