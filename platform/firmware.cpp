@@ -36,8 +36,10 @@ efi::Tpl CurrentTpl() {
   return level;
 }
 
-TplScope::TplScope(efi::Tpl level)
-    : previous_(BootServices().RaiseTpl(std::max(level, CurrentTpl()))) {}
+// Raising to the highest level tells the current one; one step down then reaches the level.
+TplScope::TplScope(efi::Tpl level) : previous_(BootServices().RaiseTpl(efi::Tpl::HighLevel)) {
+  if (level < efi::Tpl::HighLevel) BootServices().RestoreTpl(std::max(level, previous_));
+}
 
 TplScope::~TplScope() { BootServices().RestoreTpl(previous_); }
 

@@ -173,8 +173,13 @@ constexpr uint64_t kWatched = 0;
 Status SetReadingTexts() {
   for (const Reading& reading : kReadings) {
     TRY(SetFormText(reading.text, reading.read()));
-    SetQuestionHandler(reading.question, [&reading](efi::BrowserAction, uint64_t value) {
-      if (value != kWatched) return Status::Unsupported;
+    // The browser opens the form and then asks for the question's value with Retrieve, and calls
+    // it back at each refresh: the reading is taken then. Each text is set in every language,
+    // which the HII database pays for by rebuilding the string package each time.
+    SetQuestionHandler(reading.question, [&reading](efi::BrowserAction action, uint64_t value) {
+      if (action == efi::BrowserAction::FormOpen || action == efi::BrowserAction::FormClose ||
+          value != kWatched)
+        return Status::Unsupported;
       return SetFormText(reading.text, reading.read());
     });
   }

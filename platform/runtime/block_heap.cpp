@@ -1,11 +1,12 @@
 #include "platform/runtime/block_heap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <new>
 
-#include "platform/firmware.h"
+#include "platform/base.h"
 #include "platform/pool.h"
 
 namespace {
@@ -35,10 +36,29 @@ void* NewBlock(size_t size) {
 
 void DeleteBlock(void* block) { FreePoolData(HeaderOf(block).allocation); }
 
+// Holds a heap's flag for one operation. Claimed means the heap was not busy: nothing else is in
+// the middle of changing it, and nothing that interrupts this will touch it.
+class Claim {
+ public:
+  explicit Claim(std::atomic<bool>& busy)
+      : busy_(busy), claimed_(!busy.exchange(true, std::memory_order_acquire)) {}
+  Claim(const Claim&) = delete;
+  Claim& operator=(const Claim&) = delete;
+  ~Claim() {
+    if (claimed_) busy_.store(false, std::memory_order_release);
+  }
+  explicit operator bool() const { return claimed_; }
+
+ private:
+  std::atomic<bool>& busy_;
+  const bool claimed_;
+};
+
 }  // namespace
 
 void* BlockHeap::SpareBlocks::Take(size_t size) {
-  const TplScope exclusive{efi::Tpl::Notify};
+  const Claim claim{busy_};
+  if (!claim) return nullptr;
   for (size_t i = count_; i-- > 0;) {
     const size_t room = HeaderOf(blocks_[i]).size;
     if (room >= size && room - size <= size / 4) return Remove(i);
@@ -47,7 +67,8 @@ void* BlockHeap::SpareBlocks::Take(size_t size) {
 }
 
 void BlockHeap::SpareBlocks::Keep(void* block) {
-  const TplScope exclusive{efi::Tpl::Notify};
+  const Claim claim{busy_};
+  if (!claim) return DeleteBlock(block);
   bytes_ += HeaderOf(block).size;
   while (count_ == std::size(blocks_) || bytes_ > kSpareBudget) DeleteBlock(Remove(0));
   blocks_[count_++] = block;
@@ -65,10 +86,27 @@ void* BlockHeap::SpareBlocks::Remove(size_t index) {
   return block;
 }
 
+size_t BlockHeap::SmallBlocks::RoomFor(size_t size) {
+  if (size <= kFinestSmall) return AlignUp(std::max<size_t>(size, 1), kAlignment);
+  const int doubling = std::bit_width(size - 1) - 1;  // 2^doubling < size <= 2^(doubling + 1)
+  return AlignUp(size, size_t{1} << (doubling - 3));
+}
+
+size_t BlockHeap::SmallBlocks::ClassOf(size_t room) {
+  if (room <= kFinestSmall) return room / kAlignment - 1;
+  const int doubling = std::bit_width(room - 1) - 1;
+  const size_t step = size_t{1} << (doubling - 3);
+  const size_t within = (room - (size_t{1} << doubling)) / step - 1;
+  return kFinestSmall / kAlignment + (doubling - std::bit_width(kFinestSmall) + 1) * 8 + within;
+}
+
 void* BlockHeap::SmallBlocks::Take(size_t size) {
-  const size_t room = AlignUp(std::max<size_t>(size, 1), kAlignment);
-  const TplScope exclusive{efi::Tpl::Notify};
-  FreeBlock*& head = ListOf(room);
+  const size_t room = RoomFor(size);
+  const Claim claim{busy_};
+  // Interrupting the heap: the pool's own block serves.
+  if (!claim) return NewBlock(room);
+  TakeBackDeferred();
+  FreeBlock*& head = heads_[ClassOf(room)];
   if (FreeBlock* block = head) {
     head = block->next;
     return block;
@@ -77,17 +115,43 @@ void* BlockHeap::SmallBlocks::Take(size_t size) {
 }
 
 void BlockHeap::SmallBlocks::Give(void* block) {
-  const TplScope exclusive{efi::Tpl::Notify};
-  FreeBlock*& head = ListOf(HeaderOf(block).size);
+  // A block that came from the pool itself, as one does while the heap is busy, goes back there.
+  if (HeaderOf(block).allocation) return DeleteBlock(block);
+  const Claim claim{busy_};
+  if (!claim) {
+    auto* given = new (block) FreeBlock{deferred_.load(std::memory_order_relaxed)};
+    while (!deferred_.compare_exchange_weak(given->next, given, std::memory_order_release,
+                                            std::memory_order_relaxed)) {
+    }
+    return;
+  }
+  TakeBackDeferred();
+  Push(block);
+}
+
+void BlockHeap::SmallBlocks::Push(void* block) {
+  FreeBlock*& head = heads_[ClassOf(HeaderOf(block).size)];
   head = new (block) FreeBlock{head};
 }
 
-// The rest of the current piece is lost when a block does not fit it: less than a block.
+void BlockHeap::SmallBlocks::TakeBackDeferred() {
+  if (!deferred_.load(std::memory_order_relaxed)) return;
+  FreeBlock* block = deferred_.exchange(nullptr, std::memory_order_acquire);
+  while (block) {
+    FreeBlock* next = block->next;
+    Push(block);
+    block = next;
+  }
+}
+
+// When a block does not fit the rest of the current piece, the rest becomes a free block of the
+// largest class that it holds.
 void* BlockHeap::SmallBlocks::Cut(size_t room) {
   const size_t needed = sizeof(BlockHeader) + room;
   if (static_cast<size_t>(piece_end_ - piece_next_) < needed) {
     auto* piece = static_cast<uint8_t*>(AllocatePoolData(kPieceSize));
     if (!piece) return NewBlock(room);
+    KeepRestOfPiece();
     std::memcpy(piece, &pieces_, sizeof pieces_);
     pieces_ = piece;
     piece_next_ = reinterpret_cast<uint8_t*>(
@@ -100,8 +164,22 @@ void* BlockHeap::SmallBlocks::Cut(size_t room) {
   return block;
 }
 
-// A block that a small request took from the pool itself, when no piece could be had, stays.
+void BlockHeap::SmallBlocks::KeepRestOfPiece() {
+  const size_t rest = static_cast<size_t>(piece_end_ - piece_next_);
+  if (rest < sizeof(BlockHeader) + kAlignment) return;
+  size_t room = rest - sizeof(BlockHeader);
+  // The class rooms lie on a grid of kAlignment up to kFinestSmall, then of an eighth of the
+  // doubling that they lie in.
+  if (room > kFinestSmall) room &= ~((size_t{1} << (std::bit_width(room) - 4)) - 1);
+  room = room / kAlignment * kAlignment;
+  void* block = piece_next_ + sizeof(BlockHeader);
+  piece_next_ = piece_end_;
+  HeaderOf(block) = {nullptr, room};
+  Push(block);
+}
+
 void BlockHeap::SmallBlocks::Release() {
+  deferred_ = nullptr;
   while (uint8_t* piece = pieces_) {
     std::memcpy(&pieces_, piece, sizeof pieces_);
     FreePoolData(piece);

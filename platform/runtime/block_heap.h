@@ -1,15 +1,23 @@
-// The allocator behind malloc and operator new. Blocks of up to 1 KiB are cut from larger pieces of
-// the pool and kept on a list of their size once freed; larger ones come from the pool itself, and
-// the last few freed of those are kept for the next request of about their size.
+// The allocator behind malloc and operator new. Blocks of up to 16 KiB are cut from larger pieces
+// of the pool and kept on a list of their size class once freed; larger ones come from the pool
+// itself, and the last few freed of those are kept for the next request of about their size.
+//
+// Every request from the firmware's pool costs it time for each page, and a task-priority change
+// costs a call each way, so the lists are guarded by a flag instead: code that runs while the heap
+// is busy (an event's notify function that interrupts it) takes its block from the pool, and gives
+// blocks back through a list that only ever grows at its head.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 class BlockHeap {
  public:
   static constexpr size_t kAlignment = 16;
-  static constexpr size_t kLargestSmall = 1024;
+  // Up to kFinestSmall in steps of kAlignment, then eight classes to each doubling.
+  static constexpr size_t kFinestSmall = 1024;
+  static constexpr size_t kLargestSmall = size_t{16} << 10;
   static constexpr size_t kSmallestSpare = size_t{16} << 10;
   static constexpr size_t kSpareBudget = size_t{10} << 20;
 
@@ -44,6 +52,7 @@ class BlockHeap {
     void* blocks_[64] = {};  // The oldest first.
     size_t count_ = 0;
     size_t bytes_ = 0;
+    std::atomic<bool> busy_ = false;
   };
 
   // A screen is built of thousands of small objects that come and go, and a round trip through
@@ -57,17 +66,28 @@ class BlockHeap {
     void Release();
 
    private:
+    // The room of the class that a request of this size takes, and the class's number.
+    static size_t RoomFor(size_t size);
+    static size_t ClassOf(size_t room);
+
     struct FreeBlock {
       FreeBlock* next;
     };
+    static constexpr size_t kClasses = kFinestSmall / kAlignment + 4 * 8;
+    static_assert(kLargestSmall == kFinestSmall << 4, "four doublings of eight classes each");
 
-    FreeBlock*& ListOf(size_t room) { return heads_[room / kAlignment - 1]; }
     void* Cut(size_t room);
+    void KeepRestOfPiece();
+    void Push(void* block);
+    void TakeBackDeferred();
 
-    FreeBlock* heads_[kLargestSmall / kAlignment] = {};
+    FreeBlock* heads_[kClasses] = {};
     uint8_t* pieces_ = nullptr;  // Each begins with a pointer to the one cut before it.
     uint8_t* piece_next_ = nullptr;
     uint8_t* piece_end_ = nullptr;
+    std::atomic<bool> busy_ = false;
+    // Blocks given back while the heap was busy, for the lists at the next turn.
+    std::atomic<FreeBlock*> deferred_ = nullptr;
   };
 
   SmallBlocks small_;

@@ -19,7 +19,10 @@ TEST_F(BoardSensors, TheMonitorTabShowsReadingsThatMove) {
   const String first = ValueOf(u"CPU Temperature");
   EXPECT_TRUE(first.ends_with(u" °C")) << fake::ToUtf8(first);
   EXPECT_TRUE(ValueOf(u"CPU Fan").ends_with(u" RPM"));
-  EXPECT_TRUE(ValueOf(u"+12 V").starts_with(u"12.0"));
+  // The rail wanders by a few millivolts about 12.096 V.
+  const String rail = ValueOf(u"+12 V");
+  EXPECT_TRUE(rail.starts_with(u"12.0") || rail.starts_with(u"12.1")) << fake::ToUtf8(rail);
+  EXPECT_TRUE(rail.ends_with(u" V")) << fake::ToUtf8(rail);
   Screenshot("board_monitor_readings");
 
   EXPECT_TRUE(RunUntil([&] { return ValueOf(u"CPU Temperature") != first; }, Seconds(20)));
