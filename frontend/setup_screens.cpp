@@ -3,6 +3,7 @@
 #include "engine/actions/page_tree.h"
 #include "engine/expressions/conditions.h"
 #include "engine/forms/page_tables.h"
+#include "engine/forms/setup_data.h"
 #include "engine/hooks.h"
 #include "engine/questions/callbacks.h"
 #include "engine/state.h"
@@ -46,6 +47,8 @@ void ClearResetFlagVariable() {
 
 Status StartEngine() {
   engine::State().enter_setup = false;
+  // The prebuilt forms model is parsed on its first use, which the boot never makes.
+  (void)engine::PrebuiltModel();
   post::SignalSetupEntered();
   // The password asked for on the way in may be one that opens no setup.
   if (!engine::AccessLevelOpensSetup()) {

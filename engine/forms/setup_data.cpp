@@ -21,6 +21,14 @@ SetupData& Prebuilt() {
   return data;
 }
 
+// The boot needs only the current model, and a copy of it costs half as much as its parse: the
+// prebuilt one, which setup binds and takes back, is parsed again from its source when asked for.
+struct PendingParse {
+  StringId setup_title{};
+  StringId version_line{};
+  bool pending = false;
+} pending_parse;
+
 Result<Bytes> From(Bytes data, size_t offset) {
   ByteReader in{data};
   TRY(in.Seek(offset));
@@ -196,6 +204,7 @@ class SetupDataParser {
 Result<SetupData> ParseSetupData(Bytes blob) {
   auto data = SetupDataParser{blob}.Parse();
   if (!data) return Status::VolumeCorrupted;
+  data->source = ToVector(blob);
   return data;
 }
 
@@ -217,10 +226,28 @@ Result<SetupData> LoadSetupData(efi::Handle image) {
 }
 
 void IndexSetupData(SetupData data) {
-  Prebuilt() = std::move(data);
-  Forms() = Prebuilt().model;
+  pending_parse = {data.model.setup_title, data.model.version_line, !data.source.empty()};
+  if (!pending_parse.pending) {
+    Prebuilt() = std::move(data);
+    Forms() = Prebuilt().model;
+    return;
+  }
+  Forms() = std::move(data.model);
+  Prebuilt() = SetupData{.places = std::move(data.places),
+                         .package_lengths = std::move(data.package_lengths),
+                         .source = std::move(data.source)};
 }
 
-const SetupData& PrebuiltModel() { return Prebuilt(); }
+const SetupData& PrebuiltModel() {
+  SetupData& prebuilt = Prebuilt();
+  if (std::exchange(pending_parse.pending, false)) {
+    // The same bytes parsed before, so the parse cannot fail now.
+    if (auto again = SetupDataParser{prebuilt.source}.Parse())
+      prebuilt.model = std::move(again->model);
+    prebuilt.model.setup_title = pending_parse.setup_title;
+    prebuilt.model.version_line = pending_parse.version_line;
+  }
+  return prebuilt;
+}
 
 }  // namespace engine

@@ -19,6 +19,7 @@ struct SetupData {
   FormsModel model;                           // not yet bound: no HII handles and no opcodes
   std::vector<std::vector<IfrPlace>> places;  // by page, then by control
   std::vector<uint32_t> package_lengths;      // of the form sets from the second on
+  ByteVector source;                          // the bytes parsed, to be parsed again when needed
 };
 
 // VolumeCorrupted when an offset, a count or a reference between the records is impossible.
@@ -27,7 +28,8 @@ Result<SetupData> ParseSetupData(Bytes blob);
 // Reads and parses the SetupData section of the firmware file that the image was loaded from.
 Result<SetupData> LoadSetupData(efi::Handle image);
 
-// Makes it the prebuilt model, and the current one.
+// Makes it the current model, and the prebuilt one: a model with its source is taken as the
+// current one as it is, and parsed again for the prebuilt one when that is first asked for.
 void IndexSetupData(SetupData data);
 
 // Empty before IndexSetupData.

@@ -15,8 +15,10 @@ namespace {
 
 constexpr uint32_t kKeyOptionsSupported = 0x1;
 
-// Read from the Key#### variables, for the wait at power-on.
-std::vector<KeyOption> boot_option_hot_keys;
+// Read from the Key#### variables, for the wait at power-on; absent until they are read. They are
+// read with the boot options, or by the first key that comes before those, whichever is first:
+// a walk over every variable's name is long, and most power-ons see no key before the options.
+std::optional<std::vector<KeyOption>> boot_option_hot_keys;
 
 Status AddBootOptionHotKey(StringView name) {
   const KeyOption hot_key = TRY(ParseKeyOption(TRY(GetVariable(name, efi::kGlobalVariableGuid))));
@@ -25,7 +27,7 @@ Status AddBootOptionHotKey(StringView name) {
   uint32_t crc = 0;
   TRY(BootServices().CalculateCrc32(option.data(), option.size(), &crc));
   if (crc == 0 || crc != hot_key.boot_option_crc) return Status::CrcError;
-  boot_option_hot_keys.push_back(hot_key);
+  boot_option_hot_keys->push_back(hot_key);
   return Status::Success;
 }
 
@@ -43,11 +45,11 @@ void LoadBootOptionHotKeys() {
                                stored ? attributes : kVariableVolatile, AsBytes(supported)),
                    "Key option support not stored");
   }
-  ReadBootOptionHotKeys(ListVariables());
+  boot_option_hot_keys.reset();
 }
 
 void ReadBootOptionHotKeys(std::span<const VariableName> variables) {
-  boot_option_hot_keys.clear();
+  boot_option_hot_keys.emplace();
   for (const VariableName& variable : variables) {
     // A key option that is damaged or no longer matches its boot option is left out.
     if (ParseOptionNumber(variable.name, u"Key")) (void)AddBootOptionHotKey(variable.name);
@@ -55,7 +57,8 @@ void ReadBootOptionHotKeys(std::span<const VariableName> variables) {
 }
 
 std::optional<uint16_t> FindHotKeyOption(const KeyRecord& key) {
-  for (const KeyOption& hot_key : boot_option_hot_keys) {
+  if (!boot_option_hot_keys) ReadBootOptionHotKeys(ListVariables());
+  for (const KeyOption& hot_key : *boot_option_hot_keys) {
     if (KeyMatches(key, hot_key.key)) return hot_key.boot_option;
   }
   return std::nullopt;

@@ -10,7 +10,7 @@
 
 namespace post {
 
-// Announces the support for hot keys in "BootOptionSupport", and reads them.
+// Announces the support for hot keys in "BootOptionSupport"; they are read when first needed.
 void LoadBootOptionHotKeys();
 
 // Replaces the hot keys by those among the variables whose boot option is still as they saw it.

@@ -25,7 +25,11 @@ class Flows : public BootTest {
   }
 };
 
-TEST_F(Flows, AHotKeyBootsItsOption) {
+class HotKeys : public Flows, public testing::WithParamInterface<bool> {};
+
+// Pressed before power-on, the key is read by the first key check, before the boot options exist.
+TEST_P(HotKeys, AHotKeyBootsItsOption) {
+  const bool pressed_before_power_on = GetParam();
   const uint16_t option = OptionFor(stick->Path());
   const ByteVector boot = *GetVariable(Format(u"Boot%04X", option), efi::kGlobalVariableGuid);
   uint32_t crc = 0;
@@ -34,11 +38,14 @@ TEST_F(Flows, AHotKeyBootsItsOption) {
   Store(
       u"Key0001",
       ByteWriter{}.Write(kOneKey).Write(crc).Write(option).Write(efi::InputKey{Key::F5, 0}).View());
+  if (pressed_before_power_on) firmware.keyboard.Press(Key::F5);
   PowerOn();
-  Press(Key::F5);
+  if (!pressed_before_power_on) Press(Key::F5);
   ASSERT_TRUE(RunUntil([this] { return !booted.empty(); }));
   EXPECT_EQ(booted.front(), stick->Path());
 }
+
+INSTANTIATE_TEST_SUITE_P(BeforeAndAfterPowerOn, HotKeys, testing::Bool());
 
 TEST_F(Flows, TheFullStopAsksForSetupLikeDelete) {
   PowerOn();

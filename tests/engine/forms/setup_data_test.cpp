@@ -1,8 +1,10 @@
 #include "engine/forms/setup_data.h"
 
+#include "engine/forms/page_tables.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/byte_reader.h"
 #include "platform/protocols/setup_variable.h"
+#include "resources/string_id.h"
 #include "tests/firmware/firmware.h"
 #include "tests/support/forms_model.h"
 #include "tests/support/gtest.h"
@@ -99,6 +101,32 @@ TEST(SetupData, IsTheFirstSectionOfTheImagesFileThatCarriesItsGuid) {
   IndexSetupData(*std::move(data));
   EXPECT_NE(GetPageRecord(1), nullptr);
   EXPECT_EQ(GetPageRecord(2), nullptr);
+}
+
+// The boot uses the model as it was loaded; setup changes it, and its end gives it back as loaded.
+TEST(SetupData, TheEndOfSetupGivesBackTheModelAsItWasLoaded) {
+  fake::Firmware::Get();
+  auto data = ParseSetupData(TwoPages().Build());
+  ASSERT_TRUE(data);
+  data->model.setup_title = StringId::SetupTitle;
+  IndexSetupData(*std::move(data));
+  ASSERT_NE(GetPageRecord(1), nullptr);
+  const PageRecord loaded = *GetPageRecord(1);
+  ASSERT_EQ(loaded.controls.size(), 2u);
+
+  Forms().setup_title = StringId{99};
+  GetPageRecord(1)->controls.pop_back();
+  GetPageRecord(1)->flags = loaded.flags | PageFlags::NotInMenu;
+  Forms().pages.pop_front();
+  FreePageTables();
+
+  EXPECT_EQ(Forms().setup_title, StringId::SetupTitle);
+  EXPECT_EQ(Forms().pages.size(), 2u);
+  ASSERT_NE(GetPageRecord(1), nullptr);
+  EXPECT_EQ(GetPageRecord(1)->flags, loaded.flags);
+  EXPECT_EQ(GetPageRecord(1)->controls.size(), 2u);
+  EXPECT_EQ(GetPageRecord(1)->controls[0].standard_default, loaded.controls[0].standard_default);
+  EXPECT_EQ(PrebuiltModel().places.size(), 2u);
 }
 
 TEST(SetupData, TheBoardsModelPutsItsVariablesWhereTheEngineExpectsThem) {
