@@ -3,7 +3,6 @@
 #include "engine/actions/page_tree.h"
 #include "engine/expressions/conditions.h"
 #include "engine/forms/page_tables.h"
-#include "engine/forms/setup_data.h"
 #include "engine/hooks.h"
 #include "engine/questions/callbacks.h"
 #include "engine/state.h"
@@ -47,8 +46,6 @@ void ClearResetFlagVariable() {
 
 Status StartEngine() {
   engine::State().enter_setup = false;
-  // The prebuilt forms model is parsed on its first use, which the boot never makes.
-  (void)engine::PrebuiltModel();
   post::SignalSetupEntered();
   // The password asked for on the way in may be one that opens no setup.
   if (!engine::AccessLevelOpensSetup()) {
