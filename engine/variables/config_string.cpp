@@ -23,6 +23,7 @@ void AppendByte(String& text, uint8_t byte, StringView digits) {
 
 String EncodeConfigBytes(Bytes bytes) {
   String text;
+  text.reserve(bytes.size() * 2);
   for (uint8_t byte : bytes) AppendByte(text, byte, kLowerDigits);
   return text;
 }
@@ -87,8 +88,13 @@ void AppendOffsetWidth(String& request, size_t offset, size_t width) {
 }
 
 String BytesToHexString(Bytes bytes) {
-  String text;
-  for (size_t i = bytes.size(); i-- > 0;) AppendByte(text, bytes[i], kUpperDigits);
+  // A driver's store may be tens of kilobytes, and its text twice as many characters.
+  String text(bytes.size() * 2, u'0');
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const uint8_t byte = bytes[bytes.size() - 1 - i];
+    text[2 * i] = kUpperDigits[byte >> 4];
+    text[2 * i + 1] = kUpperDigits[byte & 0xF];
+  }
   return text;
 }
 
@@ -100,9 +106,14 @@ String EncodeConfigValue(Bytes value) {
 ByteVector ParseConfigValue(StringView text) {
   size_t digits = 0;
   while (digits < text.size() && HexDigitValue(text[digits])) ++digits;
+  // The last digit is the low half of the first byte: the pairs are read from the end.
   ByteVector bytes((digits + 1) / 2);
-  for (size_t i = 0; i < digits; ++i)
-    bytes[i / 2] |= *HexDigitValue(text[digits - 1 - i]) << (i % 2 * 4);
+  for (size_t pair = 0; 2 * pair + 1 < digits; ++pair) {
+    const size_t low = digits - 1 - 2 * pair;
+    bytes[pair] =
+        static_cast<uint8_t>(*HexDigitValue(text[low]) | *HexDigitValue(text[low - 1]) << 4);
+  }
+  if (digits % 2 != 0) bytes.back() = *HexDigitValue(text[0]);
   return bytes;
 }
 
