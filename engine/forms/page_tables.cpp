@@ -7,6 +7,7 @@
 #include "engine/forms/setup_data.h"
 #include "engine/state.h"
 #include "engine/strings/hii_protocols.h"
+#include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/pool.h"
 
@@ -30,6 +31,8 @@ Result<std::vector<FormSetItem>> CollectFormSets() {
   if (handles.empty()) handles = TRY(ListPackageListHandles());
   std::vector<FormSetItem> items;
   for (const efi::HiiHandle handle : handles) {
+    // The engine's own package list holds its strings alone, in every language.
+    if (handle == EngineHiiHandle()) continue;
     auto package = GetFormSetOfHandle(handle);
     if (package) items.push_back({.handle = handle, .package = CheckFormSet(*std::move(package))});
   }
