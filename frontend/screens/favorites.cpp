@@ -368,7 +368,7 @@ void StartFavorites() {
   } else if (!UserDeletedAll()) {
     AddDefaultFavorites();
   }
-  state.changed = true;
+  // No page lists them yet: the My Favorites page builds its rows when it is first shown.
   tree_map.FreeElementTree();
 }
 
