@@ -90,6 +90,7 @@ Status EnterSetupScreens() {
   }
 
   SetReturnWindow(AdvancedFrame());
+  SelectFirstPage();
   ShowReturnWindow();
   OpenFirstPage();
   // The caller of SendForm wants its own forms seen.

@@ -205,6 +205,14 @@ SetupPage* CurrentSetupPage() {
   return state.current_node ? static_cast<SetupPage*>(&state.current_node->data()) : nullptr;
 }
 
+void SelectFirstPage() {
+  const PageIndex index = FirstPage();
+  if (state.current_node || !ShowablePage(index)) return;
+  state.tree_mode = false;
+  state.current_page = index;
+  state.current_node = &SetupPage::Get(index).node();
+}
+
 void OpenFirstPage() {
   state.tree_mode = false;
   ShowPage(FirstPage());

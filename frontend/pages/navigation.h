@@ -15,6 +15,9 @@ void StartNavigation();
 engine::PageIndex CurrentPage();
 SetupPage* CurrentSetupPage();
 
+// Before the frame is first shown: the first page becomes the current one, unbuilt, so that the
+// frame's focus goes to its tab and no other page is built on the way. OpenFirstPage shows it.
+void SelectFirstPage();
 void OpenFirstPage();
 // Shows the page under its tab, focused on the row that had the focus last. Nothing for a page
 // that cannot be shown.

@@ -112,11 +112,15 @@ void AddDefaultFavorites() {
     const ifr::FormId form = BoardFormId(page);
     if (!CanShowPage(page) || form == 0) continue;
     for (const ControlRecord& control : page.controls) {
-      if (engine::FindSpecialCondition(control)) continue;
-      for (const DefaultFavorite& row : kDefaultFavorites) {
-        if (row.form_id != form || StringId{row.prompt} != control.prompt) continue;
-        if (!IsFavorite(EntryOf(control, page))) state.entries.push_back(EntryOf(control, page));
+      const auto names_control = [&](const DefaultFavorite& row) {
+        return row.form_id == form && StringId{row.prompt} == control.prompt;
+      };
+      // The cheap comparison first: looking for a special condition walks the opcodes.
+      if (std::ranges::none_of(kDefaultFavorites, names_control) ||
+          engine::FindSpecialCondition(control)) {
+        continue;
       }
+      if (!IsFavorite(EntryOf(control, page))) state.entries.push_back(EntryOf(control, page));
     }
   }
 }
@@ -368,7 +372,7 @@ void StartFavorites() {
   } else if (!UserDeletedAll()) {
     AddDefaultFavorites();
   }
-  state.changed = true;
+  // No page lists them yet: the My Favorites page builds its rows when it is first shown.
   tree_map.FreeElementTree();
 }
 

@@ -14,6 +14,7 @@
 #include "frontend/screens/lumo_readings.h"
 #include "frontend/screens/lumo_tuning_mode.h"
 #include "frontend/screens/platform_info.h"
+#include "frontend/state.h"
 #include "frontend/tools/fan_model.h"
 #include "platform/format.h"
 #include "resources/string_id.h"
@@ -154,6 +155,9 @@ void BuildLumoPage() {
   // clang-format on
 }
 
+// Setup mostly starts in advanced mode, so the page's elements are built when it is first shown.
+bool page_unbuilt = false;
+
 }  // namespace
 
 Window& LumoWindow() {
@@ -170,10 +174,13 @@ void EnterLumoMode() {
   StartLumoReadings();
   BootOrderEditBuffer().reset();
   StartTuningMode();
-  BuildLumoPage();
+  LumoWindow().FreeElementTree();
+  page_unbuilt = true;
 }
 
 void RefreshLumoMode() {
+  // Once the run's engine has been torn down, there is no page to build.
+  if (State().engine_started && std::exchange(page_unbuilt, false)) BuildLumoPage();
   if (!LumoWindow().root()) return;
   BuildBootPriorityRows();
   LoadTuningMode();

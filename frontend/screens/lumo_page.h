@@ -17,7 +17,7 @@ Control* LumoControl(StyleKey key) {
 // Has the element show its value or text again.
 void RefreshLumoNode(StyleKey key);
 
-// Builds the page, once in each run.
+// Prepares the page's data, once in each run; the page is built when it is first shown.
 void EnterLumoMode();
 // Shows it, brought up to date, and makes it the return window.
 void RefreshLumoMode();

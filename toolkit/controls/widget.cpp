@@ -46,6 +46,10 @@ DragSnapshot CWidget::GetSnapshot() const {
           drag_tracker_.velocity()};
 }
 
+bool CWidget::DrawsFrame() const {
+  return view().HasGlow() || view().HasFrameBorder() || view().HasFrameFill();
+}
+
 void CWidget::Draw(gfx::Canvas& canvas) {
   const auto area = gfx::IntRect::FromSize(view().GetWidth(), view().GetHeight());
   const gfx::Rect rect = gfx::ToRect(area.Inset(frame_.inset, frame_.inset));

@@ -52,6 +52,8 @@ class CWidget : public CViewDelegate {
   DragSnapshot GetSnapshot() const;
 
   void Draw(gfx::Canvas& canvas) override;
+  // Whether its own Draw has a frame or a glow to draw.
+  bool DrawsFrame() const;
   void PointerDown(const PointerEvent& event) override;
   void PointerUp(const PointerEvent& event) override;
   void WidthChanged() override;

@@ -175,6 +175,43 @@ TEST_F(CompositorTest, TreeOfTextImagesOpacityAndRotationFollowsThePointer) {
   firmware.display.SavePng("compositor-tree");
 }
 
+// A view of one opaque colour that draws nothing over it keeps the colour alone, in place of a
+// picture. It must look the same as the picture would, however it is composited.
+TEST_F(CompositorTest, PanelOfOneColourLooksAsItsPictureWould) {
+  const gfx::Bitmap picture = Checkers(400, 300);
+  CView& ground = AddView(content(), {100, 100, 500, 400});
+  ground.SetImageFromPixels(ElementBytes(picture.pixels()),
+                            Guid{"5eed0000-0000-0000-0000-000000000003"});
+  ground.SetDrawImage(true);
+  const auto shown = [&](bool draws_nothing) {
+    CView& holder = AddView(content(), {0, 0, 1024, 768});
+    holder.SetOpacity(200);
+    CView* panel = nullptr;
+    if (draws_nothing) {
+      panel = &AddView(holder, {150, 130, 420, 370}, 0xFF3060A0);
+    } else {
+      // A delegate may draw, so its view keeps a picture.
+      panel = &AddProbe(holder, "panel", {150, 130, 420, 370}).view();
+      panel->SetBackgroundColor(0xFF3060A0);
+    }
+    panel->SetOpacity(150);
+    panel->SetRotation(30);
+    panel->SetPivotX(60);
+    panel->SetPivotY(40);
+    Settle();
+    std::vector<uint32_t> pixels = firmware.display.Pixels();
+    holder.RemoveFromParent();
+    Settle();
+    return pixels;
+  };
+  const std::vector<uint32_t> as_colour = shown(true);
+  const std::vector<uint32_t> as_picture = shown(false);
+  ASSERT_EQ(as_colour.size(), as_picture.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < as_colour.size(); ++i) differing += as_colour[i] != as_picture[i];
+  EXPECT_EQ(differing, 0U);
+}
+
 TEST_F(CompositorTest, FlattenedViewFadesItsChildrenOnce) {
   CView& black = AddView(content(), {0, 0, 1024, 768}, gfx::kBlack);
   for (const bool flatten : {false, true}) {

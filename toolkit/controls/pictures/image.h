@@ -10,6 +10,9 @@ class CImage : public CLayeredImage {
   explicit CImage(CView& parent) : CLayeredImage(parent) {}
 
   void ApplyAttributes(AttributeList attributes) override;
+  // Its pictures are its views' images: it draws no more than its frame.
+  void Draw(gfx::Canvas& canvas) final { CWidget::Draw(canvas); }
+  bool DrawsOverBackground() const final { return DrawsFrame(); }
   CView* GetContentView() override { return &base_view(); }
   void UpdateAppearance() override;
 

@@ -26,6 +26,10 @@ bool CBitmapCache::Render(const Content& content, const Draw& draw) {
 
   if (content.width <= 0 || content.height <= 0) {
     BecomeColor(gfx::kTransparent);
+  } else if (content.background_only && !content.keep_previous &&
+             gfx::AlphaOf(content.background) == gfx::kOpaque) {
+    // A panel or a backdrop of one colour: a picture of it would cost a screenful of pages.
+    BecomeColor(content.background);
   } else if (content.opaque || content.keep_previous || content.needs_every_pixel) {
     RenderWhole(content, draw);
   } else {

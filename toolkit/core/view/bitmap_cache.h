@@ -25,6 +25,7 @@ class CBitmapCache {
     bool opaque = false;         // Whatever the background, no pixel stays translucent.
     bool keep_previous = false;  // Draw on top of the picture so far.
     bool needs_every_pixel = false;
+    bool background_only = false;  // Nothing is drawn over the background.
   };
   using Draw = std::function<void(gfx::Canvas&)>;
 

@@ -176,6 +176,8 @@ void CView::RenderContent() {
       .opaque = opaque_ || (image && image->opaque() && !image->empty() && scale_ >= 1),
       .keep_previous = no_clear_,
       .needs_every_pixel = image || use_color_matrix_,
+      .background_only =
+          !image && !use_color_matrix_ && (!delegate_ || !delegate_->DrawsOverBackground()),
   };
   const auto draw = [&](gfx::Canvas& canvas) {
     if (scale_ != 1) canvas.Scale(scale_, scale_);

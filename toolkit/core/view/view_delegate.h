@@ -31,6 +31,8 @@ class CViewDelegate : public RefCounted {
 
   // Draws into the view's cache, whose origin is the view's top left corner.
   virtual void Draw(gfx::Canvas& /*canvas*/) {}
+  // False when Draw would put nothing over the view's background just now.
+  virtual bool DrawsOverBackground() const { return true; }
 
   // Unless overridden, these pass the event on to the parent view.
   virtual void PointerDown(const PointerEvent& event);
