@@ -173,13 +173,12 @@ constexpr uint64_t kWatched = 0;
 Status SetReadingTexts() {
   for (const Reading& reading : kReadings) {
     TRY(SetFormText(reading.text, reading.read()));
-    // The browser opens the form and then asks for the question's value with Retrieve, and calls
-    // it back at each refresh: the reading is taken then. Each text is set in every language,
-    // which the HII database pays for by rebuilding the string package each time.
+    // The browser polls each reading that it shows, and the reading is taken then: once per
+    // poll, when the change has been made. Each text is set in every language, which the HII
+    // database pays for by rebuilding a string package each time, so a broadcast to every question
+    // (at setup start and end) leaves the texts of the last reading.
     SetQuestionHandler(reading.question, [&reading](efi::BrowserAction action, uint64_t value) {
-      if (action == efi::BrowserAction::FormOpen || action == efi::BrowserAction::FormClose ||
-          value != kWatched)
-        return Status::Unsupported;
+      if (action != efi::BrowserAction::Changed || value != kWatched) return Status::Unsupported;
       return SetFormText(reading.text, reading.read());
     });
   }
