@@ -42,8 +42,9 @@ if(UEFI)
 endif()
 
 add_custom_command(
-  OUTPUT ${OUT}/volume.fv
+  OUTPUT ${OUT}/volume.fv ${OUT}/volume_layout.h
   COMMAND ${PYTHON} ${TOOLS}/firmware_volume.py --output ${OUT}/volume.fv
+          --layout ${OUT}/volume_layout.h
           --driver-name A4C1E07B-52D9-4F36-8B1A-93E6D0F74C28
           --setup-data ${GENERATED_DIR}/setup_data.bin ${volume_arguments}
   DEPENDS ${TOOLS}/firmware_volume.py ${GENERATED_DIR}/setup_data.bin ${volume_inputs})

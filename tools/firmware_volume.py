@@ -19,7 +19,6 @@ ERASED = b"\xff"
 VOLUME_ATTRIBUTES = 0x0004FEFF
 NO_DATA_CHECKSUM = 0xAA
 STATE_DATA_VALID = 0xF8
-ALWAYS_DISPATCH = bytes([0x06, 0x08])  # the dependency expression TRUE END
 
 
 class FileType(enum.IntEnum):
@@ -85,13 +84,14 @@ def volume(files):
 def setup_driver_file(name, image, setup_data):
     sections = []
     if image:
-        sections += [section(SectionType.DEPENDENCY, ALWAYS_DISPATCH),
-                     section(SectionType.PE32, image.read_bytes())]
+        sections.append(section(SectionType.PE32, image.read_bytes()))
     if setup_data:
         sections.append(section(SectionType.FREEFORM_SUBTYPE_GUID,
                                 guid_bytes(SETUP_DATA_SECTION) + setup_data.read_bytes()))
     sections.append(section(SectionType.USER_INTERFACE, "Setup\0".encode("utf-16-le")))
-    return file(name, FileType.DRIVER, sections)
+    # Not a driver file: the board starts the image from its place in the volume, and the
+    # firmware's dispatcher, which would read it into a buffer first, leaves it alone.
+    return file(name, FileType.FREEFORM, sections)
 
 
 def raw_file(name, path):
@@ -106,11 +106,22 @@ def main():
     parser.add_argument("--setup-data", type=Path, help="the setup driver's forms model")
     parser.add_argument("--raw", nargs=2, metavar=("GUID", "FILE"), action="append", default=[],
                         help="a file with one raw section")
+    parser.add_argument("--layout", type=Path, required=True,
+                        help="a C++ header that says where the driver's image lies in the volume")
     args = parser.parse_args()
 
     files = [setup_driver_file(args.driver_name, args.driver_image, args.setup_data)]
     files += [raw_file(name, path) for name, path in args.raw]
-    args.output.write_bytes(volume(files))
+    built = volume(files)
+    args.output.write_bytes(built)
+    image = args.driver_image.read_bytes() if args.driver_image else b""
+    offset = built.find(image) if image else 0
+    args.layout.write_text(
+        "// Made by tools/firmware_volume.py: where the setup driver's image lies in the volume.\n"
+        "#pragma once\n\n#include <cstddef>\n\nnamespace board::volume_layout {\n"
+        f"inline constexpr size_t kDriverImageOffset = {offset};\n"
+        f"inline constexpr size_t kDriverImageSize = {len(image)};\n"
+        "}  // namespace board::volume_layout\n")
 
 
 if __name__ == "__main__":

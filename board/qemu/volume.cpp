@@ -1,5 +1,8 @@
 #include "board/qemu/volume.h"
 
+#include "board/guids.h"
+#include "board/volume_layout.h"
+#include "platform/device_path.h"
 #include "platform/efi/system.h"
 #include "platform/firmware.h"
 
@@ -29,14 +32,31 @@ struct DxeServices {
 
 DxeServices* Dxe() { return static_cast<DxeServices*>(FindConfigurationTable(DxeServices::kGuid)); }
 
+efi::Handle volume_handle = nullptr;
+
 }  // namespace
 
 Status PublishVolume() {
   if (!Dxe()) return Status::Unsupported;
-  efi::Handle handle = nullptr;
-  return Dxe()->ProcessFirmwareVolume(board_volume, board_volume_end - board_volume, &handle);
+  return Dxe()->ProcessFirmwareVolume(board_volume, board_volume_end - board_volume,
+                                      &volume_handle);
 }
 
-Status DispatchVolume() { return Dxe()->Dispatch(); }
+// The setup driver starts from its place in the volume, under the device path of its file there,
+// which it reads its forms model from. The firmware's dispatcher would first read the image into
+// a buffer of its own, which under this emulator costs about as much as placing it.
+Status DispatchVolume() {
+  static_assert(volume_layout::kDriverImageSize > 0, "the volume carries the setup driver");
+  if (volume_layout::kDriverImageOffset + volume_layout::kDriverImageSize >
+      static_cast<size_t>(board_volume_end - board_volume))
+    return Status::VolumeCorrupted;
+  DevicePath path = TRY(DevicePath::OfHandle(volume_handle));
+  path.Append(efi::FirmwareFileNode{kSetupDriverFileGuid});
+  efi::Handle image = nullptr;
+  TRY(BootServices().LoadImage(false, ImageHandle(), path.Raw(),
+                               board_volume + volume_layout::kDriverImageOffset,
+                               volume_layout::kDriverImageSize, &image));
+  return BootServices().StartImage(image, nullptr, nullptr);
+}
 
 }  // namespace board
