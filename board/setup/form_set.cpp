@@ -1,6 +1,7 @@
 #include "board/setup/form_set.h"
 
 #include <algorithm>
+#include <map>
 
 #include "board/boot/disk_options.h"
 #include "board/guids.h"
@@ -41,6 +42,7 @@ struct FormSet {
   ByteVector published_forms;
   std::vector<Handler> handlers;
   Event setup_entered;
+  std::map<TextId, String> texts;  // as last set in every language
 } form_set;
 
 // All the form set's stores are UEFI variables, which the browser reads and writes itself.
@@ -115,6 +117,8 @@ Status RegisterPackages(efi::Handle driver) {
 }  // namespace
 
 Status InstallFormSet() {
+  // A new package list holds the texts as they were compiled.
+  form_set.texts.clear();
   form_set.database = LocateProtocol<efi::HiiDatabaseProtocol>();
   form_set.strings = LocateProtocol<efi::HiiStringProtocol>();
   if (!form_set.database || !form_set.strings) return Status::NotFound;
@@ -139,12 +143,18 @@ void SetQuestionHandler(QuestionId question, QuestionHandler handler) {
 }
 
 Status SetFormText(TextId id, StringView text) {
+  // A text is set in every language, and each write rebuilds a string package: one that stands
+  // as it is asked to be is left alone, as when setup's entry is signalled twice.
+  String& last = form_set.texts[id];
+  if (last == text) return Status::Success;
+  last.clear();
   const String terminated{text};
   for (const char* language : kLanguages) {
     TRY(form_set.strings->SetString(form_set.strings, form_set.handle,
                                     StringId{std::to_underlying(id)}, language, terminated.c_str(),
                                     nullptr));
   }
+  last = terminated;
   return Status::Success;
 }
 

@@ -81,7 +81,9 @@ void SetGraphicsMode1024x768(efi::GraphicsOutputProtocol& output) {
     if (Failed(output.QueryMode(&output, mode, &size, &raw_info))) return;
     const PoolPtr<efi::GraphicsModeInformation> info{raw_info};
     if (info->horizontal_resolution == kDesignWidth) {
-      ReportIfFailed(output.SetMode(&output, mode), "Display mode not set");
+      // The mode that is set already stays, and the display is not cleared again for it.
+      if (!output.mode || output.mode->mode != mode)
+        ReportIfFailed(output.SetMode(&output, mode), "Display mode not set");
       return;
     }
   }
