@@ -1,7 +1,7 @@
 #include "board/setup/form_set.h"
 
 #include <algorithm>
-#include <map>
+#include <optional>
 
 #include "board/boot/disk_options.h"
 #include "board/guids.h"
@@ -42,7 +42,7 @@ struct FormSet {
   ByteVector published_forms;
   std::vector<Handler> handlers;
   Event setup_entered;
-  std::map<TextId, String> texts;  // as last set in every language
+  std::vector<std::pair<TextId, std::optional<String>>> texts;  // as last set in every language
 } form_set;
 
 // All the form set's stores are UEFI variables, which the browser reads and writes itself.
@@ -145,9 +145,11 @@ void SetQuestionHandler(QuestionId question, QuestionHandler handler) {
 Status SetFormText(TextId id, StringView text) {
   // A text is set in every language, and each write rebuilds a string package: one that stands
   // as it is asked to be is left alone, as when setup's entry is signalled twice.
-  String& last = form_set.texts[id];
+  auto known = std::ranges::find(form_set.texts, id, &decltype(form_set.texts)::value_type::first);
+  if (known == form_set.texts.end()) known = form_set.texts.insert(known, {id, std::nullopt});
+  std::optional<String>& last = known->second;
   if (last == text) return Status::Success;
-  last.clear();
+  last.reset();
   const String terminated{text};
   for (const char* language : kLanguages) {
     TRY(form_set.strings->SetString(form_set.strings, form_set.handle,
