@@ -192,6 +192,18 @@ def visit_every_screen(machine):
     machine.press("f7").settle()
 
 
+def setup_entry(folder, probe, results):
+    """One boot into setup, timed to its first frame and no further."""
+    machine = Machine(folder, drivers=[PROBE])
+    try:
+        machine.boot_to_setup()
+        log = machine.log
+    finally:
+        machine.power_off()
+    probe.read(log)
+    results["setup"].append(next(f for f in frames(log) if f.what == "setup").end)
+
+
 def setup_session(folder, probe, results):
     """Opens setup, moves the focus, switches tabs, and visits every screen."""
     machine = Machine(folder, drivers=[PROBE])
@@ -234,8 +246,13 @@ def measure_machine(runs, folder):
         results["post"].append(post)
         results["boot"].append(entry + post)
         results["peer"].append(peer)
-    for _ in range(max(1, runs // 2)):
+    sessions = max(1, runs // 2)
+    for _ in range(sessions):
         setup_session(folder, probe, results)
+    # Setup entry is one figure of each session; the boots that only enter setup give it as many
+    # samples as the boot has.
+    for _ in range(runs - sessions):
+        setup_entry(folder, probe, results)
     return probe, results
 
 
