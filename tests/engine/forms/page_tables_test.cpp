@@ -122,6 +122,13 @@ TEST_F(PageTables, AFailureLeavesThePrebuiltModelAndNoNotification) {
   EXPECT_EQ(PublishedForms(), (std::vector<ifr::FormId>{0, 0, 0}));
 }
 
+TEST_F(PageTables, PackageListsWithoutFormsLeaveThePrebuiltModelUncounted) {
+  Publish({});
+  ASSERT_EQ(BuildPageTables(), Status::Success);
+  EXPECT_EQ(PublishedForms(), (std::vector<ifr::FormId>{0, 0, 0}));
+  EXPECT_EQ(DynamicPageCount(), 0);
+}
+
 TEST_F(PageTables, ReportsTheVariableLimitAndGoesOn) {
   test::RegisterEngineStrings();
   Ifr source = Ifr{}.FormSet(kDriverA);
