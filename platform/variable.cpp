@@ -1,5 +1,7 @@
 #include "platform/variable.h"
 
+#include <algorithm>
+
 #include "platform/firmware.h"
 
 namespace {
@@ -30,6 +32,14 @@ Result<ByteVector> GetVariable(StringView name, const Guid& vendor, uint32_t* at
 Status SetVariable(StringView name, const Guid& vendor, uint32_t attributes, Bytes data) {
   return RuntimeServices().SetVariable(String{name}.c_str(), &vendor, attributes, data.size(),
                                        data.data());
+}
+
+Status SetVariableUnlessHeld(StringView name, const Guid& vendor, uint32_t attributes, Bytes data) {
+  uint32_t held_attributes = 0;
+  const Result<ByteVector> held = GetVariable(name, vendor, &held_attributes);
+  if (held && held_attributes == attributes && std::ranges::equal(*held, data))
+    return Status::Success;
+  return SetVariable(name, vendor, attributes, data);
 }
 
 Status DeleteVariable(StringView name, const Guid& vendor) {

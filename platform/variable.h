@@ -23,6 +23,10 @@ Result<T> GetVariableAs(StringView name, const Guid& vendor, uint32_t* attribute
 Status SetVariable(StringView name, const Guid& vendor, uint32_t attributes, Bytes data);
 Status DeleteVariable(StringView name, const Guid& vendor);
 
+// Leaves a variable that holds the data with the attributes already: a write of the same bytes
+// changes nothing, and costs the store a round trip.
+Status SetVariableUnlessHeld(StringView name, const Guid& vendor, uint32_t attributes, Bytes data);
+
 struct VariableName {
   String name;
   Guid vendor;

@@ -124,8 +124,8 @@ void PublishDefaultBootOrder() {
 
   std::vector<uint16_t> order;
   for (const LoadOption& option : options) order.push_back(option.number);
-  ReportIfFailed(SetVariable(u"DefaultBootOrder", kDefaultBootOrderGuid, kVariableBootOnly,
-                             ElementBytes(order)),
+  ReportIfFailed(SetVariableUnlessHeld(u"DefaultBootOrder", kDefaultBootOrderGuid,
+                                       kVariableBootOnly, ElementBytes(order)),
                  "board: default boot order not stored");
 }
 

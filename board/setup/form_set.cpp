@@ -89,9 +89,10 @@ void HandleDeleteList(const DeleteList& list) {
 // What depends on other drivers is left until the browser is about to read the forms.
 void OnSetupEntered(efi::EventHandle, void*) {
   const auto count = static_cast<uint16_t>(LocateHandles<efi::DriverHealthProtocol>().size());
-  ReportIfFailed(
-      SetVariable(u"DrvHealthCount", kDriverHealthCountGuid, kVariableBootOnly, AsBytes(count)),
-      "board: driver health count not stored");
+  // Setup's entry is signalled twice, and the second finds the count stored already.
+  ReportIfFailed(SetVariableUnlessHeld(u"DrvHealthCount", kDriverHealthCountGuid, kVariableBootOnly,
+                                       AsBytes(count)),
+                 "board: driver health count not stored");
   PublishDefaultBootOrder();
   ReportIfFailed(PublishDeleteLists(), "board: delete lists not published");
 }

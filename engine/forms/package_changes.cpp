@@ -34,6 +34,7 @@ struct ShownForm {
 struct PackageChanges {
   std::vector<efi::Handle> registrations;
   std::vector<PackageChange> queue;
+  uint64_t generation = 0;  // of the changes reported so far
   bool applying = false;
   std::optional<ShownForm> return_to;
 };
@@ -48,6 +49,7 @@ PackageChanges& Changes() {
 Status PackageListNotify(efi::HiiPackageType, const Guid*, const efi::HiiPackageHeader*,
                          efi::HiiHandle handle, efi::HiiNotifyType type) {
   const TplScope exclusive{efi::Tpl::Notify};
+  ++Changes().generation;
   auto& queue = Changes().queue;
   auto change = std::ranges::find(queue, handle, &PackageChange::handle);
   if (change == queue.end()) change = queue.insert(change, {handle, false});
@@ -177,6 +179,12 @@ void StopWatchingPackageChanges() {
 }
 
 bool IsPackageChangeQueued() { return !Changes().queue.empty(); }
+
+std::optional<uint64_t> PackageChangeGeneration() {
+  const PackageChanges& changes = Changes();
+  if (changes.registrations.empty()) return std::nullopt;
+  return changes.generation;
+}
 
 // What drivers change while they are being read here waits for the next turn.
 void ApplyPackageChanges() {

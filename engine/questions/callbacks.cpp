@@ -1,6 +1,7 @@
 #include "engine/questions/callbacks.h"
 
 #include "engine/forms/model.h"
+#include "engine/forms/package_changes.h"
 #include "engine/questions/callback_value.h"
 #include "engine/questions/control_value.h"
 #include "engine/questions/driver_call.h"
@@ -68,8 +69,29 @@ struct Callee {
   ifr::QuestionId question_id;
 };
 
+// The Config Access of the form set called last in a broadcast, which calls the questions of a form
+// set one after another: the lookup takes two firmware services. A package change may withdraw
+// the form set, and then the lookup is made afresh.
+struct KnownAccess {
+  efi::HiiHandle handle = nullptr;
+  efi::HiiConfigAccessProtocol* access = nullptr;
+  std::optional<uint64_t> generation;
+};
+std::optional<KnownAccess> broadcast_access;  // while a broadcast runs
+
+Result<efi::HiiConfigAccessProtocol*> ConfigAccessOf(efi::HiiHandle handle) {
+  const std::optional<uint64_t> generation = PackageChangeGeneration();
+  if (broadcast_access && generation && broadcast_access->handle == handle &&
+      broadcast_access->generation == generation) {
+    return broadcast_access->access;
+  }
+  auto* access = TRY(GetConfigAccess(handle));
+  if (broadcast_access) *broadcast_access = {handle, access, generation};
+  return access;
+}
+
 Result<Callee> CalleeOf(const ControlRecord& control) {
-  return Callee{TRY(GetConfigAccess(control.hii_handle)),
+  return Callee{TRY(ConfigAccessOf(control.hii_handle)),
                 {control.hii_handle, control.variable},
                 control.question_id};
 }
@@ -161,6 +183,7 @@ bool DriverAcceptsChange(const ControlRecord& control) {
 
 void BroadcastBrowserAction(CallbackRequest request) {
   pending = {};
+  const ScopedValue known{broadcast_access, std::optional{KnownAccess{}}};
   for (size_t index = 0; const PageRecord* page = GetPageRecord(index); ++index) {
     for (size_t i = 0; page->hii_handle && i < page->controls.size(); ++i)
       // Each driver answers for itself; one that fails does not stop the others hearing.

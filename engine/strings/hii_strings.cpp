@@ -72,9 +72,19 @@ StringId SetInLanguage(efi::HiiHandle handle, StringId id, std::string_view lang
 StringId SetInLanguages(efi::HiiHandle handle, StringId id,
                         const std::vector<std::string_view>& languages, StringView text) {
   const String terminated{text};
+  bool created = false;
   for (const std::string_view language : languages) {
+    // A database may give a new string its text in every language at once. Each write rebuilds
+    // a string package, and a read does not.
+    if (created) {
+      const auto held = ReadInLanguage(handle, id, language);
+      if (held && *held == terminated) continue;
+    }
+    const bool creates = id == kNewString;
     const StringId set = SetInLanguage(handle, id, language, terminated);
-    if (set != kNoString) id = set;
+    if (set == kNoString) continue;
+    created |= creates;
+    id = set;
   }
   return id;
 }

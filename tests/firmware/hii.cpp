@@ -144,7 +144,8 @@ void HiiDatabase::InstallStrings() {
     List& list = *TRY(The().hii.Find(handle));
     *id = StringId(list.LastStringId() + 1);
     if (!list.Find(code)) list.languages.push_back({code});
-    for (Language& language : list.languages) language.strings[*id] = u"";
+    for (Language& language : list.languages)
+      language.strings[*id] = The().hii.new_string_in_every_language ? text : u"";
     list.Find(code)->strings[*id] = text;
     return Status::Success;
   };

@@ -24,6 +24,10 @@ class HiiDatabase {
   String Text(efi::HiiHandle handle, StringId id, std::string_view language = "en-US");
 
   size_t ListCount() const { return lists_.size(); }
+
+  // As some databases do, NewString gives the new string its text in every language of the list,
+  // not only an empty one.
+  bool new_string_in_every_language = false;
   size_t NotifyCount() const { return notifies_.size(); }
 
  private:

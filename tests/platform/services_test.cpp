@@ -26,6 +26,29 @@ TEST_F(Services, LongVariablesAndNamesAreReadWhole) {
   EXPECT_EQ(GetVariable(name, kVendor).error(), Status::NotFound);
 }
 
+TEST_F(Services, AVariableThatHoldsTheValueIsNotWrittenAgain) {
+  const ByteVector value{1, 2};
+  ASSERT_EQ(SetVariableUnlessHeld(u"Held", kVendor, kVariableBootOnly, value), Status::Success);
+  // With every write refused, only a call that writes can fail.
+  firmware.faults.Fail("SetVariable", Status::WriteProtected);
+  EXPECT_EQ(SetVariableUnlessHeld(u"Held", kVendor, kVariableBootOnly, value), Status::Success);
+  const struct {
+    uint32_t attributes;
+    ByteVector data;
+  } changes[] = {{kVariableBootOnly, {1, 3}},
+                 {kVariableBootOnly, {1, 2, 0}},
+                 {kVariableBootOnly, {1}},
+                 {kVariableVolatile, {1, 2}}};
+  for (const auto& [attributes, data] : changes) {
+    EXPECT_EQ(SetVariableUnlessHeld(u"Held", kVendor, attributes, data), Status::WriteProtected)
+        << data.size();
+  }
+  firmware.faults.Mend("SetVariable");
+  ASSERT_EQ(SetVariableUnlessHeld(u"Held", kVendor, kVariableBootOnly, ByteVector{1, 3}),
+            Status::Success);
+  EXPECT_EQ(*GetVariable(u"Held", kVendor), (ByteVector{1, 3}));
+}
+
 TEST_F(Services, ATimerWaitsForThePriorityToDropAndEndsWithItsOwner) {
   int ticks = 0;
   const auto tick = [](efi::EventHandle, void* count) { ++*static_cast<int*>(count); };

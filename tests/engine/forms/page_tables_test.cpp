@@ -3,6 +3,7 @@
 #include "engine/forms/package_changes.h"
 #include "engine/forms/setup_data.h"
 #include "engine/ifr/accessors.h"
+#include "engine/questions/callbacks.h"
 #include "engine/questions/control_value.h"
 #include "engine/questions/driver_call.h"
 #include "engine/state.h"
@@ -120,6 +121,13 @@ TEST_F(PageTables, AFailureLeavesThePrebuiltModelAndNoNotification) {
   EXPECT_EQ(BuildPageTables(), Status::DeviceError);
   EXPECT_EQ(firmware_.hii.NotifyCount(), 0);
   EXPECT_EQ(PublishedForms(), (std::vector<ifr::FormId>{0, 0, 0}));
+}
+
+TEST_F(PageTables, PackageListsWithoutFormsLeaveThePrebuiltModelUncounted) {
+  Publish({});
+  ASSERT_EQ(BuildPageTables(), Status::Success);
+  EXPECT_EQ(PublishedForms(), (std::vector<ifr::FormId>{0, 0, 0}));
+  EXPECT_EQ(DynamicPageCount(), 0);
 }
 
 TEST_F(PageTables, ReportsTheVariableLimitAndGoesOn) {
@@ -373,6 +381,37 @@ TEST_F(PackageChanges, ADriverThatHasGoneLeavesNoValueToSave) {
   ApplyPackageChanges();
   EXPECT_TRUE(VariableCache()[index].empty());
   EXPECT_TRUE(StandardDefaults()[index].empty());
+}
+
+TEST_F(PackageChanges, ADriverThatWithdrawsItsFormsInABroadcastIsNotCalledForThemAgain) {
+  constexpr auto kInteractive = ifr::QuestionFlags::Interactive;
+  const auto forms = [&](const Guid& guid, ifr::QuestionId first) {
+    return Ifr{}
+        .FormSet(guid)
+        .Form(1)
+        .Numeric({.id = first, .flags = kInteractive})
+        .End()
+        .Numeric({.id = static_cast<ifr::QuestionId>(first + 1), .flags = kInteractive})
+        .End(3)
+        .Package();
+  };
+  test::ConfigDriver leaving{forms(kDriverA, 1)};
+  test::ConfigDriver staying{forms(kRefreshGroup, 3)};
+  ApplyPackageChanges();
+  leaving.on_callback = [&](const test::ConfigDriver::Call&, void*, efi::BrowserActionRequest&) {
+    EXPECT_EQ(leaving.RemoveForms(), Status::Success);
+    return Status::Success;
+  };
+  staying.on_callback = [](const test::ConfigDriver::Call&, void*, efi::BrowserActionRequest&) {
+    return Status::Success;
+  };
+
+  BroadcastBrowserAction(CallbackRequest::FormOpen);
+  using enum efi::BrowserAction;
+  using Call = test::ConfigDriver::Call;
+  EXPECT_EQ(leaving.calls, (std::vector<Call>{{FormOpen, 1, ifr::ValueType::Undefined, 0}}));
+  EXPECT_EQ(staying.calls, (std::vector<Call>{{FormOpen, 3, ifr::ValueType::Undefined, 0},
+                                              {FormOpen, 4, ifr::ValueType::Undefined, 0}}));
 }
 
 TEST_F(PackageChanges, ADriverThatComesChangesAndGoesIsReadThroughItsConfigAccess) {

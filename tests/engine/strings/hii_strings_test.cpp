@@ -90,6 +90,21 @@ TEST_F(HiiStrings, AreSetUnderOneIdInEveryLanguageOfTheList) {
   EXPECT_EQ(GetHiiString(english_, StringId{2}), u"near enough");
 }
 
+TEST_F(HiiStrings, ANewStringIsWrittenOnlyInTheLanguagesThatLackIt) {
+  const efi::HiiHandle handle = EngineHiiHandle();
+  for (const bool database_copies : {false, true}) {
+    SCOPED_TRACE(database_copies);
+    firmware_.hii.new_string_in_every_language = database_copies;
+    const size_t writes = firmware_.faults.Calls("SetString");
+    const StringId id = AddStringInAllLanguages(handle, u"all");
+    for (const char* code : {"ko-KR", "en-US", "zh-Hans", "zh-Hant"}) {
+      EXPECT_EQ(firmware_.hii.Text(handle, id, code), u"all") << code;
+    }
+    const size_t others = SplitLanguages(GetHiiLanguages(handle)).size() - 1;
+    EXPECT_EQ(firmware_.faults.Calls("SetString") - writes, database_copies ? 0 : others);
+  }
+}
+
 TEST_F(HiiStrings, AreMeasuredInColumnsWithOneFontCallForEachCharacter) {
   EXPECT_EQ(GetStringDisplayWidth(u"ABC"), 57);
   EXPECT_EQ(GetStringColumns(u"A有効CAB"), 8);
