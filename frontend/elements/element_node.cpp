@@ -118,8 +118,10 @@ void ElementNode::PerformUpdates() {
   if (update >= UpdateState::Condition) UpdateNodeCondition();
   if (state_ == ControlState::Hidden) return;
 
-  // A container places its children as they come, so a new control has to follow its siblings.
+  // A container places its children in their order, so a new control has to follow its siblings.
+  // It places them once, when all of them have their controls and contents.
   // The loops go by index, since any child's step may add to the list or drop the control.
+  const toolkit::LayoutHold hold{children_.empty() ? nullptr : control_->GetContentView()};
   // NOLINTBEGIN(modernize-loop-convert)
   for (size_t i = 0; i < children_.size() && control_; ++i) children_[i]->CreateNodeControls();
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->PerformUpdates();

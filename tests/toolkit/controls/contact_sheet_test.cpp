@@ -231,5 +231,30 @@ TEST_F(ContactSheet, ShowsEveryControl) {
   CheckRows();
 }
 
+// The panel is made when the picker first opens, from every attribute given until then.
+TEST_F(ContactSheet, APickersPanelShowsTheStyleGivenBeforeItFirstOpened) {
+  auto& picker = Focusable(Add<CDatePicker>(content(), {100, 100, 300, 30}, page::kPicker.rows));
+  picker.ApplyAttributes(std::array{Attribute{Attr::ColumnWidth, 80}});
+  picker.SetValueKind(ValueKind::Date);
+  picker.SetData(efi::Time{2024, 3, 7});
+  Focus(picker);
+  Press(KeyAction::Enter);
+  ASSERT_TRUE(picker.IsOpen());
+
+  const gfx::Bitmap* step_up = page::kStepUpPictures.normal.Load();
+  const gfx::Bitmap* small = page::kSmallButtonPictures.normal.Load();
+  ASSERT_TRUE(step_up && small);
+  for (int column = 0; column < CPicker::kColumnCount; ++column) {
+    EXPECT_EQ(picker.up_button(column).view().GetWidth(), step_up->width());
+    EXPECT_EQ(picker.up_button(column).view().GetHeight(), step_up->height());
+    EXPECT_EQ(picker.column_text(column).view().GetWidth(), 80);
+    EXPECT_EQ(picker.column_text(column).view().GetHeight(), 24);
+  }
+  EXPECT_EQ(picker.set_button().view().GetWidth(), small->width());
+  EXPECT_EQ(picker.cancel_button().view().GetHeight(), small->height());
+  Press(KeyAction::Escape);
+  EXPECT_FALSE(picker.IsOpen());
+}
+
 }  // namespace
 }  // namespace test

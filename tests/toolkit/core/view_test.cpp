@@ -4,6 +4,7 @@
 
 #include "tests/toolkit/core/probe.h"
 #include "toolkit/core/loop/listener.h"
+#include "toolkit/core/view/layout_manager.h"
 
 namespace toolkit {
 namespace {
@@ -50,6 +51,57 @@ TEST_F(ViewTest, AFittingViewTakesTheReachOfItsVisibleChildren) {
   near.SetVisible(false);
   parent.FitToChildren();
   EXPECT_EQ(std::pair(parent.GetWidth(), parent.GetHeight()), std::pair(7, 0));
+}
+
+// Stacks the children from the top, and counts its passes.
+class CountingLayout final : public CLayoutManager {
+ public:
+  void Layout(CView& view) override {
+    ++passes;
+    int top = 0;
+    for (CView& child : view.Children()) {
+      child.SetY(top);
+      top += child.GetHeight();
+    }
+  }
+  int passes = 0;
+};
+
+TEST_F(ViewTest, AHeldViewPlacesAndFitsItsChildrenOnceItsLastHoldEnds) {
+  struct Result {
+    std::vector<int> tops;
+    int height, passes;
+  };
+  // Rows are added and one of them grows, as a page's rows are made and filled.
+  const auto build = [](bool held) {
+    CView& list = AddView(content(), gfx::IntRect::FromXywh(0, 0, 200, 0));
+    list.SetFitHeight(true);
+    const Ref<CountingLayout> layout = MakeRef<CountingLayout>();
+    list.SetLayout(layout);
+    layout->passes = 0;
+    {
+      const LayoutHold outer{held ? &list : nullptr};
+      {
+        const LayoutHold inner{held ? &list : nullptr};
+        for (const int height : {20, 30, 40}) {
+          AddView(list, gfx::IntRect::FromXywh(0, 0, 200, height));
+        }
+        list.GetLastChild()->SetHeight(45);
+      }
+      if (held) EXPECT_EQ(list.GetHeight(), 0) << "fitted before the last hold ended";
+    }
+    Result result{{}, list.GetHeight(), layout->passes};
+    for (const CView& row : list.Children()) result.tops.push_back(row.GetY());
+    list.RemoveFromParent();
+    return result;
+  };
+  const Result free = build(false);
+  const Result held = build(true);
+  EXPECT_EQ(held.tops, (std::vector{0, 20, 50}));
+  EXPECT_EQ(held.tops, free.tops);
+  EXPECT_EQ(held.height, 95);
+  EXPECT_EQ(held.height, free.height);
+  EXPECT_LT(held.passes, free.passes);
 }
 
 TEST_F(ViewTest, TheDeepestHitTestableViewIsHitAndOnlyClippingKeepsChildrenInside) {

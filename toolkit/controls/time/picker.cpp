@@ -50,6 +50,13 @@ void LabelButton(CButton& button, StringView label, int x) {
   title.SetPosition(x, (button.view().GetHeight() - title.GetHeight()) / 2);
 }
 
+// The attributes that style the panel's parts.
+bool StylesPanel(Attr id) {
+  return Contains(kLabelAttributes, id) || id == Attr::UpPictures || id == Attr::DownPictures ||
+         id == Attr::SetPictures || id == Attr::CancelPictures || id == Attr::ColumnWidth ||
+         id == Attr::ColumnHeight;
+}
+
 // The low bit asks for every line, the next for breaks inside words.
 void SetTextMode(TextStyle& style, int mode) {
   style.multi_line = (mode & 1) != 0;
@@ -67,9 +74,14 @@ CPicker::CPicker(CView& parent, gfx::Color field_color)
   field_.view().SetWidth(kInitialFieldWidth);
   field_.view().SetFitHeight(true);
 
-  // The layout makes rows of the children in this order.
   panel_.SetVisible(false);
   panel_.SetLayout(layout_);
+}
+
+// Most pickers are never opened, and the panel's buttons load their pictures when styled.
+void CPicker::BuildPanel() {
+  if (set_button_) return;
+  // The layout makes rows of the children in this order.
   for (int i = 0; i < kColumnCount; ++i) {
     up_buttons_[i] = &CreateButton([this, i] { Step(i, /*up=*/true); });
   }
@@ -82,6 +94,7 @@ CPicker::CPicker(CView& parent, gfx::Color field_color)
   }
   set_button_ = &CreateButton([this] { Confirm(); });
   cancel_button_ = &CreateButton([this] { Cancel(); });
+  StylePanel(std::exchange(panel_attributes_, {}));
 }
 
 CButton& CPicker::CreateButton(std::function<void()> action) {
@@ -95,22 +108,40 @@ CButton& CPicker::CreateButton(std::function<void()> action) {
 
 void CPicker::ApplyAttributes(AttributeList attributes) {
   CControlBase::ApplyAttributes(attributes);
-  for (const Attribute& attribute : attributes) ApplyPickerAttribute(attribute);
-  StyleButtons(attributes);
+  for (const Attribute& attribute : attributes) {
+    switch (attribute.id()) {
+      case Attr::FieldTextMode: SetTextMode(field_.style(), attribute.number()); break;
+      case Attr::TextX: field_.view().SetX(attribute.number()); break;
+      case Attr::TextRightInset: field_.style().right_inset = attribute.number(); break;
+      default: break;
+    }
+  }
+  if (set_button_) {
+    StylePanel(attributes);
+  } else {
+    for (const Attribute& attribute : attributes) {
+      if (!StylesPanel(attribute.id())) continue;
+      std::erase_if(panel_attributes_,
+                    [&](const Attribute& kept) { return kept.id() == attribute.id(); });
+      panel_attributes_.push_back(attribute);
+    }
+  }
 
   style().ApplyFontTo(field_);
   ChangeBackgroundIfSet(field_.view(), style().background.normal);
-  for (CView* column : GetColumnViews()) ChangeBackgroundIfSet(*column, style().background.normal);
   field_.view().SetWidth(view().GetWidth());
   layout_->SetMetrics(style().layout);
   HeightChanged();
 }
 
-void CPicker::ApplyPickerAttribute(const Attribute& attribute) {
+void CPicker::StylePanel(AttributeList attributes) {
+  for (const Attribute& attribute : attributes) ApplyColumnAttribute(attribute);
+  StyleButtons(attributes);
+  for (CView* column : GetColumnViews()) ChangeBackgroundIfSet(*column, style().background.normal);
+}
+
+void CPicker::ApplyColumnAttribute(const Attribute& attribute) {
   switch (attribute.id()) {
-    case Attr::FieldTextMode: return SetTextMode(field_.style(), attribute.number());
-    case Attr::TextX: return field_.view().SetX(attribute.number());
-    case Attr::TextRightInset: field_.style().right_inset = attribute.number(); return;
     case Attr::ColumnWidth:
       for (CView* column : GetColumnViews()) column->SetWidth(attribute.number());
       return;
@@ -207,6 +238,7 @@ void CPicker::HeightChanged() {
 }
 
 void CPicker::OpenPickerPopup() {
+  BuildPanel();
   open_ = true;
   Report({.code = ControlEvent::Refresh, .number = kPickerOpened});
 

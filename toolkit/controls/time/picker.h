@@ -19,6 +19,7 @@ class CPicker : public CControlBase {
 
   bool IsOpen() const { return open_; }
   CTextView& field() const { return field_; }
+  // The panel's parts are made when the picker first opens.
   CTextView& column_text(int column) const { return *column_texts_[column]; }
   CButton& up_button(int column) const { return *up_buttons_[column]; }
   CButton& down_button(int column) const { return *down_buttons_[column]; }
@@ -57,7 +58,9 @@ class CPicker : public CControlBase {
 
  private:
   CButton& CreateButton(std::function<void()> action);
-  void ApplyPickerAttribute(const Attribute& attribute);
+  void BuildPanel();
+  void StylePanel(AttributeList attributes);
+  void ApplyColumnAttribute(const Attribute& attribute);
   void StyleButtons(AttributeList attributes);
 
   bool KeyPressWhileOpen(KeyAction action);
@@ -82,6 +85,8 @@ class CPicker : public CControlBase {
   std::array<CButton*, kColumnCount> down_buttons_{};
   CButton* set_button_ = nullptr;
   CButton* cancel_button_ = nullptr;
+  // What the panel's parts take from the attributes, the last of each kind, until they are made.
+  std::vector<Attribute> panel_attributes_;
 
   Columns columns_{};
   int selected_column_ = 0;

@@ -144,6 +144,11 @@ class CView final : public RefCounted {
   CLayoutManager* SetLayout(Ref<CLayoutManager> layout);
   void Relayout();
   void ChildGeometryChanged(bool relayout);
+  // While held, the view neither lays out its children nor fits itself to them; what was asked
+  // for meanwhile is done once, when the last hold ends. Hold a container while its children are
+  // made and filled, so that it places them once instead of after each change of each child.
+  void HoldLayout() { ++layout_holds_; }
+  void ReleaseLayout();
   // Such a view's moves do not run its parent's layout manager, which leaves it where it is.
   bool GetNoParentRefit() const { return no_parent_refit_; }
   void SetNoParentRefit(bool on) { no_parent_refit_ = on; }
@@ -434,6 +439,9 @@ class CView final : public RefCounted {
   bool no_parent_refit_ = false;
   bool laying_out_ = false;
   bool layout_requested_ = false;
+  bool refit_requested_ = false;
+  bool relayout_requested_ = false;
+  int layout_holds_ = 0;
 
   bool visible_ = true;
   bool clip_children_ = false;
@@ -472,6 +480,22 @@ class CView final : public RefCounted {
   bool link_mark_ = false;
   WeakRef<CView> focus_link_;
   WeakRef<CView> marked_view_;
+};
+
+// Holds the view's layout (see CView::HoldLayout) for as long as it lives, and keeps the view.
+class LayoutHold {
+ public:
+  explicit LayoutHold(CView* view) : view_(view) {
+    if (view_) view_->HoldLayout();
+  }
+  ~LayoutHold() {
+    if (view_) view_->ReleaseLayout();
+  }
+  LayoutHold(const LayoutHold&) = delete;
+  LayoutHold& operator=(const LayoutHold&) = delete;
+
+ private:
+  Ref<CView> view_;
 };
 
 }  // namespace toolkit

@@ -145,7 +145,7 @@ void CView::Relayout() {
 void CView::RunLayout() {
   if (!layout_) return;
   layout_requested_ = true;
-  if (laying_out_) return;
+  if (laying_out_ || layout_holds_ > 0) return;
 
   const ScopedValue laying_out{laying_out_, true};
   const Ref<CLayoutManager> layout = layout_;
@@ -155,8 +155,19 @@ void CView::RunLayout() {
 }
 
 void CView::ChildGeometryChanged(bool relayout) {
+  if (layout_holds_ > 0) {
+    refit_requested_ = true;
+    relayout_requested_ = relayout_requested_ || relayout;
+    return;
+  }
   FitToChildren();
   if (relayout) Relayout();
+}
+
+void CView::ReleaseLayout() {
+  if (--layout_holds_ > 0) return;
+  if (std::exchange(refit_requested_, false)) FitToChildren();
+  if (std::exchange(relayout_requested_, false) || layout_requested_) Relayout();
 }
 
 void CView::SetHAlign(Alignment alignment) {
