@@ -119,7 +119,9 @@ void ElementNode::PerformUpdates() {
   if (state_ == ControlState::Hidden) return;
 
   // A container places its children as they come, so a new control has to follow its siblings.
+  // Its layout runs once for all of them, when they have their controls and their texts.
   // The loops go by index, since any child's step may add to the list or drop the control.
+  const toolkit::CView::LayoutBatch batch{control_->GetContentView()};
   // NOLINTBEGIN(modernize-loop-convert)
   for (size_t i = 0; i < children_.size() && control_; ++i) children_[i]->CreateNodeControls();
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->PerformUpdates();

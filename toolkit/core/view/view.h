@@ -143,6 +143,22 @@ class CView final : public RefCounted {
   // Keeps the layout manager and runs it.
   CLayoutManager* SetLayout(Ref<CLayoutManager> layout);
   void Relayout();
+  // Runs the layout manager now, or once the layout run or batch under way is over.
+  void RunLayout();
+  // While it lives, what adding, moving or resizing the view's children asks of its layout is held
+  // back, and the layout runs once at its end: n children added one by one cost one run, not n.
+  class LayoutBatch {
+   public:
+    explicit LayoutBatch(CView* view)
+        : view_(view), outermost_(view && !std::exchange(view->laying_out_, true)) {}
+    LayoutBatch(const LayoutBatch&) = delete;
+    LayoutBatch& operator=(const LayoutBatch&) = delete;
+    ~LayoutBatch();
+
+   private:
+    Ref<CView> view_;
+    bool outermost_;
+  };
   void ChildGeometryChanged(bool relayout);
   // Such a view's moves do not run its parent's layout manager, which leaves it where it is.
   bool GetNoParentRefit() const { return no_parent_refit_; }
@@ -375,7 +391,6 @@ class CView final : public RefCounted {
   bool UpdateScreenPosition();
   void PlaceSubtree();
   gfx::IntPoint ComputeScreenPosition() const;
-  void RunLayout();
 
   void SetContentFlag(bool& flag, bool on);
   void SetImage(const gfx::Bitmap* image);

@@ -154,6 +154,16 @@ void CView::RunLayout() {
   }
 }
 
+void CLayoutManager::ChildAdded(CView& view, CView&) { view.RunLayout(); }
+
+void CLayoutManager::ChildRemoved(CView& view, CView&) { view.RunLayout(); }
+
+CView::LayoutBatch::~LayoutBatch() {
+  if (!outermost_) return;
+  view_->laying_out_ = false;
+  if (std::exchange(view_->layout_requested_, false)) view_->Relayout();
+}
+
 void CView::ChildGeometryChanged(bool relayout) {
   FitToChildren();
   if (relayout) Relayout();
