@@ -38,6 +38,52 @@ class PngReader {
                                                                    : Status::Unsupported;
   }
 
+  // Eight-bit RGB or RGBA, not interlaced and without a transparent colour: what the art is made
+  // of. Such rows are turned into pixels here in one pass, where the general transformations of
+  // the library take several and the premultiplication one more.
+  bool IsPlainRgb() const {
+    const int type = png_get_color_type(png_, info_);
+    return png_get_bit_depth(png_, info_) == 8 &&
+           png_get_interlace_type(png_, info_) == PNG_INTERLACE_NONE &&
+           (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA) &&
+           !png_get_valid(png_, info_, PNG_INFO_tRNS);
+  }
+
+  // Each row is read into the bitmap's own and widened in place, from its end for three channels.
+  Status ReadPlainRgb(Bitmap& bitmap) {
+    if (setjmp(png_jmpbuf(png_))) return Status::Unsupported;
+    const bool has_alpha = png_get_color_type(png_, info_) == PNG_COLOR_TYPE_RGB_ALPHA;
+    png_read_update_info(png_, info_);
+    const size_t channels = has_alpha ? 4 : 3;
+    if (png_get_rowbytes(png_, info_) != bitmap.width() * channels) return Status::Unsupported;
+
+    bool opaque = true;
+    for (int y = 0; y < bitmap.height(); ++y) {
+      Pixel* const pixels = bitmap.Row(y);
+      const auto* const bytes = reinterpret_cast<const uint8_t*>(pixels);
+      png_read_row(png_, reinterpret_cast<png_bytep>(pixels), nullptr);
+      if (!has_alpha) {
+        for (int x = bitmap.width() - 1; x >= 0; --x) {
+          const uint8_t* const rgb = bytes + 3 * x;
+          pixels[x] = Argb(kOpaque, rgb[0], rgb[1], rgb[2]);
+        }
+        continue;
+      }
+      for (int x = 0; x < bitmap.width(); ++x) {
+        const uint8_t* const rgba = bytes + 4 * x;
+        const Color color = Argb(rgba[3], rgba[0], rgba[1], rgba[2]);
+        if (AlphaOf(color) == kOpaque) {
+          pixels[x] = color;
+        } else {
+          pixels[x] = Premultiply(color);
+          opaque = false;
+        }
+      }
+    }
+    bitmap.SetOpaque(opaque);
+    return Status::Success;
+  }
+
   // Leaves colours in the bitmap, not yet premultiplied.
   Status ReadColors(Bitmap& bitmap) {
     if (setjmp(png_jmpbuf(png_))) return Status::Unsupported;
@@ -85,7 +131,12 @@ void PremultiplyAll(Bitmap& bitmap) {
 Result<Bitmap> DecodePng(Bytes file) {
   PngReader reader{file};
   TRY(reader.ReadHeader());
-  Bitmap bitmap = TRY(CreatePicture(reader.width(), reader.height()));
+  // Either way every pixel is written, or the bitmap is dropped.
+  Bitmap bitmap = TRY(CreatePicture(reader.width(), reader.height(), Pixels::Uncleared));
+  if (reader.IsPlainRgb()) {
+    TRY(reader.ReadPlainRgb(bitmap));
+    return bitmap;
+  }
   TRY(reader.ReadColors(bitmap));
   PremultiplyAll(bitmap);
   return bitmap;

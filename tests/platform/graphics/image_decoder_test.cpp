@@ -73,6 +73,7 @@ TEST(ImageDecoder, LosslessFilesAgreeWithImageMagick) {
       {"-monochrome png:-"},
       {"-colorspace gray -depth 8 png:-"},
       {"-depth 16 png48:-"},
+      {translucent + "png32:-", false},
       {translucent + "-interlace png png32:-", false},
       {translucent + "png8:-", false},
   };

@@ -1,8 +1,11 @@
 // The view tree's own rules: alignment, fitting, hit testing, listeners and what gives a view a
 // bitmap.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "tests/toolkit/core/probe.h"
+#include "toolkit/controls/layouts/grid_layout.h"
 #include "toolkit/core/loop/listener.h"
 #include "toolkit/core/view/layout_manager.h"
 
@@ -118,6 +121,39 @@ TEST_F(ViewTest, TheDeepestHitTestableViewIsHitAndOnlyClippingKeepsChildrenInsid
   EXPECT_EQ(root.HitTest(370, 120, HitMode::HitTestable), &root);
   button.view().SetVisible(false);
   EXPECT_EQ(root.HitTest(115, 115, HitMode::HitTestable), &root);
+}
+
+// Children added and resized under a hold end where the layout puts them one change at a time;
+// the layout runs when the outermost hold ends, not before.
+TEST_F(ViewTest, HeldChildChangesEndLaidOutAsTheyWouldBeOneByOne) {
+  const auto lay_out = [&](bool batched, bool nested) {
+    CView& grid = AddView(content(), gfx::IntRect::FromSize(100, 50));
+    grid.SetLayout(MakeRef<CGridLayout>());
+    std::vector<CView*> children;
+    {
+      std::optional<LayoutHold> outer;
+      if (batched) outer.emplace(&grid);
+      for (int i = 0; i < 3; ++i) {
+        children.push_back(&AddView(grid, gfx::IntRect::FromXywh(90, 40, 40, 10)));
+        grid.NotifyChildAdded(*children.back());
+      }
+      {
+        std::optional<LayoutHold> inner;
+        if (nested) inner.emplace(&grid);
+        children[1]->SetWidth(30);
+        children[2]->SetHeight(20);
+      }
+      if (batched) EXPECT_EQ(children[2]->GetX(), 90) << "laid out before the hold ended";
+    }
+    std::vector<gfx::IntPoint> places;
+    for (const CView* child : children) places.push_back({child->GetX(), child->GetY()});
+    grid.RemoveFromParent();
+    return places;
+  };
+  const std::vector<gfx::IntPoint> expected = {{0, 0}, {40, 0}, {0, 10}};
+  EXPECT_EQ(lay_out(false, false), expected);
+  EXPECT_EQ(lay_out(true, false), expected);
+  EXPECT_EQ(lay_out(true, true), expected);
 }
 
 TEST_F(ViewTest, ListenersArePostedForTheChangesTheyAskedFor) {

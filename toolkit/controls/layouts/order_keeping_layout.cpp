@@ -6,12 +6,12 @@ namespace toolkit {
 
 void COrderKeepingLayout::ChildAdded(CView& view, CView& child) {
   AppendOrderItem(child);
-  Layout(view);
+  view.RunLayout();
 }
 
 void COrderKeepingLayout::ChildRemoved(CView& view, CView& child) {
   std::erase_if(order_, [&](const CView* entry) { return entry == &child; });
-  Layout(view);
+  view.RunLayout();
 }
 
 void COrderKeepingLayout::AppendOrderItem(CView& child) {

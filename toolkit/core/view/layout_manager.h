@@ -12,9 +12,9 @@ class CLayoutManager : public RefCounted {
  public:
   virtual void Layout(CView& view) = 0;
 
-  virtual void ChildAdded(CView& view, CView& /*child*/) { Layout(view); }
+  virtual void ChildAdded(CView& view, CView& /*child*/);
   // The child is no longer linked into the view, and lives at least until this returns.
-  virtual void ChildRemoved(CView& view, CView& /*child*/) { Layout(view); }
+  virtual void ChildRemoved(CView& view, CView& /*child*/);
 
   // For layouts that remember an order of the children and can restore it.
   virtual void AppendOrderItem(CView& /*child*/) {}

@@ -143,6 +143,8 @@ class CView final : public RefCounted {
   // Keeps the layout manager and runs it.
   CLayoutManager* SetLayout(Ref<CLayoutManager> layout);
   void Relayout();
+  // Runs the layout manager now, or once the layout run or hold under way is over.
+  void RunLayout();
   void ChildGeometryChanged(bool relayout);
   // While held, the view neither lays out its children nor fits itself to them; what was asked
   // for meanwhile is done once, when the last hold ends. Hold a container while its children are
@@ -380,7 +382,6 @@ class CView final : public RefCounted {
   bool UpdateScreenPosition();
   void PlaceSubtree();
   gfx::IntPoint ComputeScreenPosition() const;
-  void RunLayout();
 
   void SetContentFlag(bool& flag, bool on);
   void SetImage(const gfx::Bitmap* image);

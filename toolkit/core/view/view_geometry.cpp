@@ -154,6 +154,10 @@ void CView::RunLayout() {
   }
 }
 
+void CLayoutManager::ChildAdded(CView& view, CView&) { view.RunLayout(); }
+
+void CLayoutManager::ChildRemoved(CView& view, CView&) { view.RunLayout(); }
+
 void CView::ChildGeometryChanged(bool relayout) {
   if (layout_holds_ > 0) {
     refit_requested_ = true;
