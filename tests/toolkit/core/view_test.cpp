@@ -107,6 +107,28 @@ TEST_F(ViewTest, AHeldViewPlacesAndFitsItsChildrenOnceItsLastHoldEnds) {
   EXPECT_LT(held.passes, free.passes);
 }
 
+// What follows a held view, as a row follows its content's height, hears of it as the hold ends:
+// while the containers above may still be held, and once.
+TEST_F(ViewTest, AHeldViewsListenersHearOfItWhenItsHoldEnds) {
+  CView& outer = AddView(content(), gfx::IntRect::FromXywh(0, 0, 200, 0));
+  CView& inner = AddView(outer, gfx::IntRect::FromXywh(0, 0, 200, 0));
+  inner.SetFitHeight(true);
+  std::vector<int> heard;
+  inner.AddListener(ViewChange::Height, [&] { heard.push_back(inner.GetHeight()); });
+  {
+    const LayoutHold outer_hold{&outer};
+    {
+      const LayoutHold inner_hold{&inner};
+      AddView(inner, gfx::IntRect::FromXywh(0, 0, 200, 30));
+      EXPECT_EQ(heard, std::vector<int>{});
+    }
+    EXPECT_EQ(heard, std::vector{30});
+  }
+  GetListenerList().RunPending();
+  EXPECT_EQ(heard, std::vector{30});
+  outer.RemoveFromParent();
+}
+
 TEST_F(ViewTest, TheDeepestHitTestableViewIsHitAndOnlyClippingKeepsChildrenInside) {
   Probe& button = AddProbe(content(), "button", {100, 100, 300, 200});
   CView& label = AddView(button.view(), gfx::IntRect::FromXywh(10, 10, 50, 20));

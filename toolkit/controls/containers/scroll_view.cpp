@@ -17,6 +17,8 @@ constexpr int kThumbWidth = 3;
 
 CScrollView::CScrollView(CView& parent, Axes axes)
     : CViewDelegate(parent), scroller_(nullptr, axes), thumb_view_(CView::Create(view())) {
+  // It draws nothing itself, so it needs no picture: the thumb is a view of its own.
+  view().SetHasContent(false);
   view().SetClipChildren(true);
   view().SetHitTestable(true);
   thumb_view_.SetVisible(false);

@@ -17,6 +17,10 @@ void CListener::Invoke() {
   if (action_) action_();
 }
 
+void CListener::InvokeIfPosted() {
+  if (std::exchange(posted_, false)) Invoke();
+}
+
 CListenerList& GetListenerList() {
   // The one listener list, made on first use and reached only through this function.
   static CListenerList list;

@@ -15,6 +15,8 @@ class CListener : public RefCounted {
 
   void Post();
   virtual void Invoke();
+  // Invokes it now if it is posted, which it then no longer is.
+  void InvokeIfPosted();
 
  protected:
   ~CListener() override;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "toolkit/core/loop/application.h"
+#include "toolkit/core/loop/listener.h"
 #include "toolkit/core/view/bitmap_cache.h"
 #include "toolkit/core/view/compositor.h"
 #include "toolkit/core/view/layout_manager.h"
@@ -172,6 +173,12 @@ void CView::ReleaseLayout() {
   if (--layout_holds_ > 0) return;
   if (std::exchange(refit_requested_, false)) FitToChildren();
   if (std::exchange(relayout_requested_, false) || layout_requested_) Relayout();
+  // Those that follow the view hear of it now, while the containers above it may still be held:
+  // a row that takes its content's height does so before its list places the rows.
+  if (listeners_.empty()) return;
+  std::vector<Ref<CListener>> posted;
+  for (const Subscription& entry : listeners_) posted.push_back(entry.listener);
+  for (const Ref<CListener>& listener : posted) listener->InvokeIfPosted();
 }
 
 void CView::SetHAlign(Alignment alignment) {
