@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/strings/hii_strings.h"
+#include "engine/strings/languages.h"
 #include "frontend/pointer_device.h"
 #include "frontend/screens/advanced_frame.h"
 #include "frontend/screens/platform_info.h"
@@ -46,17 +47,30 @@ struct MonitorState {
   std::vector<MonitorLine> lines;
   size_t next_line = 0;
   bool filled = false;
+  // What a line without a reading shows, and the language it was read in.
+  String no_reading;
+  std::string no_reading_language;
 };
 
 // The panel's own state, reached only in this file.
 MonitorState state;
+
+// Every cell shows it until the first tick has read them all, so one read serves the panel.
+const String& NoReadingText() {
+  std::string language = engine::GetPlatformLanguage();
+  if (state.no_reading.empty() || language != state.no_reading_language) {
+    state.no_reading = engine::GetHiiString(StringId::MonitorNoReading);
+    state.no_reading_language = std::move(language);
+  }
+  return state.no_reading;
+}
 
 ElementTemplate Cell(const MonitorItem& item, bool wide) {
   const size_t line = state.lines.size();
   state.lines.push_back({item.kind});
   const auto reading = [line] {
     const std::optional<String>& text = state.lines[line].text;
-    return text ? *text : engine::GetHiiString(StringId::MonitorNoReading);
+    return text ? *text : NoReadingText();
   };
   if (wide) {
     return Grid(monitor::kWideCell,

@@ -71,14 +71,17 @@ void CControlBase::ApplyAttributes(AttributeList attributes) {
   style_.image.hovered.file.reset();
   style_.image.hovered_focused.file.reset();
 
+  // The view holds the image named last; a subclass decides whether it is drawn. Those named
+  // before it are loaded when a look shows them.
+  const ImageSource* last_image = nullptr;
   for (const Attribute& attribute : attributes) {
     style_.Apply(attribute);
     ApplyToView(attribute);
-    // The view holds the image named last; a subclass decides whether it is drawn.
     if (const ImageSource* image = style_.ImageOf(attribute.id()); image && image->IsSet()) {
-      image->LoadInto(view());
+      last_image = image;
     }
   }
+  if (last_image) last_image->LoadInto(view());
 }
 
 void CControlBase::ApplyToView(const Attribute& attribute) {

@@ -263,6 +263,24 @@ TEST_F(ButtonTest, ShowsTheImageOfItsLookAndStaysMarkedInItsContainer) {
   EXPECT_EQ(TakeActivations().size(), 1u);
 }
 
+// Of the pictures that a style names, the view loads only the last one ahead; the others come
+// when their look is first shown.
+TEST_F(ButtonTest, ShowsThePictureOfEachLookWhicheverWasNamedLast) {
+  images.AddSolid(7, 4, 4, kGreen);
+  images.AddSolid(8, 4, 4, kRed);
+  auto& button = Focusable(Add<CButton>(content(), {100, 100, 100, 40},
+                                        {{Attr::HoveredImage, 7}, {Attr::FocusedImage, 8}}));
+  auto& outside = Focusable(Add<CButton>(content(), {600, 100, 100, 40}));
+  EXPECT_EQ(PixelAt(110, 110), gfx::kBlack);
+  MovePointer({150, 120});
+  EXPECT_EQ(PixelAt(110, 110), kGreen);
+  MovePointer(kNowhere);
+  Focus(button);
+  EXPECT_EQ(PixelAt(110, 110), kRed);
+  Focus(outside);
+  EXPECT_EQ(PixelAt(110, 110), gfx::kBlack);
+}
+
 using ItemButtonTest = ControlsTest;
 
 TEST_F(ItemButtonTest, TellsItsMainActionFromItsSecondaryOne) {
