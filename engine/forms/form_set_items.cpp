@@ -104,8 +104,12 @@ Status AddFormSetPages(FormSetItem& item) {
   const size_t variables_before = Forms().variables.size();
   const Status status = ParseItem(item);
   item.counted = Succeeded(status) && !item.prebuilt && !item.package->forms().empty();
-  DebugPrint("Form set %g, %d forms: %r", item.package->record().guid, item.package->forms().size(),
-             status);
+  // Each line on the debug port costs setup entry its time, character by character: what was
+  // parsed or left out on purpose is counted, and only a failure has a line of its own.
+  if (Failed(status) && status != Status::Aborted) {
+    DebugError("Form set %g, %d forms: %r", item.package->record().guid,
+               item.package->forms().size(), status);
+  }
   ReportLimits(item.handle, variables_before);
   return status;
 }

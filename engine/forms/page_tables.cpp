@@ -12,6 +12,7 @@
 #include "engine/strings/hii_strings.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/byte_reader.h"
+#include "platform/debug.h"
 
 namespace engine {
 namespace {
@@ -91,9 +92,20 @@ Status BuildPageTables() {
   stop_watching.Cancel();
 
   BindPrebuiltPages(items);
+  size_t parsed = 0;
+  size_t left_out = 0;
   for (FormSetItem& item : items) {
-    if (!item.prebuilt) (void)AddFormSetPages(item);  // A parse that fails leaves it uncounted.
+    if (item.prebuilt) {
+      ++parsed;
+      continue;
+    }
+    // A parse that fails leaves it uncounted, and says so.
+    const Status status = AddFormSetPages(item);
+    if (Succeeded(status)) ++parsed;
+    if (status == Status::Aborted) ++left_out;
   }
+  DebugPrint("Form sets: %d parsed, %d left out, %d failed", parsed, left_out,
+             items.size() - parsed - left_out);
   ResolveForeignLinks();
   PublishDynamicPageCount();
   for (const FormSetItem& item : items) CreateRefreshEvents(item.handle);

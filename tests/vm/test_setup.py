@@ -12,7 +12,6 @@ BOOT_TO_FIRMWARE_UI = 1
 TUNING_GUID = "C05FBA7D-7A92-49E0-BCEE-233B14DCA803"
 TUNING_STORE = "VARSTORE_OCMR_SETTINGS_NAME"
 PERFORMANCE_BOOST = 8
-BOARD_FORMS = "7b59104a-c00d-4158-87ff-f04d6396a915"
 # The firmware's own drivers that publish forms for platform setup.
 STOCK_FORMS = {"RAM Disk Configuration", "iSCSI Configuration", "VLAN Configuration",
                "IPv4 Network Configuration", "Tls Auth Configuration"}
@@ -21,17 +20,14 @@ STOCK_FORMS = {"RAM Disk Configuration", "iSCSI Configuration", "VLAN Configurat
 WRITTEN_BY_A_SAVE = {"SetUpdateCountVar", "BiosEventLog", "MyFav", "FPLayoutOrder", "MTC"}
 
 
-def parsed_form_sets(log):
-    return dict(re.findall(r"Form set ([0-9a-f-]+), \d+ forms: (EFI_\w+)", log))
-
-
 def test_every_drivers_forms_are_parsed_and_listed(machine):
     machine.set_timeout(0).boot_to_setup()
-    results = parsed_form_sets(machine.log)
-    assert results[BOARD_FORMS] == "EFI_SUCCESS"
+    parsed, left_out, failed = map(int, re.search(
+        r"Form sets: (\d+) parsed, (\d+) left out, (\d+) failed", machine.log).groups())
     # Other classes of forms are left out on purpose; nothing fails to parse.
-    assert set(results.values()) <= {"EFI_SUCCESS", "EFI_ABORTED"}
-    assert list(results.values()).count("EFI_SUCCESS") >= 1 + len(STOCK_FORMS)
+    assert failed == 0 and "Form set " not in machine.log
+    assert left_out >= 1
+    assert parsed >= 1 + len(STOCK_FORMS)
 
     machine.click_text("Advanced", TAB_BAR).settle()
     for title in STOCK_FORMS:
