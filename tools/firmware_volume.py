@@ -7,6 +7,7 @@ Run as a program it builds the board's volume; other generators import the build
 import argparse
 import enum
 import struct
+import sys
 import uuid
 from pathlib import Path
 
@@ -116,6 +117,8 @@ def main():
     args.output.write_bytes(built)
     image = args.driver_image.read_bytes() if args.driver_image else b""
     offset = built.find(image) if image else 0
+    if offset < 0:
+        sys.exit("the driver's image is not kept whole in the volume, so it cannot start from there")
     args.layout.write_text(
         "// Made by tools/firmware_volume.py: where the setup driver's image lies in the volume.\n"
         "#pragma once\n\n#include <cstddef>\n\nnamespace board::volume_layout {\n"

@@ -47,8 +47,9 @@ Status PublishVolume() {
 // a buffer of its own, which under this emulator costs about as much as placing it.
 Status DispatchVolume() {
   static_assert(volume_layout::kDriverImageSize > 0, "the volume carries the setup driver");
-  if (volume_layout::kDriverImageOffset + volume_layout::kDriverImageSize >
-      static_cast<size_t>(board_volume_end - board_volume))
+  const auto volume_size = static_cast<size_t>(board_volume_end - board_volume);
+  if (volume_layout::kDriverImageSize > volume_size ||
+      volume_layout::kDriverImageOffset > volume_size - volume_layout::kDriverImageSize)
     return Status::VolumeCorrupted;
   DevicePath path = TRY(DevicePath::OfHandle(volume_handle));
   path.Append(efi::FirmwareFileNode{kSetupDriverFileGuid});
